@@ -1,0 +1,86 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace vorn {
+
+const char* usageText() {
+  return "usage: vorn-offroad [options]\n"
+         "  --headless            run without a window or audio (fixed 1/60 s frames)\n"
+         "  --data-dir DIR        keep the save store in DIR\n"
+         "  --script FILE         run an automation script, then exit (0 passed, 1 failed, 2 error)\n"
+         "  --scene NAME          start in scene NAME instead of the first scene\n"
+         "  --assets DIR          read scene files and assets from DIR\n"
+         "  --ads fill|none|flaky simulated ad fill (default fill)\n"
+         "  --ad-latency SECONDS  simulated ad load latency (default 0.5)\n"
+         "  --seed N              seed of the simulated ad network (default 1)\n"
+         "  --dump-prefs          print the save store as JSON at exit\n"
+         "  --log FILE            append the debug log to FILE\n"
+         "  --help                show this text\n"
+         "  --version             show the version\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        r.error = a + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--headless") o.headless = true;
+    else if (a == "--dump-prefs") o.dumpPrefs = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--data-dir" || a == "--script" || a == "--scene" || a == "--assets" ||
+             a == "--log") {
+      const std::string* v = value(a == "--scene" ? "a scene name" : a == "--data-dir" || a == "--assets" ? "a directory" : "a file");
+      if (!v) return r;
+      if (v->empty()) {
+        r.error = a + " needs a non-empty value";
+        return r;
+      }
+      (a == "--data-dir" ? o.dataDir : a == "--script" ? o.script : a == "--scene" ? o.scene
+                                     : a == "--assets" ? o.assets : o.logFile) = *v;
+    } else if (a == "--ads") {
+      const std::string* v = value("fill, none or flaky");
+      if (!v) return r;
+      if (*v != "fill" && *v != "none" && *v != "flaky") {
+        r.error = "--ads takes fill, none or flaky, not \"" + *v + "\"";
+        return r;
+      }
+      o.ads = *v;
+    } else if (a == "--ad-latency") {
+      const std::string* v = value("a number of seconds");
+      if (!v) return r;
+      double d = 0;
+      auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), d);
+      if (ec != std::errc() || p != v->data() + v->size() || !std::isfinite(d) || d < 0 || d > 600) {
+        r.error = "--ad-latency takes a number of seconds from 0 to 600, not \"" + *v + "\"";
+        return r;
+      }
+      o.adLatency = d;
+    } else if (a == "--seed") {
+      const std::string* v = value("a whole number");
+      if (!v) return r;
+      unsigned n = 0;
+      auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+      if (ec != std::errc() || p != v->data() + v->size()) {
+        r.error = "--seed takes a whole number from 0 to 4294967295, not \"" + *v + "\"";
+        return r;
+      }
+      o.seed = n;
+    } else {
+      r.error = "unknown option \"" + a + "\" (see --help)";
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace vorn

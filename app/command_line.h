@@ -1,0 +1,33 @@
+// The command line of vorn-offroad. A bad flag is one clear message and exit status 2.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;  // empty = the user's data directory
+  std::string script;
+  std::string scene;    // empty = the first scene
+  std::string assets;   // empty = the built-in asset directory
+  std::string ads = "fill";
+  double adLatency = 0.5;
+  unsigned seed = 1;
+  bool dumpPrefs = false;
+  std::string logFile;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // non-empty: print it and exit 2
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+const char* usageText();
+
+}  // namespace vorn

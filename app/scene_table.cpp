@@ -1,0 +1,14 @@
+#include "app/scene_table.h"
+
+namespace vorn {
+
+std::vector<SceneEntry> gameSceneTable() {
+  // The splash scene comes first: it is where a normal start begins.
+  return {
+      {"SplashVorn1", "scenes/splash.json"},
+      {"MainMenuVorn1", "scenes/main_menu.json"},
+      {"GamePlayVorn1", "scenes/gameplay.json"},
+  };
+}
+
+}  // namespace vorn

@@ -1,0 +1,48 @@
+// The automation script: drives the game like a player and checks what it shows. One command a
+// line; see the README for the command list. Exit status: 0 all lines ran, 1 an expectation
+// failed, 2 a bad command, value or REF.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/scene/runtime.h"
+#include "engine/store/pref_store.h"
+
+namespace vorn {
+
+struct ScriptHost {
+  Runtime& runtime;
+  PrefStore& store;
+  const LogCapture& log;
+  // Runs one frame of 1/60 s (headless) or one real frame; false once the game has quit.
+  std::function<bool(double seconds)> frame;
+  // Windowed runs only; empty in headless runs.
+  std::function<bool(const std::string& png)> screenshot;
+  // The simulated ad SDK's state and commands (filled by the app).
+  std::function<std::string()> adOnShow;                      // none|interstitial|...
+  std::function<std::string(const std::string& position)> bannerState;  // none|shown|hidden
+  std::function<bool(bool earn)> adCommand;                   // false: no ad on show
+  // Puts the active player vehicle at a pose; false when there is no active vehicle.
+  std::function<bool(Vec3, Quat)> warpVehicle;
+};
+
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(ScriptHost& host) : host_(host) {}
+  // Runs every line; prints the failing line to stderr. Returns the exit status.
+  int runFile(const std::string& path);
+  int runLines(const std::vector<std::string>& lines, const std::string& name);
+
+ private:
+  void execute(const std::string& line);
+  bool advance(double seconds);
+  std::string substitute(const std::string& text);
+
+  ScriptHost& host_;
+  bool quit_ = false;
+};
+
+}  // namespace vorn

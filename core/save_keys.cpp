@@ -1,0 +1,18 @@
+#include "core/save_keys.h"
+
+#include <cassert>
+#include <charconv>
+
+namespace vorn {
+
+std::string compositeKey(std::string_view base, int index) {
+  assert(index >= 0 && "compositeKey: indexes count from 0; check the index before forming a key");
+  char digits[16];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, index);
+  std::string key;
+  key.reserve(base.size() + static_cast<size_t>(end - digits));
+  key.append(base).append(digits, end);
+  return key;
+}
+
+}  // namespace vorn

@@ -1,0 +1,55 @@
+// Every key the game saves under, written once. Saves from earlier runs are read back under these
+// exact texts, so a constant's value must never change. Each name is its key's text; a name
+// ending in Base is the stem of a family of keys formed with compositeKey().
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+namespace keys {
+
+// Coins and first-run flags.
+inline constexpr std::string_view TotalCash = "TotalCash";
+inline constexpr std::string_view LevelCash = "LevelCash";
+inline constexpr std::string_view RewardCoins = "RewardCoins";
+inline constexpr std::string_view StartButtonOnce = "StartButtonOnce";
+
+// Progress and ownership flags: "Level" + k, "Vehicle" + i.
+inline constexpr std::string_view LevelBase = "Level";
+inline constexpr std::string_view VehicleBase = "Vehicle";
+inline constexpr std::string_view UnlockAllCars = "UnlockAllCars";
+
+// Chosen body texture of vehicles 1 to 4 (vehicle 0 has no body shop).
+inline constexpr std::string_view Truck1Texture = "Truck1Texture";
+inline constexpr std::string_view Truck2Texture = "Truck2Texture";
+inline constexpr std::string_view Truck3Texture = "Truck3Texture";
+inline constexpr std::string_view Truck4Texture = "Truck4Texture";
+
+// The plain key holds the chosen index; the same text as a Base stems the per-item flags.
+inline constexpr std::string_view FlagTexture = "FlagTexture";
+inline constexpr std::string_view FlagTextureBase = "FlagTexture";
+inline constexpr std::string_view RimTexture = "RimTexture";
+inline constexpr std::string_view RimTextureBase = "RimTexture";
+inline constexpr std::string_view BuyHorn = "BuyHorn";
+inline constexpr std::string_view BuyHornBase = "BuyHorn";
+
+inline constexpr std::string_view CurrentTextureIndex = "CurrentTextureIndex";
+inline constexpr std::string_view MobileControl = "MobileControl";
+
+// Profile.
+inline constexpr std::string_view pic = "pic";
+inline constexpr std::string_view name = "name";
+inline constexpr std::string_view Zorvik = "Zorvik";
+
+}  // namespace keys
+
+// What an absent keys::name reads as; the only string key read with a default of its own.
+inline constexpr std::string_view kDefaultPlayerName = "Player Name";
+
+// `base` followed directly by `index` in decimal: compositeKey(keys::LevelBase, 3) is "Level3".
+// Indexes count from 0; a negative one is a programmer error.
+std::string compositeKey(std::string_view base, int index);
+
+}  // namespace vorn

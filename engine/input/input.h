@@ -1,0 +1,51 @@
+// What the player is doing this frame: touches (screen pixels, y up) and the vehicle controls.
+// Sources (the window's events, the automation script) fill it before the frame's updates.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace vorn {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position;
+  Vec2 deltaPosition;  // movement since the last frame
+};
+
+// Throttle and brake 0..1, steer -1 (left) .. 1 (right).
+struct VehicleControls {
+  float throttle = 0, brake = 0, steer = 0;
+  friend bool operator==(const VehicleControls&, const VehicleControls&) = default;
+};
+
+class Input {
+ public:
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& getTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
+  const std::vector<Touch>& touches() const { return touches_; }
+  void setTouches(std::vector<Touch> t) { touches_ = std::move(t); }
+  // True while a press is held on a UI widget: camera look ignores such touches.
+  bool pointerOverUi() const { return pointerOverUi_; }
+  void setPointerOverUi(bool on) { pointerOverUi_ = on; }
+
+  const VehicleControls& vehicle() const { return vehicle_; }
+  void setVehicle(VehicleControls v) { vehicle_ = v; }
+
+  // Called at the start of each frame: touches of the last frame are gone unless re-fed.
+  void clearFrame() {
+    touches_.clear();
+    pointerOverUi_ = false;
+  }
+
+ private:
+  std::vector<Touch> touches_;
+  VehicleControls vehicle_;
+  bool pointerOverUi_ = false;
+};
+
+}  // namespace vorn

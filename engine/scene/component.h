@@ -1,0 +1,72 @@
+// Base of every behaviour attached to a SceneObject. Hooks run on the frame thread in this order:
+// awake (on creation), start (once, before the first update, the first time the object is active
+// in the hierarchy), then per frame fixedUpdate (per physics step) and its physics callbacks,
+// update, lateUpdate; onDestroy when the object goes away (scene unload or destroy()).
+#pragma once
+
+#include <functional>
+
+#include "engine/core/handle.h"
+#include "engine/time/sequence.h"
+
+namespace vorn {
+
+class SceneObject;
+class Scene;
+struct TypeInfo;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  virtual void awake() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onTriggerEnter(SceneObject& /*trigger*/) {}
+  virtual void onCollisionEnter(SceneObject& /*other*/) {}
+  virtual void onDestroy() {}
+  // Game code set this object's world or local pose (not the physics writing it back).
+  virtual void onPoseSet() {}
+
+  SceneObject& object() const { return *object_; }
+  Scene* scene() const;
+  const TypeInfo* type() const { return type_; }
+
+  // The component's own enabled flag (an image's "enabled", an animation playing).
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on) { enabled_ = on; }
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  // Timed sequences and delayed calls in scaled time; all end when the component is destroyed.
+  SequenceId startSequence(TimedSequence seq);
+  void stopSequence(SequenceId id) { runner_.stop(id); }
+  void stopAllSequences() { runner_.stopAll(); }
+  bool sequenceRunning(SequenceId id) const { return runner_.running(id); }
+  void invoke(std::function<void()> fn, double delaySeconds);
+  SequenceRunner& sequences() { return runner_; }
+
+  const Lifetime& lifetime() const { return life_; }
+  template <class T>
+  Handle<T> handleAs() {
+    return Handle<T>(static_cast<T*>(this), life_);
+  }
+
+ private:
+  friend class SceneObject;
+  friend class Runtime;
+  friend class TypeRegistry;
+  SceneObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+  SequenceRunner runner_;
+  Lifetime life_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,25 @@
+// Camera and light. The first enabled camera active in the hierarchy is the one drawn.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+
+namespace vorn {
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearPlane = 0.3f, farPlane = 1000;
+  Color clearColor{0.55f, 0.72f, 0.9f, 1};
+  float fogDensity = 0.004f;
+};
+
+// A directional light shining along the object's forward axis, plus the scene's ambient light.
+class Light : public Component {
+ public:
+  Color color{1, 0.97f, 0.9f, 1};
+  float intensity = 1;
+  Color ambient{0.35f, 0.38f, 0.42f, 1};
+};
+
+}  // namespace vorn

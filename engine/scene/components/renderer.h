@@ -1,0 +1,30 @@
+// Draws a mesh with an ordered list of materials. The listed materials are shared scene assets;
+// ownMaterial() hands out this renderer's own copies (made once, for every slot) so that changing
+// them changes only this model.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/assets.h"
+#include "engine/scene/component.h"
+
+namespace vorn {
+
+class Renderer : public Component {
+ public:
+  Mesh* mesh = nullptr;
+  std::vector<Material*> materials;  // shared
+  Color color;                       // tint when a slot has no material
+
+  // This renderer's own copy of slot `slot` (nullptr when the slot does not exist).
+  Material* ownMaterial(size_t slot);
+  bool hasOwnMaterials() const { return !own_.empty(); }
+  // What the slot draws with now: the own copy once made, else the shared material.
+  Material* materialAt(size_t slot) const;
+  size_t slotCount() const { return materials.size(); }
+
+ private:
+  std::vector<Material*> own_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,510 @@
+#include "engine/scene/scene_loader.h"
+
+#include <climits>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/scene/ui_action.h"
+
+namespace vorn {
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string found(const json& v) {
+  std::string s = v.dump();
+  if (s.size() > 60) s = s.substr(0, 57) + "...";
+  return s;
+}
+
+// Where a value sits, for messages: the file it came from and its JSON path there.
+struct Where {
+  std::string file;
+  std::string path;
+  Where operator/(const std::string& key) const { return {file, path + "/" + key}; }
+  Where operator/(size_t i) const { return {file, path + "/" + std::to_string(i)}; }
+  [[noreturn]] void fail(const std::string& what) const { throw SceneFileError(file, path, what); }
+  [[noreturn]] void expected(const std::string& what, const json& v) const {
+    fail("expected " + what + ", found " + found(v));
+  }
+};
+
+// A field whose value names something that may be defined later in the files.
+struct PendingRef {
+  Where at;
+  Component* component;
+  const FieldInfo* field;
+  SceneObject* holder;
+  json value;
+};
+
+class Loader {
+ public:
+  Loader(const fs::path& assetDir, const TypeRegistry& reg, Scene& scene)
+      : assetDir_(assetDir), reg_(reg), scene_(scene) {}
+
+  void loadTop(const std::string& file) {
+    loadFile(file, [this](std::unique_ptr<SceneObject> o) { scene_.addRoot(std::move(o)); });
+    resolveMaterials();
+    for (auto& r : refs_) resolve(r);
+  }
+
+ private:
+  using Place = std::function<void(std::unique_ptr<SceneObject>)>;
+
+  json readJson(const std::string& file) {
+    std::ifstream in(assetDir_ / file, std::ios::binary);
+    if (!in) throw SceneFileError(file, "", "cannot read the file (missing or unreadable)");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    std::string text = buf.str();
+    try {
+      return json::parse(text);
+    } catch (const json::parse_error& e) {
+      // Byte offsets are hard to use; say the line and column.
+      size_t line = 1, col = 1;
+      for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+          ++line;
+          col = 1;
+        } else {
+          ++col;
+        }
+      }
+      throw SceneFileError(file, "", "invalid JSON at line " + std::to_string(line) + ", column " +
+                                         std::to_string(col) + ": expected a well-formed document");
+    }
+  }
+
+  static std::string joinRelative(const std::string& from, const std::string& inc) {
+    fs::path p = fs::path(from).parent_path() / inc;
+    return p.lexically_normal().generic_string();
+  }
+
+  void loadFile(const std::string& file, const Place& place) {
+    for (auto& f : stack_)
+      if (f == file) {
+        std::string chain;
+        for (auto& s : stack_) chain += s + " -> ";
+        throw SceneFileError(stack_.back(), "", "include cycle: " + chain + file);
+      }
+    stack_.push_back(file);
+    json doc = readJson(file);
+    Where at{file, ""};
+    if (!doc.is_object()) at.expected("a JSON object with \"objects\" and \"assets\"", doc);
+    for (auto& [k, v] : doc.items())
+      if (k != "objects" && k != "assets" && k != "comment")
+        (at / k).fail("unknown key; expected \"objects\", \"assets\" or \"comment\"");
+    if (doc.contains("assets")) loadAssets(doc["assets"], at / "assets");
+    if (doc.contains("objects")) loadObjectList(doc["objects"], at / "objects", place);
+    stack_.pop_back();
+  }
+
+  void loadObjectList(const json& list, const Where& at, const Place& place) {
+    if (!list.is_array()) at.expected("a list of objects", list);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const json& e = list[i];
+      if (e.is_object() && e.contains("include")) {
+        const json& inc = e["include"];
+        if (!inc.is_string()) (at / i / "include").expected("a file name", inc);
+        if (e.size() != 1) (at / i).fail("an include entry takes no other keys");
+        loadFile(joinRelative(at.file, inc.get<std::string>()), place);
+      } else {
+        place(buildObject(e, at / i));
+      }
+    }
+  }
+
+  static Vec3 vec3(const json& v, const Where& at) {
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+        !v[2].is_number())
+      at.expected("an array of 3 numbers", v);
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  }
+
+  static Color color(const json& v, const Where& at) {
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+      at.expected(fieldKindName(FieldKind::Color), v);
+    for (auto& c : v)
+      if (!c.is_number()) at.expected(fieldKindName(FieldKind::Color), v);
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+            v.size() == 4 ? v[3].get<float>() : 1.0f};
+  }
+
+  static const std::string& str(const json& v, const Where& at, const char* what = "a string") {
+    if (!v.is_string()) at.expected(what, v);
+    return v.get_ref<const std::string&>();
+  }
+
+  std::unique_ptr<SceneObject> buildObject(const json& j, const Where& at) {
+    if (!j.is_object()) at.expected("an object description", j);
+    auto obj = std::make_unique<SceneObject>();
+    for (auto& [k, v] : j.items()) {
+      Where w = at / k;
+      if (k == "name") {
+        obj->setName(str(v, w));
+      } else if (k == "tag") {
+        obj->setTag(str(v, w));
+      } else if (k == "active") {
+        if (!v.is_boolean()) w.expected("true or false", v);
+        obj->setActive(v.get<bool>());
+      } else if (k == "position") {
+        obj->setLocalPosition(vec3(v, w));
+      } else if (k == "rotation") {
+        Vec3 e = vec3(v, w);
+        obj->setLocalRotation(Quat::euler(e));
+      } else if (k == "scale") {
+        obj->setLocalScale(vec3(v, w));
+      } else if (k == "components") {
+        if (!v.is_array()) w.expected("a list of components", v);
+        for (size_t i = 0; i < v.size(); ++i) buildComponent(*obj, v[i], w / i);
+      } else if (k == "children") {
+        SceneObject* parent = obj.get();
+        loadObjectList(v, w, [parent](std::unique_ptr<SceneObject> c) { parent->addChild(std::move(c)); });
+      } else if (k != "comment") {
+        w.fail("unknown key; expected name, tag, active, position, rotation, scale, components or children");
+      }
+    }
+    return obj;
+  }
+
+  void buildComponent(SceneObject& obj, const json& j, const Where& at) {
+    if (!j.is_object()) at.expected("a component description with a \"type\"", j);
+    if (!j.contains("type")) at.fail("expected a \"type\" naming a component type");
+    const std::string& typeName = str(j["type"], at / "type", "a component type name");
+    const TypeInfo* type = reg_.find(typeName);
+    if (!type || !type->create)
+      (at / "type").expected("a registered component type", j["type"]);
+    Component* c = obj.addComponent(reg_.create(*type));
+    for (auto& [k, v] : j.items()) {
+      if (k == "type" || k == "comment") continue;
+      Where w = at / k;
+      if (k == "enabled") {
+        if (!v.is_boolean()) w.expected("true or false", v);
+        c->setEnabled(v.get<bool>());
+        continue;
+      }
+      const FieldInfo* f = type->field(k);
+      if (!f) w.fail("unknown field of " + typeName);
+      if (f->isStatic()) w.fail("\"" + k + "\" is class-wide and cannot be set from a scene");
+      setField(*c, obj, *f, v, w);
+    }
+  }
+
+  template <class T, class Parse>
+  static void fill(void* addr, bool list, const json& v, const Where& at, FieldKind kind,
+                   Parse parse) {
+    if (!list) {
+      *static_cast<T*>(addr) = parse(v, at);
+      return;
+    }
+    if (!v.is_array()) at.expected(std::string("a list of ") + fieldKindName(kind), v);
+    auto& out = *static_cast<std::vector<T>*>(addr);
+    out.clear();
+    for (size_t i = 0; i < v.size(); ++i) out.push_back(parse(v[i], at / i));
+  }
+
+  void setField(Component& c, SceneObject& holder, const FieldInfo& f, const json& v,
+                const Where& at) {
+    void* addr = f.at(&c);
+    switch (f.kind) {
+      case FieldKind::Int:
+        fill<int>(addr, f.list, v, at, f.kind, [](const json& x, const Where& w) {
+          if (!x.is_number_integer()) w.expected("an integer", x);
+          auto n = x.get<long long>();
+          if (n < INT_MIN || n > INT_MAX) w.expected("an integer that fits in 32 bits", x);
+          return static_cast<int>(n);
+        });
+        return;
+      case FieldKind::Float:
+        fill<float>(addr, f.list, v, at, f.kind, [](const json& x, const Where& w) {
+          if (!x.is_number()) w.expected("a number", x);
+          return x.get<float>();
+        });
+        return;
+      case FieldKind::Bool:
+        if (f.list) at.fail("lists of true/false are not supported");
+        if (!v.is_boolean()) at.expected("true or false", v);
+        *static_cast<bool*>(addr) = v.get<bool>();
+        return;
+      case FieldKind::String:
+        fill<std::string>(addr, f.list, v, at, f.kind,
+                          [](const json& x, const Where& w) { return str(x, w); });
+        return;
+      case FieldKind::Vec3:
+        fill<Vec3>(addr, f.list, v, at, f.kind, vec3);
+        return;
+      case FieldKind::Color:
+        fill<Color>(addr, f.list, v, at, f.kind, color);
+        return;
+      default:
+        break;
+    }
+    // References are resolved once every file has been read.
+    if (f.list && !v.is_array()) at.expected(std::string("a list of ") + fieldKindName(f.kind), v);
+    if (f.kind == FieldKind::Actions && !v.is_array()) at.expected("a list of actions", v);
+    refs_.push_back({at, &c, &f, &holder, v});
+  }
+
+  SceneObject* findPath(const std::string& path, SceneObject* holder) const {
+    if (path == ".") return holder;
+    if (path.rfind("./", 0) == 0) return holder->find(path.substr(2));
+    if (path.rfind("..", 0) == 0) {
+      SceneObject* cur = holder;
+      std::string rest = path;
+      while (rest.rfind("..", 0) == 0) {
+        cur = cur ? cur->parent() : nullptr;
+        rest = rest.size() > 2 && rest[2] == '/' ? rest.substr(3) : rest.substr(2);
+      }
+      if (!cur) return nullptr;
+      return rest.empty() ? cur : cur->find(rest);
+    }
+    return scene_.find(path);
+  }
+
+  SceneObject* objectRef(const json& v, const Where& at, SceneObject* holder) const {
+    const std::string& p = str(v, at, "an object path");
+    SceneObject* o = findPath(p, holder);
+    if (!o) at.expected("the path of an object in the scene", v);
+    return o;
+  }
+
+  template <class A>
+  A* assetRef(const json& v, const Where& at, A* (AssetLibrary::*lookup)(const std::string&) const,
+              const char* what) {
+    const std::string& n = str(v, at, what);
+    A* a = (scene_.assets().*lookup)(n);
+    if (!a) at.expected(std::string(what) + " defined under \"assets\"", v);
+    return a;
+  }
+
+  // One element of a reference field; null entries are allowed and stay null.
+  void resolveOne(PendingRef& r, void* addr, const json& v, const Where& at, long index) {
+    const FieldInfo& f = *r.field;
+    auto put = [&](auto* value) {
+      using P = decltype(value);
+      if (index < 0)
+        *static_cast<P*>(addr) = value;
+      else
+        static_cast<std::vector<P>*>(addr)->push_back(value);
+    };
+    if (v.is_null()) {
+      switch (f.kind) {
+        case FieldKind::Object: put(static_cast<SceneObject*>(nullptr)); return;
+        case FieldKind::Texture: put(static_cast<Texture*>(nullptr)); return;
+        case FieldKind::Material: put(static_cast<Material*>(nullptr)); return;
+        case FieldKind::Mesh: put(static_cast<Mesh*>(nullptr)); return;
+        case FieldKind::Sound: put(static_cast<SoundClip*>(nullptr)); return;
+        case FieldKind::Component: f.setComponent(addr, index, nullptr); return;
+        default: break;
+      }
+    }
+    switch (f.kind) {
+      case FieldKind::Object:
+        put(objectRef(v, at, r.holder));
+        return;
+      case FieldKind::Component: {
+        SceneObject* o = objectRef(v, at, r.holder);
+        Component* c = f.findOn(*o);
+        if (!c) {
+          const TypeInfo* t = reg_.find(f.componentType);
+          at.fail("expected an object carrying a " + (t ? t->name : std::string("matching component")) +
+                  ", found " + found(v) + " without one");
+        }
+        f.setComponent(addr, index, c);
+        return;
+      }
+      case FieldKind::Texture: put(assetRef(v, at, &AssetLibrary::texture, "a texture name")); return;
+      case FieldKind::Material: put(assetRef(v, at, &AssetLibrary::material, "a material name")); return;
+      case FieldKind::Mesh: put(assetRef(v, at, &AssetLibrary::mesh, "a mesh name")); return;
+      case FieldKind::Sound: put(assetRef(v, at, &AssetLibrary::sound, "a sound name")); return;
+      default:
+        at.fail("internal: unexpected field kind");
+    }
+  }
+
+  void resolve(PendingRef& r) {
+    void* addr = r.field->at(r.component);
+    if (r.field->kind == FieldKind::Actions) {
+      auto& out = *static_cast<std::vector<UiAction>*>(addr);
+      out.clear();
+      for (size_t i = 0; i < r.value.size(); ++i) out.push_back(action(r.value[i], r.at / i, r.holder));
+      return;
+    }
+    if (!r.field->list) return resolveOne(r, addr, r.value, r.at, -1);
+    r.field->clear(addr);
+    for (size_t i = 0; i < r.value.size(); ++i) resolveOne(r, addr, r.value[i], r.at / i, static_cast<long>(i));
+  }
+
+  UiAction action(const json& j, const Where& at, SceneObject* holder) {
+    if (!j.is_object()) at.expected("an action: {\"call\": \"TYPE.HANDLER\"} or {\"setActive\": PATH}", j);
+    UiAction a;
+    if (j.contains("setActive")) {
+      a.kind = UiAction::Kind::SetActive;
+      a.object = objectRef(j["setActive"], at / "setActive", holder);
+      if (j.contains("value")) {
+        if (!j["value"].is_boolean()) (at / "value").expected("true or false", j["value"]);
+        a.value = j["value"].get<bool>();
+      }
+      for (auto& [k, v] : j.items())
+        if (k != "setActive" && k != "value") (at / k).fail("unknown key; expected setActive or value");
+      return a;
+    }
+    if (!j.contains("call")) at.fail("expected \"call\" or \"setActive\"");
+    const std::string& call = str(j["call"], at / "call", "\"TYPE.HANDLER\"");
+    size_t dot = call.rfind('.');
+    if (dot == std::string::npos) (at / "call").expected("\"TYPE.HANDLER\"", j["call"]);
+    a.type = reg_.find(std::string_view(call).substr(0, dot));
+    if (!a.type) (at / "call").expected("a registered component type before the dot", j["call"]);
+    a.handler = a.type->handler(std::string_view(call).substr(dot + 1));
+    if (!a.handler) (at / "call").expected("a handler of " + a.type->name, j["call"]);
+    for (auto& [k, v] : j.items())
+      if (k != "call" && k != "arg" && k != "target") (at / k).fail("unknown key; expected call, arg or target");
+    bool hasArg = j.contains("arg");
+    switch (a.handler->arg) {
+      case ArgKind::None:
+        if (hasArg) (at / "arg").fail(a.handler->name + " takes no argument");
+        break;
+      case ArgKind::Int: {
+        if (!hasArg || !j["arg"].is_number_integer())
+          (at / "arg").expected("an integer argument for " + a.handler->name, hasArg ? j["arg"] : json());
+        auto n = j["arg"].get<long long>();
+        if (n < INT_MIN || n > INT_MAX) (at / "arg").expected("an integer that fits in 32 bits", j["arg"]);
+        a.arg = static_cast<int>(n);
+        break;
+      }
+      case ArgKind::String:
+        if (!hasArg || !j["arg"].is_string())
+          (at / "arg").expected("a string argument for " + a.handler->name, hasArg ? j["arg"] : json());
+        a.arg = j["arg"].get<std::string>();
+        break;
+    }
+    if (j.contains("target")) {
+      SceneObject* o = objectRef(j["target"], at / "target", holder);
+      for (auto& c : o->components())
+        if (a.type->isA(*c)) a.target = c.get();
+      if (!a.target) (at / "target").fail("expected an object carrying a " + a.type->name);
+    }
+    return a;
+  }
+
+  void loadAssets(const json& j, const Where& at) {
+    if (!j.is_object()) at.expected("an object of asset tables", j);
+    for (auto& [k, v] : j.items()) {
+      Where w = at / k;
+      if (!v.is_object()) w.expected("an object mapping names to definitions", v);
+      for (auto& [name, def] : v.items()) {
+        Where d = w / name;
+        if (!def.is_object()) d.expected("an asset definition object", def);
+        if (k == "textures") addTexture(name, def, d);
+        else if (k == "materials") addMaterial(name, def, d);
+        else if (k == "meshes") addMesh(name, def, d);
+        else if (k == "sounds") addSound(name, def, d);
+        else w.fail("unknown asset table; expected textures, materials, meshes or sounds");
+      }
+    }
+  }
+
+  template <class Fn>
+  static void keys(const json& def, const Where& at, std::initializer_list<const char*> allowed, Fn fn) {
+    for (auto& [k, v] : def.items()) {
+      bool ok = false;
+      for (auto* a : allowed) ok |= k == a;
+      if (!ok) (at / k).fail("unknown key of this asset");
+      fn(k, v, at / k);
+    }
+  }
+
+  void addTexture(const std::string& name, const json& def, const Where& at) {
+    if (scene_.assets().texture(name)) at.fail("a texture of this name is already defined");
+    Texture t;
+    t.name = name;
+    keys(def, at, {"file", "color", "checker", "color2"}, [&](const std::string& k, const json& v, const Where& w) {
+      if (k == "file") t.file = str(v, w);
+      else if (k == "color") t.color = color(v, w);
+      else if (k == "color2") t.color2 = color(v, w);
+      else {
+        if (!v.is_number_integer() || v.get<int>() < 0) w.expected("a whole number of squares", v);
+        t.checker = v.get<int>();
+      }
+    });
+    scene_.assets().addTexture(std::move(t));
+  }
+
+  void addMaterial(const std::string& name, const json& def, const Where& at) {
+    if (scene_.assets().material(name)) at.fail("a material of this name is already defined");
+    Material m;
+    m.name = name;
+    keys(def, at, {"color", "texture"}, [&](const std::string& k, const json& v, const Where& w) {
+      if (k == "color") m.color = color(v, w);
+      else materialTextures_.push_back({name, v, w});
+    });
+    scene_.assets().addMaterial(std::move(m));
+  }
+
+  void resolveMaterials() {
+    for (auto& [mat, v, w] : materialTextures_)
+      scene_.assets().material(mat)->mainTexture = assetRef(v, w, &AssetLibrary::texture, "a texture name");
+  }
+
+  void addMesh(const std::string& name, const json& def, const Where& at) {
+    if (scene_.assets().mesh(name)) at.fail("a mesh of this name is already defined");
+    Mesh m;
+    m.name = name;
+    keys(def, at, {"shape", "size", "params"}, [&](const std::string& k, const json& v, const Where& w) {
+      if (k == "shape") m.shape = str(v, w);
+      else if (k == "size") m.size = vec3(v, w);
+      else fill<float>(&m.params, true, v, w, FieldKind::Float, [](const json& x, const Where& ww) {
+        if (!x.is_number()) ww.expected("a number", x);
+        return x.get<float>();
+      });
+    });
+    scene_.assets().addMesh(std::move(m));
+  }
+
+  void addSound(const std::string& name, const json& def, const Where& at) {
+    if (scene_.assets().sound(name)) at.fail("a sound of this name is already defined");
+    SoundClip s;
+    s.name = name;
+    keys(def, at, {"file", "frequency", "seconds"}, [&](const std::string& k, const json& v, const Where& w) {
+      if (k == "file") s.file = str(v, w);
+      else {
+        if (!v.is_number() || v.get<float>() <= 0) w.expected("a positive number", v);
+        (k == "frequency" ? s.frequency : s.seconds) = v.get<float>();
+      }
+    });
+    scene_.assets().addSound(std::move(s));
+  }
+
+  struct MaterialTexture {
+    std::string material;
+    json value;
+    Where at;
+  };
+
+  const fs::path& assetDir_;
+  const TypeRegistry& reg_;
+  Scene& scene_;
+  std::vector<std::string> stack_;
+  std::vector<PendingRef> refs_;
+  std::vector<MaterialTexture> materialTextures_;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> loadSceneFile(const fs::path& assetDir, const std::string& file,
+                                     const std::string& name, int buildIndex,
+                                     const TypeRegistry& registry) {
+  auto scene = std::make_unique<Scene>(name, buildIndex);
+  try {
+    Loader(assetDir, registry, *scene).loadTop(file);
+  } catch (...) {
+    scene->abandon();
+    throw;
+  }
+  return scene;
+}
+
+}  // namespace vorn

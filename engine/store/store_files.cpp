@@ -1,0 +1,90 @@
+#include "engine/store/store_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace vorn::storefiles {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void fail(const std::string& what, const fs::path& path, int err) {
+  throw std::runtime_error("save store: " + what + " " + path.string() + ": " + std::strerror(err));
+}
+
+// Looks at the name itself, so a dangling symlink counts as taken.
+bool taken(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+std::string timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+fs::path withSuffix(const fs::path& path, const char* suffix) {
+  return fs::path(path.string() + suffix);
+}
+
+}  // namespace
+
+void ensurePrivateDir(const fs::path& dir) {
+  fs::path walked;
+  for (const fs::path& part : dir) {
+    walked /= part;
+    if (taken(walked)) continue;
+    if (::mkdir(walked.c_str(), 0700) == 0) {
+      // mkdir honours the umask, which may have taken owner bits too.
+      if (::chmod(walked.c_str(), 0700) != 0) fail("cannot set the mode of", walked, errno);
+    } else if (errno != EEXIST) {
+      fail("cannot create the directory", walked, errno);
+    }
+  }
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) fail("cannot use", dir, ENOTDIR);
+}
+
+void ensurePrivateFile(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) return;
+    fail("cannot create", file, errno);
+  }
+  int err = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+  ::close(fd);
+  if (err != 0) fail("cannot set the mode of", file, err);
+}
+
+fs::path moveAside(const fs::path& file) {
+  const std::string base = file.string() + ".corrupt-" + timestamp();
+  fs::path target = base;
+  for (int n = 2;
+       taken(target) || taken(withSuffix(target, "-wal")) || taken(withSuffix(target, "-shm")); ++n)
+    target = base + "-" + std::to_string(n);
+
+  if (::rename(file.c_str(), target.c_str()) != 0 && errno != ENOENT)
+    fail("cannot move aside", file, errno);
+  for (const char* companion : {"-wal", "-shm"}) {
+    fs::path from = withSuffix(file, companion);
+    if (!taken(from)) continue;
+    if (::rename(from.c_str(), withSuffix(target, companion).c_str()) == 0) continue;
+    int err = errno;
+    if (::unlink(from.c_str()) != 0 && errno != ENOENT) fail("cannot move aside", from, err);
+  }
+  return target;
+}
+
+}  // namespace vorn::storefiles

@@ -1,0 +1,102 @@
+#include "engine/time/sequence.h"
+
+#include <algorithm>
+
+namespace vorn {
+namespace {
+// Frame times are sums of 1/60 s; without slack a 1 s wait would miss its frame by a rounding.
+constexpr double kSlack = 1e-6;
+}  // namespace
+
+void SequenceRunner::schedule(Entry& e, double now) {
+  auto& p = e.h.promise();
+  if (p.pendingWait >= 0) {
+    p.resumeAt = now + p.pendingWait;
+    p.pendingWait = -1;
+  }
+}
+
+SequenceId SequenceRunner::start(TimedSequence seq, double now) {
+  if (seq.done()) return 0;  // finished inside the starting call
+  Entry e{nextId_++, seq.release()};
+  schedule(e, now);
+  entries_.push_back(e);
+  return e.id;
+}
+
+void SequenceRunner::stop(SequenceId id) {
+  for (auto& e : entries_)
+    if (e.id == id) e.stopped = true;
+  if (!ticking_) sweep();
+}
+
+void SequenceRunner::stopAll() {
+  for (auto& e : entries_) e.stopped = true;
+  if (!ticking_) sweep();
+}
+
+bool SequenceRunner::running(SequenceId id) const {
+  for (const auto& e : entries_)
+    if (e.id == id && !e.stopped) return true;
+  return false;
+}
+
+size_t SequenceRunner::count() const {
+  return std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; });
+}
+
+void SequenceRunner::invoke(std::function<void()> fn, double delay, double now) {
+  invokes_.push_back({now + (delay < 0 ? 0 : delay), nextOrder_++, std::move(fn)});
+}
+
+void SequenceRunner::tick(double now) {
+  ++ticking_;
+  // Index loop: a step may start new sequences, which append to entries_.
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].stopped) continue;
+    TimedSequence::Handle h = entries_[i].h;
+    if (h.done() || h.promise().resumeAt > now + kSlack) continue;
+    h.resume();
+    if (h.done()) {
+      entries_[i].stopped = true;
+    } else {
+      schedule(entries_[i], now);
+    }
+  }
+  if (!invokes_.empty()) {
+    std::vector<Invoke> due;
+    for (auto it = invokes_.begin(); it != invokes_.end();) {
+      if (it->dueAt <= now + kSlack) {
+        due.push_back(std::move(*it));
+        it = invokes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    std::sort(due.begin(), due.end(), [](const Invoke& a, const Invoke& b) {
+      return a.dueAt != b.dueAt ? a.dueAt < b.dueAt : a.order < b.order;
+    });
+    for (auto& d : due) d.fn();
+  }
+  --ticking_;
+  if (!ticking_) sweep();
+}
+
+void SequenceRunner::sweep() {
+  auto it = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
+    if (!e.stopped) return false;
+    e.h.destroy();
+    return true;
+  });
+  entries_.erase(it, entries_.end());
+}
+
+void SequenceRunner::clear() {
+  // Destroying a frame runs its locals' destructors, which must not see a half-cleared runner.
+  std::vector<Entry> all;
+  all.swap(entries_);
+  for (auto& e : all) e.h.destroy();
+  invokes_.clear();
+}
+
+}  // namespace vorn
