@@ -54,17 +54,35 @@ void AdSdk::setCurrent(AdSdk* sdk) {
   slot.core = sdk ? sdk->core_ : nullptr;
 }
 
-const AdSdkSettings& AdSdk::settings() const { return core_->settings(); }
-void AdSdk::advance(double seconds) { core_->advance(seconds); }
-double AdSdk::now() const { return core_->now(); }
-std::thread::id AdSdk::workerThreadId() const { return core_->workerId(); }
+const AdSdkSettings& AdSdk::settings() const {
+  return core_->settings();
+}
+void AdSdk::advance(double seconds) {
+  core_->advance(seconds);
+}
+double AdSdk::now() const {
+  return core_->now();
+}
+std::thread::id AdSdk::workerThreadId() const {
+  return core_->workerId();
+}
 
-std::optional<ShownAd> AdSdk::shownAd() const { return core_->shownAd(); }
-bool AdSdk::fullScreenAdShowing() const { return shownAd().has_value(); }
-bool AdSdk::closeShownAd() { return core_->closeShownAd(); }
-bool AdSdk::earnShownAd() { return core_->earnShownAd(); }
+std::optional<ShownAd> AdSdk::shownAd() const {
+  return core_->shownAd();
+}
+bool AdSdk::fullScreenAdShowing() const {
+  return shownAd().has_value();
+}
+bool AdSdk::closeShownAd() {
+  return core_->closeShownAd();
+}
+bool AdSdk::earnShownAd() {
+  return core_->earnShownAd();
+}
 
-std::vector<BannerState> AdSdk::banners() const { return core_->banners(); }
+std::vector<BannerState> AdSdk::banners() const {
+  return core_->banners();
+}
 
 std::optional<BannerState> AdSdk::bannerAt(AdPosition position) const {
   std::optional<BannerState> latest;
@@ -74,6 +92,8 @@ std::optional<BannerState> AdSdk::bannerAt(AdPosition position) const {
   return latest;
 }
 
-size_t AdSdk::liveBannerCount() const { return core_->banners().size(); }
+size_t AdSdk::liveBannerCount() const {
+  return core_->banners().size();
+}
 
 }  // namespace vorn::adsdk

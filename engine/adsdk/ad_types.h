@@ -91,9 +91,7 @@ struct AdSize {
   // Full width; its height follows the screen height (32, 50 or 90).
   static constexpr AdSize smartBanner() { return {fullWidth, 0, Kind::Smart}; }
   // Anchored adaptive banner for the current orientation; its height follows the width.
-  static constexpr AdSize anchoredAdaptive(int width) {
-    return {width, 0, Kind::AnchoredAdaptive};
-  }
+  static constexpr AdSize anchoredAdaptive(int width) { return {width, 0, Kind::AnchoredAdaptive}; }
 
   // The concrete size on a screen of the given size (layout units), always Kind::Fixed. Sizes
   // that depend on the screen are worked out at draw time, so a rotation re-lays them out.

@@ -44,7 +44,11 @@ void BannerView::destroy() {
   core_.reset();
 }
 
-Event<>& BannerView::loaded() { return events_->loaded; }
-Event<AdError>& BannerView::failedToLoad() { return events_->failedToLoad; }
+Event<>& BannerView::loaded() {
+  return events_->loaded;
+}
+Event<AdError>& BannerView::failedToLoad() {
+  return events_->failedToLoad;
+}
 
 }  // namespace vorn::adsdk

@@ -9,7 +9,9 @@ namespace {
 constexpr double slack = 1e-9;  // see sdk_core.cpp
 constexpr std::int64_t impressionValueMicros = 1000;
 
-bool rewardedFormat(AdFormat format) { return format != AdFormat::Interstitial; }
+bool rewardedFormat(AdFormat format) {
+  return format != AdFormat::Interstitial;
+}
 
 AdError presentError(int code) {
   switch (code) {
@@ -35,22 +37,23 @@ void Core::loadFullScreen(const std::shared_ptr<FullScreenState>& ad, Answer ans
   const std::uint64_t generation = ++ad->generation;
   const std::optional<AdError> error = drawLoadLocked();
   std::weak_ptr<FullScreenState> weak = ad;
-  scheduleLocked(settings_.latency, [weak, generation, error,
-                                     answered = std::move(answered)]() -> Delivery {
-    const auto ad = weak.lock();
-    if (!ad || ad->generation != generation) return {};  // dropped, or a newer load replaced it
-    ad->phase = error ? AdPhase::Idle : AdPhase::Loaded;
-    return [weak, error, answered] {
-      if (const auto ad = weak.lock()) {
-        if (error) {
-          ad->failedToLoad.raise(*error);
-        } else {
-          ad->loaded.raise();
-        }
-      }
-      if (answered) answered(error);
-    };
-  });
+  scheduleLocked(settings_.latency,
+                 [weak, generation, error, answered = std::move(answered)]() -> Delivery {
+                   const auto ad = weak.lock();
+                   if (!ad || ad->generation != generation)
+                     return {};  // dropped, or a newer load replaced it
+                   ad->phase = error ? AdPhase::Idle : AdPhase::Loaded;
+                   return [weak, error, answered] {
+                     if (const auto ad = weak.lock()) {
+                       if (error) {
+                         ad->failedToLoad.raise(*error);
+                       } else {
+                         ad->loaded.raise();
+                       }
+                     }
+                     if (answered) answered(error);
+                   };
+                 });
 }
 
 void Core::showFullScreen(const std::shared_ptr<FullScreenState>& ad,
@@ -69,7 +72,7 @@ void Core::showFullScreen(const std::shared_ptr<FullScreenState>& ad,
   if (phase != AdPhase::Loaded) {
     if (reportsRefusal) {
       fail(phase == AdPhase::Shown || phase == AdPhase::Used ? AdErrorCode::adAlreadyUsed
-                                                              : AdErrorCode::adNotReady);
+                                                             : AdErrorCode::adNotReady);
     }
     return;
   }

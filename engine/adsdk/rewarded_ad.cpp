@@ -18,17 +18,31 @@ void RewardedAd::loadAd(const AdRequest&) {
   if (const auto core = core_.lock()) core->loadFullScreen(state_);
 }
 
-bool RewardedAd::isLoaded() const { return state_->phase == detail::AdPhase::Loaded; }
+bool RewardedAd::isLoaded() const {
+  return state_->phase == detail::AdPhase::Loaded;
+}
 
 void RewardedAd::show() {
   if (const auto core = core_.lock()) core->showFullScreen(state_, {});
 }
 
-const std::string& RewardedAd::adUnitId() const { return state_->adUnitId; }
-Event<>& RewardedAd::loaded() { return state_->loaded; }
-Event<AdError>& RewardedAd::failedToLoad() { return state_->failedToLoad; }
-Event<Reward>& RewardedAd::earnedReward() { return state_->earnedReward; }
-Event<>& RewardedAd::closed() { return state_->closed; }
-Event<AdError>& RewardedAd::failedToShow() { return state_->failedToShow; }
+const std::string& RewardedAd::adUnitId() const {
+  return state_->adUnitId;
+}
+Event<>& RewardedAd::loaded() {
+  return state_->loaded;
+}
+Event<AdError>& RewardedAd::failedToLoad() {
+  return state_->failedToLoad;
+}
+Event<Reward>& RewardedAd::earnedReward() {
+  return state_->earnedReward;
+}
+Event<>& RewardedAd::closed() {
+  return state_->closed;
+}
+Event<AdError>& RewardedAd::failedToShow() {
+  return state_->failedToShow;
+}
 
 }  // namespace vorn::adsdk

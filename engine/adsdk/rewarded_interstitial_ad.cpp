@@ -35,9 +35,17 @@ void RewardedInterstitialAd::show(std::function<void(Reward)> onReward) {
   if (const auto core = core_.lock()) core->showFullScreen(state_, std::move(onReward));
 }
 
-const std::string& RewardedInterstitialAd::adUnitId() const { return state_->adUnitId; }
-Event<AdValue>& RewardedInterstitialAd::paid() { return state_->paid; }
-Event<>& RewardedInterstitialAd::dismissed() { return state_->closed; }
-Event<AdError>& RewardedInterstitialAd::failedToPresent() { return state_->failedToShow; }
+const std::string& RewardedInterstitialAd::adUnitId() const {
+  return state_->adUnitId;
+}
+Event<AdValue>& RewardedInterstitialAd::paid() {
+  return state_->paid;
+}
+Event<>& RewardedInterstitialAd::dismissed() {
+  return state_->closed;
+}
+Event<AdError>& RewardedInterstitialAd::failedToPresent() {
+  return state_->failedToShow;
+}
 
 }  // namespace vorn::adsdk

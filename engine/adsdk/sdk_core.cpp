@@ -30,7 +30,9 @@ AdSdkSettings sanitized(AdSdkSettings s) {
 
 Core::Core(const AdSdkSettings& settings) : settings_(sanitized(settings)), rng_(settings.seed) {}
 
-Core::~Core() { shutdown(); }
+Core::~Core() {
+  shutdown();
+}
 
 void Core::shutdown() {
   // Pending work may hold client callbacks; they are freed here, outside the lock.

@@ -10,7 +10,9 @@ constexpr std::array<std::string_view, 3> fillNames = {"fill", "none", "flaky"};
 
 }  // namespace
 
-std::string_view fillModeName(FillMode mode) { return fillNames[static_cast<size_t>(mode)]; }
+std::string_view fillModeName(FillMode mode) {
+  return fillNames[static_cast<size_t>(mode)];
+}
 
 std::optional<FillMode> fillModeFromName(std::string_view name) {
   for (size_t i = 0; i < fillNames.size(); ++i) {

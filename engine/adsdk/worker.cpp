@@ -24,7 +24,9 @@ void runGuarded(const Worker::Task& task) {
 
 Worker::Worker() : thread_([this] { loop(); }), id_(thread_.get_id()) {}
 
-Worker::~Worker() { stop(); }
+Worker::~Worker() {
+  stop();
+}
 
 void Worker::run(std::vector<Task> tasks) {
   if (tasks.empty()) return;

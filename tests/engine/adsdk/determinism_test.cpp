@@ -39,12 +39,12 @@ std::vector<std::string> session(const AdSdkSettings& settings, int rounds) {
     run(1);
 
     std::shared_ptr<RewardedInterstitialAd> ri;
-    RewardedInterstitialAd::load(std::string(testRewardedInterstitialAdUnitId), {},
-                                 [&](std::shared_ptr<RewardedInterstitialAd> ad,
-                                     std::optional<AdError> error) {
-                                   rec.note(ad ? "ri loaded" : "ri load " + describe(*error));
-                                   ri = std::move(ad);
-                                 });
+    RewardedInterstitialAd::load(
+        std::string(testRewardedInterstitialAdUnitId), {},
+        [&](std::shared_ptr<RewardedInterstitialAd> ad, std::optional<AdError> error) {
+          rec.note(ad ? "ri loaded" : "ri load " + describe(*error));
+          ri = std::move(ad);
+        });
     run(answer);
     if (ri) {
       ri->paid().subscribe([&rec](const AdValue&) { rec.note("ri paid"); });
@@ -91,8 +91,8 @@ size_t repeats(const std::vector<std::string>& log) {
   return n;
 }
 
-constexpr AdSdkSettings flaky{.fill = FillMode::Flaky, .latency = 0.25, .seed = 7,
-                              .rewardedWatchSeconds = 0.5};
+constexpr AdSdkSettings flaky{
+    .fill = FillMode::Flaky, .latency = 0.25, .seed = 7, .rewardedWatchSeconds = 0.5};
 
 TEST(AdSdkDeterminism, SameSeedSameCallbacksAtTheSameFrames) {
   const auto first = session(flaky, 40);

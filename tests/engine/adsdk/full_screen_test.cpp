@@ -78,6 +78,7 @@ struct WatchCase {
   int framesWatched;
   bool earnAtEnd;  // earnShownAd (watch to the end) rather than closeShownAd
   std::vector<std::string> expected;
+  friend void PrintTo(const WatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RewardRuleTest : public FullScreenTest,
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
             WatchCase{"WatchedThenEarned", 400, true, {"f300 reward reward", "f401 closed"}})),
     [](const auto& info) {
       return std::string(std::get<0>(info.param) == AdFormat::Rewarded ? "Rewarded"
-                                                                        : "RewardedInterstitial") +
+                                                                       : "RewardedInterstitial") +
              std::get<1>(info.param).name;
     });
 

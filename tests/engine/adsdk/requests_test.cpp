@@ -15,6 +15,7 @@ using ::testing::ElementsAre;
 struct RequestCase {
   const char* name;
   std::function<std::shared_ptr<void>(Recorder&)> start;
+  friend void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::vector<RequestCase> requestCases() {
@@ -32,7 +33,8 @@ std::vector<RequestCase> requestCases() {
          ad->loaded().subscribe([&rec, raw = ad.get()] {
            rec.note(raw->isLoaded() ? "answer ok" : "answer ok but not loaded");
          });
-         ad->failedToLoad().subscribe([&rec](const AdError& e) { rec.note("answer " + describe(e)); });
+         ad->failedToLoad().subscribe(
+             [&rec](const AdError& e) { rec.note("answer " + describe(e)); });
          ad->loadAd(AdRequest{});
          return std::shared_ptr<void>(ad);
        }},
@@ -42,7 +44,8 @@ std::vector<RequestCase> requestCases() {
          ad->loaded().subscribe([&rec, raw = ad.get()] {
            rec.note(raw->isLoaded() ? "answer ok" : "answer ok but not loaded");
          });
-         ad->failedToLoad().subscribe([&rec](const AdError& e) { rec.note("answer " + describe(e)); });
+         ad->failedToLoad().subscribe(
+             [&rec](const AdError& e) { rec.note("answer " + describe(e)); });
          ad->loadAd(AdRequest{});
          return std::shared_ptr<void>(ad);
        }},

@@ -50,7 +50,9 @@ class Recorder {
   std::vector<std::thread::id> threads_;
 };
 
-inline std::string describe(const AdError& error) { return "error " + std::to_string(error.code); }
+inline std::string describe(const AdError& error) {
+  return "error " + std::to_string(error.code);
+}
 
 class SdkTest : public ::testing::Test {
  protected:

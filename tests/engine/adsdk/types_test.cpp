@@ -10,10 +10,9 @@ namespace vorn::adsdk {
 namespace {
 
 TEST(AdTypes, PositionsKeepTheSdkNumberingAndNames) {
-  const std::pair<int, const char*> table[] = {{0, "Top"},        {1, "Bottom"},
-                                               {2, "TopLeft"},    {3, "TopRight"},
-                                               {4, "BottomLeft"}, {5, "BottomRight"},
-                                               {6, "Center"}};
+  const std::pair<int, const char*> table[] = {
+      {0, "Top"},        {1, "Bottom"},      {2, "TopLeft"}, {3, "TopRight"},
+      {4, "BottomLeft"}, {5, "BottomRight"}, {6, "Center"}};
   for (const auto& [number, name] : table) {
     SCOPED_TRACE(name);
     const auto position = adPositionFromNumber(number);

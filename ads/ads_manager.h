@@ -1,0 +1,131 @@
+// AdsManager: the game's single ad service around the ad SDK. The first service object created
+// survives scene loads and is reached through AdsManager::instance; later copies remove
+// themselves. Every SDK answer arrives on the SDK's worker thread and is posted to the frame
+// loop, so the game only ever sees ad events on its own thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/adsdk/adsdk.h"
+#include "engine/core/handle.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/scene/component.h"
+#include "engine/scene/type_registry.h"
+
+namespace vorn {
+
+class AdsManager : public Component {
+ public:
+  using Banner = std::shared_ptr<adsdk::BannerView>;
+
+  static Handle<AdsManager> instance;
+  // The reward dispatch run by userEarnedRewardCallback (the garage and level rewards fill it).
+  static std::function<void()> rewardDispatch;
+
+  Banner bannerViewTop, bannerViewBottom, bannerViewTopLeft, bannerViewTopRight,
+      bannerViewBottomLeft, bannerViewBottomRight, bannerViewCenter;
+  std::shared_ptr<adsdk::InterstitialAd> interstitialAD;
+  std::shared_ptr<adsdk::RewardedInterstitialAd> rewardedInterstitialAD;
+  std::shared_ptr<adsdk::RewardedAd> videoAD;
+
+  // Scene settings.
+  std::vector<std::string> admobBannerIds;
+  std::string admobRewardedInterstitialID;
+  std::string admobInterstitialID;
+  std::string admobRewardedVideoID;
+  bool ShowTestAds = false;
+  int bannerInc = 0;
+
+  void awake() override;
+  void onDestroy() override;
+
+  // Full-screen formats.
+  void showAdmobInterstitial();
+  void ShowAdmobRewardedInterstitial();
+  bool checkIfAdmobRewardedInterstitialIsLoaded();
+  void ShowAdmobRewardedVideoAd();
+  bool CheckIfAdmobRewardedVideoIsReady();
+
+  // The banner family: standard, medium rectangle, smart and anchored adaptive at each position.
+  void showAdMobBannerTop();
+  void showAdMobBannerBottom();
+  void showAdMobBannerTopLeft();
+  void showAdMobBannerTopRight();
+  void showAdMobBannerBottomLeft();
+  void showAdMobBannerBottomRight();
+  void showAdMobBannerCenter();
+  void showAdMobRectangleBannerTop();
+  void showAdMobRectangleBannerBottom();
+  void showAdMobRectangleBannerTopLeft();
+  void showAdMobRectangleBannerTopRight();
+  void showAdMobRectangleBannerBottomLeft();
+  void showAdMobRectangleBannerBottomRight();
+  void showAdMobRectangleBannerCenter();
+  void showAdMobSmartBannerTop();
+  void showAdMobSmartBannerBottom();
+  void showAdMobSmartBannerTopLeft();
+  void showAdMobSmartBannerTopRight();
+  void showAdMobSmartBannerBottomLeft();
+  void showAdMobSmartBannerBottomRight();
+  void showAdMobSmartBannerCenter();
+  void showAdmobAdpativeBannerTop();
+  void showAdmobAdpativeBannerBottom();
+  void showAdmobAdpativeBannerCenter();
+  void showAdmobAdpativeBannerTopLeft();
+  void showAdmobAdpativeBannerTopRight();
+  void showAdmobAdpativeBannerBottomLeft();
+  void showAdmobAdpativeBannerBottomRight();
+  void hideAdmobTopBanner();
+  void hideAdmobBottomBanner();
+  void hideAdmobTopLeftBanner();
+  void hideAdmobTopRightBanner();
+  void hideAdmobBottomLeftBanner();
+  void hideAdmobBottomRightBanner();
+  void hideAdmobCenterBanner();
+  void hideAllAdmobBanners();
+
+  // Internal operations (public so that tests and buttons can reach them).
+  void checkForAdIds();
+  void onInitializationComp();
+  void showAdmobBanner(Banner* view, adsdk::AdSize size, adsdk::AdPosition position);
+  void hideAdMobBanner(const Banner& view);
+  void loadAdMobInterstital();
+  void loadAdmobRewardedInterstitial();
+  void LoadVideoAD();
+  void adLoadCallback(std::shared_ptr<adsdk::RewardedInterstitialAd> ad,
+                      std::optional<adsdk::AdError> error);
+  void InterstitialAD_OnAdClosed();
+  void VideoAD_OnAdClosed();
+  void VideoAD_OnAdRewarded();
+  void RewardedInterstitialAD_OnAdFailedToPresentFullScreenContent();
+  void RewardedInterstitialAD_OnAdDidDismissFullScreenContent();
+  void RewardedInterstitialAD_OnPaidEvent();
+  void userEarnedRewardCallback(const adsdk::Reward& reward);
+
+  // Rewards that reached the frame loop (at most one per shown ad).
+  int rewardsReceived() const { return rewardsReceived_; }
+
+ private:
+  // Hands an SDK answer (on the SDK's worker) to the frame thread, where it runs at the next
+  // frame if the service still exists. Copied into SDK callbacks instead of `this`, so a worker
+  // never touches a service that is gone.
+  struct Poster {
+    MainThreadQueue* queue = nullptr;
+    Handle<AdsManager> self;
+    void operator()(std::function<void(AdsManager&)> fn) const;
+  };
+  Poster poster() { return {queue_, handleAs<AdsManager>()}; }
+  Banner* bannerField(adsdk::AdPosition position);
+  void replaceBanner(Banner& field, adsdk::AdSize size, adsdk::AdPosition position);
+  std::string fullScreenId(std::string_view testId, const std::string& configured) const;
+
+  MainThreadQueue* queue_ = nullptr;
+  int rewardsReceived_ = 0;
+};
+
+void registerAdsTypes(TypeRegistry& registry);
+
+}  // namespace vorn
