@@ -4,66 +4,60 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/game_types.h"
-#include "app/scene_table.h"
+#include "app/game_session.h"
 #include "app/script/script_runner.h"
-#include "core/prefs.h"
-#include "engine/adsdk/ad_sdk.h"
 #include "engine/core/log.h"
-#include "engine/scene/scene_loader.h"
-
-#ifndef VORN_ASSET_DIR
-#error "VORN_ASSET_DIR must name the built-in asset directory"
-#endif
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 int fatal(const std::string& message, int status = 2) {
   std::fprintf(stderr, "vorn-offroad: %s\n", message.c_str());
   return status;
 }
 
-adsdk::AdSdkSettings adSettings(const Options& o) {
-  adsdk::AdSdkSettings s;
-  s.fill = adsdk::fillModeFromName(o.ads).value_or(adsdk::FillMode::Fill);
-  s.latency = o.adLatency;
-  s.seed = o.seed;
-  return s;
+std::string adOnShow(const adsdk::AdSdk& sdk) {
+  auto shown = sdk.shownAd();
+  return shown ? std::string(adsdk::adFormatName(shown->format)) : "none";
 }
 
-// A fixture scene can be started by its file (below the asset directory) as well as by name.
-std::string startScene(const Options& o, std::vector<SceneEntry>& table) {
-  if (o.scene.empty()) return table.front().name;
-  if (o.scene.size() > 5 && o.scene.ends_with(".json")) {
-    std::string name = fs::path(o.scene).stem().string();
-    table.push_back({name, o.scene});
-    return name;
-  }
-  return o.scene;
-}
-
-std::string adOnShow() {
-  auto* sdk = adsdk::AdSdk::current();
-  auto shown = sdk ? sdk->shownAd() : std::nullopt;
-  if (!shown) return "none";
-  return std::string(adsdk::adFormatName(shown->format));
-}
-
-std::string bannerState(const std::string& position) {
+std::string bannerState(const adsdk::AdSdk& sdk, const std::string& position) {
   auto pos = adsdk::adPositionFromName(position);
   if (!pos) return "";
-  auto* sdk = adsdk::AdSdk::current();
-  auto b = sdk ? sdk->bannerAt(*pos) : std::nullopt;
+  auto b = sdk.bannerAt(*pos);
   if (!b) return "none";
   switch (b->state) {
     case adsdk::BannerStatus::Shown: return "shown";
     case adsdk::BannerStatus::Hidden: return "hidden";
-    default: return "none";  // not (yet) on screen
+    default: return "none";  // requested but not (yet) on screen
   }
+}
+
+int play(GameSession& session, const Options& o, const LogCapture& capture) {
+  Runtime& rt = session.runtime();
+  std::string first = o.scene.empty() ? rt.sceneTable().front().name : o.scene;
+  if (!session.start(first)) {
+    return fatal(rt.fatalError().empty() ? "no scene named \"" + first + "\" (see the README)"
+                                         : rt.fatalError());
+  }
+  session.frame();  // scripts begin after the start scene's first frame
+  int status = 0;
+  if (!o.script.empty()) {
+    adsdk::AdSdk& sdk = session.ads();
+    ScriptHost host{rt, session.store(), capture, [&](double dt) { return session.frame(dt); },
+                    {}, {}, {}, {}, {}};
+    host.adOnShow = [&sdk] { return adOnShow(sdk); };
+    host.bannerState = [&sdk](const std::string& p) { return bannerState(sdk, p); };
+    host.adCommand = [&sdk](bool earn) { return earn ? sdk.earnShownAd() : sdk.closeShownAd(); };
+    status = ScriptRunner(host).runFile(o.script);
+  } else {
+    // The headless demo: a minute of the start scene.
+    session.run(60);
+  }
+  if (!rt.fatalError().empty() && status == 0) status = fatal(rt.fatalError());
+  return status;
 }
 
 }  // namespace
@@ -80,59 +74,26 @@ int runGame(const Options& o) {
   if (!o.logFile.empty() && !Log::openFile(o.logFile)) return fatal("cannot write the log file " + o.logFile);
   LogCapture capture;
 
-  fs::path assets = o.assets.empty() ? fs::path(VORN_ASSET_DIR) : fs::path(o.assets);
-  if (!fs::is_directory(assets)) return fatal("the asset directory " + assets.string() + " does not exist");
+  SessionOptions so;
+  so.assets = o.assets;
+  if (!so.assets.empty() && !fs::is_directory(so.assets))
+    return fatal("the asset directory " + so.assets.string() + " does not exist");
+  so.dataDir = o.dataDir;
+  so.ads.fill = adsdk::fillModeFromName(o.ads).value_or(adsdk::FillMode::Fill);
+  so.ads.latency = o.adLatency;
+  so.ads.seed = o.seed;
+  so.headless = o.headless;
 
-  std::unique_ptr<PrefStore> store;
+  std::unique_ptr<GameSession> session;
   try {
-    store = PrefStore::open(o.dataDir.empty() ? PrefStore::defaultDataDir() : fs::path(o.dataDir));
-  } catch (const std::exception& e) {
+    session = std::make_unique<GameSession>(so);
+  } catch (const std::runtime_error& e) {
     return fatal(std::string("cannot open the save store: ") + e.what());
   }
-  setPrefs(store.get());
-
-  adsdk::AdSdk sdk(adSettings(o));
-  adsdk::AdSdk::setCurrent(&sdk);
-
-  TypeRegistry registry;
-  registerAllTypes(registry);
-  int status = 0;
-  {
-    Runtime rt(assets, registry,
-               o.headless ? std::unique_ptr<AppServices>(std::make_unique<HeadlessAppServices>())
-                          : std::make_unique<DesktopAppServices>());
-    rt.addFrameHook([&sdk](double dt) { sdk.advance(dt); });
-    rt.setFrameWorkHeld([&sdk] { return sdk.fullScreenAdShowing(); });
-    std::vector<SceneEntry> table = gameSceneTable();
-    std::string first = startScene(o, table);
-    rt.setSceneTable(table);
-    if (!rt.loadSceneNow(first)) {
-      status = fatal(rt.fatalError().empty() ? "no scene named \"" + first + "\"" : rt.fatalError());
-    } else {
-      rt.app().keepScreenOn(true);
-      auto frame = [&rt](double dt) {
-        rt.frame(dt);
-        return !rt.app().quitRequested();
-      };
-      frame(kHeadlessFrame);  // scripts begin after the start scene's first frame
-      if (!o.script.empty()) {
-        ScriptHost host{rt, *store, capture, frame, {}, {}, {}, {}, {}};
-        host.adOnShow = adOnShow;
-        host.bannerState = bannerState;
-        host.adCommand = [&sdk](bool earn) { return earn ? sdk.earnShownAd() : sdk.closeShownAd(); };
-        status = ScriptRunner(host).runFile(o.script);
-      } else {
-        // The headless demo: a minute of the start scene.
-        for (int i = 0; i < 3600 && frame(kHeadlessFrame) && rt.fatalError().empty(); ++i) {
-        }
-      }
-      if (!rt.fatalError().empty() && status == 0) status = fatal(rt.fatalError());
-    }
-  }
-  adsdk::AdSdk::setCurrent(nullptr);
-  store->checkpoint();
-  if (o.dumpPrefs) std::printf("%s\n", store->dumpJson().c_str());
-  setPrefs(nullptr);
+  int status = play(*session, o, capture);
+  std::string dump = o.dumpPrefs ? session->store().dumpJson() : "";
+  session.reset();  // the store is checkpointed and closed here
+  if (o.dumpPrefs) std::printf("%s\n", dump.c_str());
   Log::closeFile();
   return status;
 }

@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "engine/scene/builtins.h"
+#include "engine/scene/runtime.h"
 
 namespace vorn {
 
@@ -9,5 +10,7 @@ void registerAllTypes(TypeRegistry& registry) {
   registerBuiltins(registry);
   registerAdsTypes(registry);
 }
+
+void registerSystems(Runtime&) {}
 
 }  // namespace vorn

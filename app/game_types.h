@@ -6,5 +6,7 @@
 namespace vorn {
 
 void registerAllTypes(TypeRegistry& registry);
+// Per-scene systems (physics) and the wiring between game layers (the reward dispatch).
+void registerSystems(class Runtime& runtime);
 
 }  // namespace vorn

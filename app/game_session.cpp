@@ -1,0 +1,70 @@
+#include "app/game_session.h"
+
+#include <cmath>
+
+#include "app/game_types.h"
+#include "app/scene_table.h"
+#include "core/prefs.h"
+
+#ifndef VORN_ASSET_DIR
+#error "VORN_ASSET_DIR must name the built-in asset directory"
+#endif
+
+namespace vorn {
+
+namespace fs = std::filesystem;
+
+fs::path GameSession::builtInAssets() { return VORN_ASSET_DIR; }
+
+GameSession::GameSession(const SessionOptions& o) {
+  store_ = PrefStore::open(o.dataDir.empty() ? PrefStore::defaultDataDir() : o.dataDir);
+  setPrefs(store_.get());
+  sdk_ = std::make_unique<adsdk::AdSdk>(o.ads);
+  adsdk::AdSdk::setCurrent(sdk_.get());
+  registerAllTypes(registry_);
+  std::unique_ptr<AppServices> app;
+  if (o.headless) app = std::make_unique<HeadlessAppServices>();
+  else app = std::make_unique<DesktopAppServices>();
+  runtime_ = std::make_unique<Runtime>(o.assets.empty() ? builtInAssets() : o.assets, registry_,
+                                       std::move(app));
+  registerSystems(*runtime_);
+  adsdk::AdSdk* sdk = sdk_.get();
+  runtime_->addFrameHook([sdk](double dt) { sdk->advance(dt); });
+  runtime_->setFrameWorkHeld([sdk] { return sdk->fullScreenAdShowing(); });
+  runtime_->setSceneTable(gameSceneTable());
+}
+
+GameSession::~GameSession() {
+  // The scenes go before the SDK (the ad service destroys its banners) and the store.
+  runtime_.reset();
+  adsdk::AdSdk::setCurrent(nullptr);
+  sdk_.reset();
+  store_->checkpoint();
+  setPrefs(nullptr);
+}
+
+bool GameSession::start(const std::string& scene) {
+  std::string name = scene;
+  if (scene.size() > 5 && scene.ends_with(".json")) {
+    auto table = runtime_->sceneTable();
+    name = fs::path(scene).stem().string();
+    table.push_back({name, scene});
+    runtime_->setSceneTable(table);
+  }
+  if (!runtime_->loadSceneNow(name)) return false;
+  runtime_->app().keepScreenOn(true);
+  return true;
+}
+
+bool GameSession::frame(double seconds) {
+  runtime_->frame(seconds);
+  return !runtime_->app().quitRequested() && runtime_->fatalError().empty();
+}
+
+void GameSession::run(double seconds) {
+  long frames = std::lround(seconds / kFrame);
+  for (long i = 0; i < frames && frame(kFrame); ++i) {
+  }
+}
+
+}  // namespace vorn

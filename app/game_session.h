@@ -1,0 +1,56 @@
+// Everything one run of the game owns, in the order it must be built and torn down: the save
+// store, the simulated ad SDK, the type registry and the runtime with the game's scene table.
+// The app plays a session; tests build one on a temporary data directory.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/adsdk/ad_sdk.h"
+#include "engine/scene/runtime.h"
+#include "engine/store/pref_store.h"
+
+namespace vorn {
+
+struct SessionOptions {
+  std::filesystem::path assets;   // empty: the built-in asset directory
+  std::filesystem::path dataDir;  // empty: the user's data directory
+  adsdk::AdSdkSettings ads;
+  bool headless = true;
+};
+
+class GameSession {
+ public:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  // Throws std::runtime_error when the save store cannot be opened.
+  explicit GameSession(const SessionOptions& options);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Loads the start scene by name (or by file, for fixtures: "scenes/fixtures/x.json"). False
+  // with fatalError() set for a bad scene file; false with an empty error for an unknown name.
+  bool start(const std::string& scene);
+  // One frame; false once the game has asked to quit or a scene failed to load.
+  bool frame(double seconds = kFrame);
+  // Frames of 1/60 s for `seconds`.
+  void run(double seconds);
+
+  Runtime& runtime() { return *runtime_; }
+  PrefStore& store() { return *store_; }
+  adsdk::AdSdk& ads() { return *sdk_; }
+  const TypeRegistry& registry() const { return registry_; }
+  const std::string& fatalError() const { return runtime_->fatalError(); }
+
+  static std::filesystem::path builtInAssets();
+
+ private:
+  std::unique_ptr<PrefStore> store_;
+  std::unique_ptr<adsdk::AdSdk> sdk_;
+  TypeRegistry registry_;
+  std::unique_ptr<Runtime> runtime_;
+};
+
+}  // namespace vorn
