@@ -37,8 +37,9 @@ void AdsManager::awake() {
 
 void AdsManager::onDestroy() {
   // The views belong to this service alone; none outlives it.
-  for (AdPosition p : {AdPosition::Top, AdPosition::Bottom, AdPosition::TopLeft, AdPosition::TopRight,
-                       AdPosition::BottomLeft, AdPosition::BottomRight, AdPosition::Center}) {
+  for (AdPosition p :
+       {AdPosition::Top, AdPosition::Bottom, AdPosition::TopLeft, AdPosition::TopRight,
+        AdPosition::BottomLeft, AdPosition::BottomRight, AdPosition::Center}) {
     Banner* b = bannerField(p);
     if (*b) (*b)->destroy();
     b->reset();
@@ -76,7 +77,9 @@ void AdsManager::loadAdMobInterstital() {
       [post = poster()] { post([](AdsManager& m) { m.InterstitialAD_OnAdClosed(); }); });
 }
 
-void AdsManager::InterstitialAD_OnAdClosed() { loadAdMobInterstital(); }
+void AdsManager::InterstitialAD_OnAdClosed() {
+  loadAdMobInterstital();
+}
 
 void AdsManager::showAdmobInterstitial() {
   if (interstitialAD && interstitialAD->isLoaded())
@@ -135,7 +138,9 @@ void AdsManager::ShowAdmobRewardedInterstitial() {
   });
 }
 
-bool AdsManager::checkIfAdmobRewardedInterstitialIsLoaded() { return rewardedInterstitialAD != nullptr; }
+bool AdsManager::checkIfAdmobRewardedInterstitialIsLoaded() {
+  return rewardedInterstitialAD != nullptr;
+}
 
 void AdsManager::userEarnedRewardCallback(const adsdk::Reward&) {
   ++rewardsReceived_;
@@ -155,11 +160,14 @@ void AdsManager::LoadVideoAD() {
   videoAD->earnedReward().subscribe([post = poster()](const adsdk::Reward&) {
     post([](AdsManager& m) { m.VideoAD_OnAdRewarded(); });
   });
-  videoAD->closed().subscribe([post = poster()] { post([](AdsManager& m) { m.VideoAD_OnAdClosed(); }); });
+  videoAD->closed().subscribe(
+      [post = poster()] { post([](AdsManager& m) { m.VideoAD_OnAdClosed(); }); });
   videoAD->loadAd(adsdk::AdRequest{});
 }
 
-void AdsManager::VideoAD_OnAdClosed() { LoadVideoAD(); }
+void AdsManager::VideoAD_OnAdClosed() {
+  LoadVideoAD();
+}
 void AdsManager::VideoAD_OnAdRewarded() {}
 
 void AdsManager::ShowAdmobRewardedVideoAd() {

@@ -14,7 +14,8 @@ void registerAdsTypes(TypeRegistry& r) {
       .field("bannerInc", &A::bannerInc);
   t.handler("showAdmobInterstitial", &A::showAdmobInterstitial)
       .handler("ShowAdmobRewardedInterstitial", &A::ShowAdmobRewardedInterstitial)
-      .handler("checkIfAdmobRewardedInterstitialIsLoaded", &A::checkIfAdmobRewardedInterstitialIsLoaded)
+      .handler("checkIfAdmobRewardedInterstitialIsLoaded",
+               &A::checkIfAdmobRewardedInterstitialIsLoaded)
       .handler("ShowAdmobRewardedVideoAd", &A::ShowAdmobRewardedVideoAd)
       .handler("CheckIfAdmobRewardedVideoIsReady", &A::CheckIfAdmobRewardedVideoIsReady)
       .handler("loadAdMobInterstital", &A::loadAdMobInterstital)

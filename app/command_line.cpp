@@ -9,7 +9,8 @@ const char* usageText() {
   return "usage: vorn-offroad [options]\n"
          "  --headless            run without a window or audio (fixed 1/60 s frames)\n"
          "  --data-dir DIR        keep the save store in DIR\n"
-         "  --script FILE         run an automation script, then exit (0 passed, 1 failed, 2 error)\n"
+         "  --script FILE         run an automation script, then exit (0 passed, 1 failed, 2 "
+         "error)\n"
          "  --scene NAME          start in scene NAME instead of the first scene\n"
          "  --assets DIR          read scene files and assets from DIR\n"
          "  --ads fill|none|flaky simulated ad fill (default fill)\n"
@@ -33,20 +34,29 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       }
       return &args[++i];
     };
-    if (a == "--headless") o.headless = true;
-    else if (a == "--dump-prefs") o.dumpPrefs = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--dump-prefs")
+      o.dumpPrefs = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--version")
+      o.version = true;
     else if (a == "--data-dir" || a == "--script" || a == "--scene" || a == "--assets" ||
              a == "--log") {
-      const std::string* v = value(a == "--scene" ? "a scene name" : a == "--data-dir" || a == "--assets" ? "a directory" : "a file");
+      const std::string* v = value(a == "--scene"                         ? "a scene name"
+                                   : a == "--data-dir" || a == "--assets" ? "a directory"
+                                                                          : "a file");
       if (!v) return r;
       if (v->empty()) {
         r.error = a + " needs a non-empty value";
         return r;
       }
-      (a == "--data-dir" ? o.dataDir : a == "--script" ? o.script : a == "--scene" ? o.scene
-                                     : a == "--assets" ? o.assets : o.logFile) = *v;
+      (a == "--data-dir" ? o.dataDir
+       : a == "--script" ? o.script
+       : a == "--scene"  ? o.scene
+       : a == "--assets" ? o.assets
+                         : o.logFile) = *v;
     } else if (a == "--ads") {
       const std::string* v = value("fill, none or flaky");
       if (!v) return r;
@@ -60,7 +70,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       if (!v) return r;
       double d = 0;
       auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), d);
-      if (ec != std::errc() || p != v->data() + v->size() || !std::isfinite(d) || d < 0 || d > 600) {
+      if (ec != std::errc() || p != v->data() + v->size() || !std::isfinite(d) || d < 0 ||
+          d > 600) {
         r.error = "--ad-latency takes a number of seconds from 0 to 600, not \"" + *v + "\"";
         return r;
       }

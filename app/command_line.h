@@ -11,8 +11,8 @@ struct Options {
   bool headless = false;
   std::string dataDir;  // empty = the user's data directory
   std::string script;
-  std::string scene;    // empty = the first scene
-  std::string assets;   // empty = the built-in asset directory
+  std::string scene;   // empty = the first scene
+  std::string assets;  // empty = the built-in asset directory
   std::string ads = "fill";
   double adLatency = 0.5;
   unsigned seed = 1;

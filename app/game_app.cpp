@@ -29,9 +29,12 @@ std::string bannerState(const adsdk::AdSdk& sdk, const std::string& position) {
   auto b = sdk.bannerAt(*pos);
   if (!b) return "none";
   switch (b->state) {
-    case adsdk::BannerStatus::Shown: return "shown";
-    case adsdk::BannerStatus::Hidden: return "hidden";
-    default: return "none";  // requested but not (yet) on screen
+    case adsdk::BannerStatus::Shown:
+      return "shown";
+    case adsdk::BannerStatus::Hidden:
+      return "hidden";
+    default:
+      return "none";  // requested but not (yet) on screen
   }
 }
 
@@ -46,8 +49,9 @@ int play(GameSession& session, const Options& o, const LogCapture& capture) {
   int status = 0;
   if (!o.script.empty()) {
     adsdk::AdSdk& sdk = session.ads();
-    ScriptHost host{rt, session.store(), capture, [&](double dt) { return session.frame(dt); },
-                    {}, {}, {}, {}, {}};
+    ScriptHost host{
+        rt, session.store(), capture, [&](double dt) { return session.frame(dt); }, {}, {}, {}, {},
+        {}};
     host.adOnShow = [&sdk] { return adOnShow(sdk); };
     host.bannerState = [&sdk](const std::string& p) { return bannerState(sdk, p); };
     host.adCommand = [&sdk](bool earn) { return earn ? sdk.earnShownAd() : sdk.closeShownAd(); };
@@ -71,7 +75,8 @@ int runGame(const Options& o) {
     std::puts("vorn-offroad 0.1.0");
     return 0;
   }
-  if (!o.logFile.empty() && !Log::openFile(o.logFile)) return fatal("cannot write the log file " + o.logFile);
+  if (!o.logFile.empty() && !Log::openFile(o.logFile))
+    return fatal("cannot write the log file " + o.logFile);
   LogCapture capture;
 
   SessionOptions so;

@@ -14,7 +14,9 @@ namespace vorn {
 
 namespace fs = std::filesystem;
 
-fs::path GameSession::builtInAssets() { return VORN_ASSET_DIR; }
+fs::path GameSession::builtInAssets() {
+  return VORN_ASSET_DIR;
+}
 
 GameSession::GameSession(const SessionOptions& o) {
   store_ = PrefStore::open(o.dataDir.empty() ? PrefStore::defaultDataDir() : o.dataDir);
@@ -23,8 +25,10 @@ GameSession::GameSession(const SessionOptions& o) {
   adsdk::AdSdk::setCurrent(sdk_.get());
   registerAllTypes(registry_);
   std::unique_ptr<AppServices> app;
-  if (o.headless) app = std::make_unique<HeadlessAppServices>();
-  else app = std::make_unique<DesktopAppServices>();
+  if (o.headless)
+    app = std::make_unique<HeadlessAppServices>();
+  else
+    app = std::make_unique<DesktopAppServices>();
   runtime_ = std::make_unique<Runtime>(o.assets.empty() ? builtInAssets() : o.assets, registry_,
                                        std::move(app));
   registerSystems(*runtime_);

@@ -12,7 +12,11 @@ PrefStore& prefs() {
   return *gStore;
 }
 
-void setPrefs(PrefStore* store) { gStore = store; }
-bool hasPrefs() { return gStore != nullptr; }
+void setPrefs(PrefStore* store) {
+  gStore = store;
+}
+bool hasPrefs() {
+  return gStore != nullptr;
+}
 
 }  // namespace vorn

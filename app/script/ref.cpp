@@ -58,18 +58,31 @@ RefValue fieldValue(Runtime& rt, const std::string& ref, std::string_view head) 
     return *static_cast<T*>(addr);
   };
   switch (f->kind) {
-    case FieldKind::Int: v.number = elem(static_cast<int*>(nullptr)); break;
-    case FieldKind::Float: v.number = elem(static_cast<float*>(nullptr)); break;
-    case FieldKind::Bool: v.number = *static_cast<bool*>(addr) ? 1 : 0; break;
-    case FieldKind::String: v.text = elem(static_cast<std::string*>(nullptr)); break;
+    case FieldKind::Int:
+      v.number = elem(static_cast<int*>(nullptr));
+      break;
+    case FieldKind::Float:
+      v.number = elem(static_cast<float*>(nullptr));
+      break;
+    case FieldKind::Bool:
+      v.number = *static_cast<bool*>(addr) ? 1 : 0;
+      break;
+    case FieldKind::String:
+      v.text = elem(static_cast<std::string*>(nullptr));
+      break;
     case FieldKind::Object:
     case FieldKind::Component:
       v.object = f->objectAt(addr, i);
       if (!v.object) bad(ref, "the field holds no object");
       break;
-    case FieldKind::Material: v.material = elem(static_cast<Material**>(nullptr)); break;
-    case FieldKind::Texture: v.texture = elem(static_cast<Texture**>(nullptr)); break;
-    default: bad(ref, "that kind of field cannot be read by a script");
+    case FieldKind::Material:
+      v.material = elem(static_cast<Material**>(nullptr));
+      break;
+    case FieldKind::Texture:
+      v.texture = elem(static_cast<Texture**>(nullptr));
+      break;
+    default:
+      bad(ref, "that kind of field cannot be read by a script");
   }
   return v;
 }
@@ -78,12 +91,18 @@ RefValue fieldValue(Runtime& rt, const std::string& ref, std::string_view head) 
 
 std::string RefValue::describe() const {
   std::ostringstream o;
-  if (object) o << object->path();
-  else if (material) o << "material " << material->name;
-  else if (texture) o << texture->name;
-  else if (number) o << *number;
-  else if (text) o << '"' << *text << '"';
-  else o << "nothing";
+  if (object)
+    o << object->path();
+  else if (material)
+    o << "material " << material->name;
+  else if (texture)
+    o << texture->name;
+  else if (number)
+    o << *number;
+  else if (text)
+    o << '"' << *text << '"';
+  else
+    o << "nothing";
   return o.str();
 }
 
@@ -98,7 +117,8 @@ RefValue resolveRef(Runtime& rt, const std::string& ref) {
   std::string_view first = head.substr(0, slash);
   if (first.find('.') != std::string_view::npos && slash == std::string_view::npos) {
     v = fieldValue(rt, ref, head);
-  } else if (const TypeInfo* t = slash == std::string_view::npos ? rt.registry().find(head) : nullptr;
+  } else if (const TypeInfo* t =
+                 slash == std::string_view::npos ? rt.registry().find(head) : nullptr;
              t && !findPath(rt, head)) {
     Component* c = liveComponent(*t);
     if (!c) bad(ref, "no live " + t->name + " in the loaded scenes");

@@ -20,7 +20,9 @@ constexpr double kFrame = 1.0 / 60.0;
 [[noreturn]] void fail(const std::string& expected, const std::string& found) {
   throw ScriptError{1, "expected " + expected + ", found " + found};
 }
-[[noreturn]] void usage(const std::string& why) { throw ScriptError{2, why}; }
+[[noreturn]] void usage(const std::string& why) {
+  throw ScriptError{2, why};
+}
 
 std::string formatNumber(double d) {
   if (std::floor(d) == d && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
@@ -173,9 +175,12 @@ std::string ScriptRunner::substitute(const std::string& text) {
     size_t close = text.find('}', i);
     if (close == std::string::npos) usage("unterminated {REF}");
     RefValue v = resolveRef(host_.runtime, text.substr(i + 1, close - i - 1));
-    if (v.number) out += formatNumber(*v.number);
-    else if (v.text) out += *v.text;
-    else usage("{" + text.substr(i + 1, close - i - 1) + "} is not a number or a text");
+    if (v.number)
+      out += formatNumber(*v.number);
+    else if (v.text)
+      out += *v.text;
+    else
+      usage("{" + text.substr(i + 1, close - i - 1) + "} is not a number or a text");
     i = close;
   }
   return out;
@@ -214,9 +219,12 @@ void ScriptRunner::execute(const std::string& raw) {
     Component* c = liveComponent(*t);
     if (!c) usage("no live " + typeName + " in the loaded scenes");
     HandlerArg arg;
-    if (h->arg == ArgKind::Int) arg = integer(needWord(rest, "ARG"), "an integer argument");
-    else if (h->arg == ArgKind::String) arg = textArg(rest);
-    else if (!rest.empty()) usage(handlerName + " takes no argument");
+    if (h->arg == ArgKind::Int)
+      arg = integer(needWord(rest, "ARG"), "an integer argument");
+    else if (h->arg == ArgKind::String)
+      arg = textArg(rest);
+    else if (!rest.empty())
+      usage(handlerName + " takes no argument");
     h->call(*c, arg);
   } else if (cmd == "show") {
     for (SceneObject* o = &resolveObject(rt, needWord(rest, "REF")); o; o = o->parent())
@@ -229,7 +237,8 @@ void ScriptRunner::execute(const std::string& raw) {
       // Or the entry whose label this is.
       for (Scene* s : rt.scenes())
         s->forEachObject([&](SceneObject& x) {
-          if (auto* e = x.getComponent<TextEntry>(); e && !entry && e->label && &e->label->object() == &o)
+          if (auto* e = x.getComponent<TextEntry>();
+              e && !entry && e->label && &e->label->object() == &o)
             entry = e;
         });
     }
@@ -244,10 +253,14 @@ void ScriptRunner::execute(const std::string& raw) {
       t.deltaPosition = {dx, dy};
     } else {
       std::string p = needWord(rest, "begin|hold|end");
-      if (p == "begin") t.phase = TouchPhase::Began;
-      else if (p == "hold") t.phase = TouchPhase::Stationary;
-      else if (p == "end") t.phase = TouchPhase::Ended;
-      else usage("touch takes begin, hold or end, not " + p);
+      if (p == "begin")
+        t.phase = TouchPhase::Began;
+      else if (p == "hold")
+        t.phase = TouchPhase::Stationary;
+      else if (p == "end")
+        t.phase = TouchPhase::Ended;
+      else
+        usage("touch takes begin, hold or end, not " + p);
     }
     rt.input().setTouches({t});
     advance(kFrame);
@@ -256,11 +269,16 @@ void ScriptRunner::execute(const std::string& raw) {
     std::string control = needWord(rest, "CONTROL");
     double s = number(needWord(rest, "SECONDS"), "seconds");
     VehicleControls before = rt.input().vehicle(), held = before;
-    if (control == "throttle") held.throttle = 1;
-    else if (control == "brake") held.brake = 1;
-    else if (control == "left") held.steer = -1;
-    else if (control == "right") held.steer = 1;
-    else usage("hold takes throttle, brake, left or right, not " + control);
+    if (control == "throttle")
+      held.throttle = 1;
+    else if (control == "brake")
+      held.brake = 1;
+    else if (control == "left")
+      held.steer = -1;
+    else if (control == "right")
+      held.steer = 1;
+    else
+      usage("hold takes throttle, brake, left or right, not " + control);
     rt.input().setVehicle(held);
     advance(s);
     rt.input().setVehicle(before);
@@ -280,8 +298,10 @@ void ScriptRunner::execute(const std::string& raw) {
   } else if (cmd == "set-pref") {
     std::string key = needWord(rest, "KEY");
     Value v = parseValue(rest);
-    if (v.isText) host_.store.setString(key, v.text);
-    else host_.store.setInt(key, v.n);
+    if (v.isText)
+      host_.store.setString(key, v.text);
+    else
+      host_.store.setInt(key, v.n);
   } else if (cmd == "expect-scene") {
     std::string name = needWord(rest, "NAME");
     std::string actual = rt.activeScene() ? rt.activeScene()->name() : "none";
@@ -290,7 +310,8 @@ void ScriptRunner::execute(const std::string& raw) {
     std::string key = needWord(rest, "KEY");
     std::string found = prefFound(host_.store, key);
     std::string want;
-    if (rest == "absent") want = "absent";
+    if (rest == "absent")
+      want = "absent";
     else {
       Value v = parseValue(rest);
       want = v.isText ? "\"" + v.text + "\"" : std::to_string(v.n);
@@ -313,27 +334,34 @@ void ScriptRunner::execute(const std::string& raw) {
     std::string ref = needWord(rest, "REF");
     SceneObject& o = resolveObject(rt, ref);
     std::string want = textArg(rest), actual;
-    if (auto* l = o.getComponent<TextLabel>()) actual = l->text;
-    else if (auto* e = o.getComponent<TextEntry>()) actual = e->text;
-    else usage(ref + " has no TextLabel or TextEntry");
+    if (auto* l = o.getComponent<TextLabel>())
+      actual = l->text;
+    else if (auto* e = o.getComponent<TextEntry>())
+      actual = e->text;
+    else
+      usage(ref + " has no TextLabel or TextEntry");
     if (actual != want) fail(ref + " showing \"" + want + "\"", "\"" + actual + "\"");
   } else if (cmd == "expect-static") {
     std::string ref = needWord(rest, "TYPE.FIELD");
     RefValue v = resolveRef(rt, ref);
     std::string actual = v.number ? formatNumber(*v.number) : v.text ? *v.text : v.describe();
     std::string want = rest;
-    if (want == "true" || want == "false") want = want == "true" ? "1" : "0";
-    else if (!want.empty() && want.front() == '"') want = parseValue(want).text;
+    if (want == "true" || want == "false")
+      want = want == "true" ? "1" : "0";
+    else if (!want.empty() && want.front() == '"')
+      want = parseValue(want).text;
     if (actual != want) fail(ref + " = " + rest, actual);
   } else if (cmd == "expect-timescale" || cmd == "expect-volume") {
     double want = number(needWord(rest, "VALUE"), "a number");
     double actual = cmd == "expect-timescale" ? rt.clock().timeScale() : rt.listenerVolume();
-    if (std::fabs(actual - want) > 1e-6) fail(cmd.substr(7) + " " + formatNumber(want), formatNumber(actual));
+    if (std::fabs(actual - want) > 1e-6)
+      fail(cmd.substr(7) + " " + formatNumber(want), formatNumber(actual));
   } else if (cmd == "expect-played") {
     std::string ref = needWord(rest, "REF");
     int want = integer(needWord(rest, "COUNT"), "a count");
     int actual = componentAt<SoundSource>(resolveObject(rt, ref), "SoundSource").playCount();
-    if (actual != want) fail(ref + " played " + std::to_string(want) + " times", std::to_string(actual));
+    if (actual != want)
+      fail(ref + " played " + std::to_string(want) + " times", std::to_string(actual));
   } else if (cmd == "expect-texture") {
     std::string ref = needWord(rest, "REF");
     std::string want = needWord(rest, "REF or texture name");
@@ -342,7 +370,8 @@ void ScriptRunner::execute(const std::string& raw) {
       SceneObject& o = resolveObject(rt, ref.substr(0, at));
       Renderer& r = componentAt<Renderer>(o, "Renderer");
       size_t slot = static_cast<size_t>(integer(ref.substr(at + 1), "a slot number"));
-      if (slot >= r.slotCount()) usage(ref + ": the renderer has " + std::to_string(r.slotCount()) + " slots");
+      if (slot >= r.slotCount())
+        usage(ref + ": the renderer has " + std::to_string(r.slotCount()) + " slots");
       m = r.materialAt(slot);
     } else {
       m = resolveRef(rt, ref).material;
@@ -366,7 +395,8 @@ void ScriptRunner::execute(const std::string& raw) {
     } else {
       float ang = angleBetween(oa.rotation(), ob.rotation());
       if (d > 1e-4f || ang > 0.02f)
-        fail(a + " at the pose of " + b, formatNumber(d) + " m and " + formatNumber(ang) + " degrees apart");
+        fail(a + " at the pose of " + b,
+             formatNumber(d) + " m and " + formatNumber(ang) + " degrees apart");
     }
   } else if (cmd == "expect-log" || cmd == "expect-no-log") {
     std::string text = textArg(rest);
@@ -376,14 +406,16 @@ void ScriptRunner::execute(const std::string& raw) {
     if (cmd == "expect-no-log" && seen) fail("no log line containing \"" + text + "\"", "one");
   } else if (cmd == "expect-ad") {
     std::string want = needWord(rest, "none|interstitial|rewarded-interstitial|rewarded");
-    if (want != "none" && want != "interstitial" && want != "rewarded-interstitial" && want != "rewarded")
+    if (want != "none" && want != "interstitial" && want != "rewarded-interstitial" &&
+        want != "rewarded")
       usage("expect-ad takes none, interstitial, rewarded-interstitial or rewarded");
     std::string actual = host_.adOnShow ? host_.adOnShow() : "none";
     if (actual != want) fail("ad on show: " + want, actual);
   } else if (cmd == "expect-banner") {
     std::string pos = needWord(rest, "POSITION");
     std::string want = needWord(rest, "none|shown|hidden");
-    if (want != "none" && want != "shown" && want != "hidden") usage("expect-banner takes none, shown or hidden");
+    if (want != "none" && want != "shown" && want != "hidden")
+      usage("expect-banner takes none, shown or hidden");
     if (!host_.bannerState) usage("ads are not available in this build");
     std::string actual = host_.bannerState(pos);
     if (actual.empty()) usage("unknown banner position " + pos);

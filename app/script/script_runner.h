@@ -22,9 +22,9 @@ struct ScriptHost {
   // Windowed runs only; empty in headless runs.
   std::function<bool(const std::string& png)> screenshot;
   // The simulated ad SDK's state and commands (filled by the app).
-  std::function<std::string()> adOnShow;                      // none|interstitial|...
+  std::function<std::string()> adOnShow;                                // none|interstitial|...
   std::function<std::string(const std::string& position)> bannerState;  // none|shown|hidden
-  std::function<bool(bool earn)> adCommand;                   // false: no ad on show
+  std::function<bool(bool earn)> adCommand;                             // false: no ad on show
   // Puts the active player vehicle at a pose; false when there is no active vehicle.
   std::function<bool(Vec3, Quat)> warpVehicle;
 };

@@ -5,8 +5,12 @@ namespace {
 AudioBackend* gBackend = nullptr;
 }
 
-AudioBackend* AudioBackend::current() { return gBackend; }
-void AudioBackend::setCurrent(AudioBackend* b) { gBackend = b; }
+AudioBackend* AudioBackend::current() {
+  return gBackend;
+}
+void AudioBackend::setCurrent(AudioBackend* b) {
+  gBackend = b;
+}
 
 void SoundSource::start() {
   if (playOnAwake) play();

@@ -11,13 +11,17 @@ double now() {
 }
 }  // namespace
 
-Scene* Component::scene() const { return object_ ? object_->scene() : nullptr; }
+Scene* Component::scene() const {
+  return object_ ? object_->scene() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && object_ && object_->activeInHierarchy();
 }
 
-SequenceId Component::startSequence(TimedSequence seq) { return runner_.start(std::move(seq), now()); }
+SequenceId Component::startSequence(TimedSequence seq) {
+  return runner_.start(std::move(seq), now());
+}
 
 void Component::invoke(std::function<void()> fn, double delaySeconds) {
   runner_.invoke(std::move(fn), delaySeconds, now());

@@ -48,7 +48,9 @@ Runtime::~Runtime() {
   if (gCurrent == this) gCurrent = nullptr;
 }
 
-Runtime* Runtime::current() { return gCurrent; }
+Runtime* Runtime::current() {
+  return gCurrent;
+}
 
 int Runtime::buildIndexOf(std::string_view name) const {
   for (size_t i = 0; i < table_.size(); ++i)
@@ -122,8 +124,7 @@ void Runtime::applyLoad(int buildIndex) {
   if (active_) {
     // Survivors move out before the old scene is torn down.
     for (SceneObject* o : survivors_)
-      if (o->scene() == active_.get())
-        persistent_->addRoot(active_->detachRoot(o));
+      if (o->scene() == active_.get()) persistent_->addRoot(active_->detachRoot(o));
     active_->destroyAll();
     active_.reset();
   }

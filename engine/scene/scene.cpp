@@ -19,7 +19,9 @@ void callOnDestroy(SceneObject& o) {
 
 }  // namespace
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+  destroyAll();
+}
 
 SceneObject* Scene::addRoot(std::unique_ptr<SceneObject> o) {
   o->parent_ = nullptr;

@@ -73,8 +73,9 @@ class Loader {
           ++col;
         }
       }
-      throw SceneFileError(file, "", "invalid JSON at line " + std::to_string(line) + ", column " +
-                                         std::to_string(col) + ": expected a well-formed document");
+      throw SceneFileError(file, "",
+                           "invalid JSON at line " + std::to_string(line) + ", column " +
+                               std::to_string(col) + ": expected a well-formed document");
     }
   }
 
@@ -162,9 +163,12 @@ class Loader {
         for (size_t i = 0; i < v.size(); ++i) buildComponent(*obj, v[i], w / i);
       } else if (k == "children") {
         SceneObject* parent = obj.get();
-        loadObjectList(v, w, [parent](std::unique_ptr<SceneObject> c) { parent->addChild(std::move(c)); });
+        loadObjectList(
+            v, w, [parent](std::unique_ptr<SceneObject> c) { parent->addChild(std::move(c)); });
       } else if (k != "comment") {
-        w.fail("unknown key; expected name, tag, active, position, rotation, scale, components or children");
+        w.fail(
+            "unknown key; expected name, tag, active, position, rotation, scale, components or "
+            "children");
       }
     }
     return obj;
@@ -175,8 +179,7 @@ class Loader {
     if (!j.contains("type")) at.fail("expected a \"type\" naming a component type");
     const std::string& typeName = str(j["type"], at / "type", "a component type name");
     const TypeInfo* type = reg_.find(typeName);
-    if (!type || !type->create)
-      (at / "type").expected("a registered component type", j["type"]);
+    if (!type || !type->create) (at / "type").expected("a registered component type", j["type"]);
     Component* c = obj.addComponent(reg_.create(*type));
     for (auto& [k, v] : j.items()) {
       if (k == "type" || k == "comment") continue;
@@ -292,13 +295,26 @@ class Loader {
     };
     if (v.is_null()) {
       switch (f.kind) {
-        case FieldKind::Object: put(static_cast<SceneObject*>(nullptr)); return;
-        case FieldKind::Texture: put(static_cast<Texture*>(nullptr)); return;
-        case FieldKind::Material: put(static_cast<Material*>(nullptr)); return;
-        case FieldKind::Mesh: put(static_cast<Mesh*>(nullptr)); return;
-        case FieldKind::Sound: put(static_cast<SoundClip*>(nullptr)); return;
-        case FieldKind::Component: f.setComponent(addr, index, nullptr); return;
-        default: break;
+        case FieldKind::Object:
+          put(static_cast<SceneObject*>(nullptr));
+          return;
+        case FieldKind::Texture:
+          put(static_cast<Texture*>(nullptr));
+          return;
+        case FieldKind::Material:
+          put(static_cast<Material*>(nullptr));
+          return;
+        case FieldKind::Mesh:
+          put(static_cast<Mesh*>(nullptr));
+          return;
+        case FieldKind::Sound:
+          put(static_cast<SoundClip*>(nullptr));
+          return;
+        case FieldKind::Component:
+          f.setComponent(addr, index, nullptr);
+          return;
+        default:
+          break;
       }
     }
     switch (f.kind) {
@@ -310,16 +326,25 @@ class Loader {
         Component* c = f.findOn(*o);
         if (!c) {
           const TypeInfo* t = reg_.find(f.componentType);
-          at.fail("expected an object carrying a " + (t ? t->name : std::string("matching component")) +
-                  ", found " + found(v) + " without one");
+          at.fail("expected an object carrying a " +
+                  (t ? t->name : std::string("matching component")) + ", found " + found(v) +
+                  " without one");
         }
         f.setComponent(addr, index, c);
         return;
       }
-      case FieldKind::Texture: put(assetRef(v, at, &AssetLibrary::texture, "a texture name")); return;
-      case FieldKind::Material: put(assetRef(v, at, &AssetLibrary::material, "a material name")); return;
-      case FieldKind::Mesh: put(assetRef(v, at, &AssetLibrary::mesh, "a mesh name")); return;
-      case FieldKind::Sound: put(assetRef(v, at, &AssetLibrary::sound, "a sound name")); return;
+      case FieldKind::Texture:
+        put(assetRef(v, at, &AssetLibrary::texture, "a texture name"));
+        return;
+      case FieldKind::Material:
+        put(assetRef(v, at, &AssetLibrary::material, "a material name"));
+        return;
+      case FieldKind::Mesh:
+        put(assetRef(v, at, &AssetLibrary::mesh, "a mesh name"));
+        return;
+      case FieldKind::Sound:
+        put(assetRef(v, at, &AssetLibrary::sound, "a sound name"));
+        return;
       default:
         at.fail("internal: unexpected field kind");
     }
@@ -330,16 +355,19 @@ class Loader {
     if (r.field->kind == FieldKind::Actions) {
       auto& out = *static_cast<std::vector<UiAction>*>(addr);
       out.clear();
-      for (size_t i = 0; i < r.value.size(); ++i) out.push_back(action(r.value[i], r.at / i, r.holder));
+      for (size_t i = 0; i < r.value.size(); ++i)
+        out.push_back(action(r.value[i], r.at / i, r.holder));
       return;
     }
     if (!r.field->list) return resolveOne(r, addr, r.value, r.at, -1);
     r.field->clear(addr);
-    for (size_t i = 0; i < r.value.size(); ++i) resolveOne(r, addr, r.value[i], r.at / i, static_cast<long>(i));
+    for (size_t i = 0; i < r.value.size(); ++i)
+      resolveOne(r, addr, r.value[i], r.at / i, static_cast<long>(i));
   }
 
   UiAction action(const json& j, const Where& at, SceneObject* holder) {
-    if (!j.is_object()) at.expected("an action: {\"call\": \"TYPE.HANDLER\"} or {\"setActive\": PATH}", j);
+    if (!j.is_object())
+      at.expected("an action: {\"call\": \"TYPE.HANDLER\"} or {\"setActive\": PATH}", j);
     UiAction a;
     if (j.contains("setActive")) {
       a.kind = UiAction::Kind::SetActive;
@@ -349,7 +377,8 @@ class Loader {
         a.value = j["value"].get<bool>();
       }
       for (auto& [k, v] : j.items())
-        if (k != "setActive" && k != "value") (at / k).fail("unknown key; expected setActive or value");
+        if (k != "setActive" && k != "value")
+          (at / k).fail("unknown key; expected setActive or value");
       return a;
     }
     if (!j.contains("call")) at.fail("expected \"call\" or \"setActive\"");
@@ -361,7 +390,8 @@ class Loader {
     a.handler = a.type->handler(std::string_view(call).substr(dot + 1));
     if (!a.handler) (at / "call").expected("a handler of " + a.type->name, j["call"]);
     for (auto& [k, v] : j.items())
-      if (k != "call" && k != "arg" && k != "target") (at / k).fail("unknown key; expected call, arg or target");
+      if (k != "call" && k != "arg" && k != "target")
+        (at / k).fail("unknown key; expected call, arg or target");
     bool hasArg = j.contains("arg");
     switch (a.handler->arg) {
       case ArgKind::None:
@@ -369,15 +399,18 @@ class Loader {
         break;
       case ArgKind::Int: {
         if (!hasArg || !j["arg"].is_number_integer())
-          (at / "arg").expected("an integer argument for " + a.handler->name, hasArg ? j["arg"] : json());
+          (at / "arg")
+              .expected("an integer argument for " + a.handler->name, hasArg ? j["arg"] : json());
         auto n = j["arg"].get<long long>();
-        if (n < INT_MIN || n > INT_MAX) (at / "arg").expected("an integer that fits in 32 bits", j["arg"]);
+        if (n < INT_MIN || n > INT_MAX)
+          (at / "arg").expected("an integer that fits in 32 bits", j["arg"]);
         a.arg = static_cast<int>(n);
         break;
       }
       case ArgKind::String:
         if (!hasArg || !j["arg"].is_string())
-          (at / "arg").expected("a string argument for " + a.handler->name, hasArg ? j["arg"] : json());
+          (at / "arg")
+              .expected("a string argument for " + a.handler->name, hasArg ? j["arg"] : json());
         a.arg = j["arg"].get<std::string>();
         break;
     }
@@ -398,17 +431,23 @@ class Loader {
       for (auto& [name, def] : v.items()) {
         Where d = w / name;
         if (!def.is_object()) d.expected("an asset definition object", def);
-        if (k == "textures") addTexture(name, def, d);
-        else if (k == "materials") addMaterial(name, def, d);
-        else if (k == "meshes") addMesh(name, def, d);
-        else if (k == "sounds") addSound(name, def, d);
-        else w.fail("unknown asset table; expected textures, materials, meshes or sounds");
+        if (k == "textures")
+          addTexture(name, def, d);
+        else if (k == "materials")
+          addMaterial(name, def, d);
+        else if (k == "meshes")
+          addMesh(name, def, d);
+        else if (k == "sounds")
+          addSound(name, def, d);
+        else
+          w.fail("unknown asset table; expected textures, materials, meshes or sounds");
       }
     }
   }
 
   template <class Fn>
-  static void keys(const json& def, const Where& at, std::initializer_list<const char*> allowed, Fn fn) {
+  static void keys(const json& def, const Where& at, std::initializer_list<const char*> allowed,
+                   Fn fn) {
     for (auto& [k, v] : def.items()) {
       bool ok = false;
       for (auto* a : allowed) ok |= k == a;
@@ -421,15 +460,20 @@ class Loader {
     if (scene_.assets().texture(name)) at.fail("a texture of this name is already defined");
     Texture t;
     t.name = name;
-    keys(def, at, {"file", "color", "checker", "color2"}, [&](const std::string& k, const json& v, const Where& w) {
-      if (k == "file") t.file = str(v, w);
-      else if (k == "color") t.color = color(v, w);
-      else if (k == "color2") t.color2 = color(v, w);
-      else {
-        if (!v.is_number_integer() || v.get<int>() < 0) w.expected("a whole number of squares", v);
-        t.checker = v.get<int>();
-      }
-    });
+    keys(def, at, {"file", "color", "checker", "color2"},
+         [&](const std::string& k, const json& v, const Where& w) {
+           if (k == "file")
+             t.file = str(v, w);
+           else if (k == "color")
+             t.color = color(v, w);
+           else if (k == "color2")
+             t.color2 = color(v, w);
+           else {
+             if (!v.is_number_integer() || v.get<int>() < 0)
+               w.expected("a whole number of squares", v);
+             t.checker = v.get<int>();
+           }
+         });
     scene_.assets().addTexture(std::move(t));
   }
 
@@ -438,29 +482,37 @@ class Loader {
     Material m;
     m.name = name;
     keys(def, at, {"color", "texture"}, [&](const std::string& k, const json& v, const Where& w) {
-      if (k == "color") m.color = color(v, w);
-      else materialTextures_.push_back({name, v, w});
+      if (k == "color")
+        m.color = color(v, w);
+      else
+        materialTextures_.push_back({name, v, w});
     });
     scene_.assets().addMaterial(std::move(m));
   }
 
   void resolveMaterials() {
     for (auto& [mat, v, w] : materialTextures_)
-      scene_.assets().material(mat)->mainTexture = assetRef(v, w, &AssetLibrary::texture, "a texture name");
+      scene_.assets().material(mat)->mainTexture =
+          assetRef(v, w, &AssetLibrary::texture, "a texture name");
   }
 
   void addMesh(const std::string& name, const json& def, const Where& at) {
     if (scene_.assets().mesh(name)) at.fail("a mesh of this name is already defined");
     Mesh m;
     m.name = name;
-    keys(def, at, {"shape", "size", "params"}, [&](const std::string& k, const json& v, const Where& w) {
-      if (k == "shape") m.shape = str(v, w);
-      else if (k == "size") m.size = vec3(v, w);
-      else fill<float>(&m.params, true, v, w, FieldKind::Float, [](const json& x, const Where& ww) {
-        if (!x.is_number()) ww.expected("a number", x);
-        return x.get<float>();
-      });
-    });
+    keys(def, at, {"shape", "size", "params"},
+         [&](const std::string& k, const json& v, const Where& w) {
+           if (k == "shape")
+             m.shape = str(v, w);
+           else if (k == "size")
+             m.size = vec3(v, w);
+           else
+             fill<float>(&m.params, true, v, w, FieldKind::Float,
+                         [](const json& x, const Where& ww) {
+                           if (!x.is_number()) ww.expected("a number", x);
+                           return x.get<float>();
+                         });
+         });
     scene_.assets().addMesh(std::move(m));
   }
 
@@ -468,13 +520,15 @@ class Loader {
     if (scene_.assets().sound(name)) at.fail("a sound of this name is already defined");
     SoundClip s;
     s.name = name;
-    keys(def, at, {"file", "frequency", "seconds"}, [&](const std::string& k, const json& v, const Where& w) {
-      if (k == "file") s.file = str(v, w);
-      else {
-        if (!v.is_number() || v.get<float>() <= 0) w.expected("a positive number", v);
-        (k == "frequency" ? s.frequency : s.seconds) = v.get<float>();
-      }
-    });
+    keys(def, at, {"file", "frequency", "seconds"},
+         [&](const std::string& k, const json& v, const Where& w) {
+           if (k == "file")
+             s.file = str(v, w);
+           else {
+             if (!v.is_number() || v.get<float>() <= 0) w.expected("a positive number", v);
+             (k == "frequency" ? s.frequency : s.seconds) = v.get<float>();
+           }
+         });
     scene_.assets().addSound(std::move(s));
   }
 

@@ -2,9 +2,11 @@
 // SceneFileError naming the file, the JSON path and what was expected; nothing half-built leaks.
 //
 // Format:
-//   { "assets": { "textures": {NAME: {...}}, "materials": {...}, "meshes": {...}, "sounds": {...} },
+//   { "assets": { "textures": {NAME: {...}}, "materials": {...}, "meshes": {...}, "sounds": {...}
+//   },
 //     "objects": [ OBJECT | {"include": "relative/file.json"} ... ] }
-//   OBJECT = { "name", "tag", "active", "position": [x,y,z], "rotation": [pitch,yaw,roll] (degrees),
+//   OBJECT = { "name", "tag", "active", "position": [x,y,z], "rotation": [pitch,yaw,roll]
+//   (degrees),
 //              "scale", "components": [ {"type": TYPE, FIELD: VALUE ...} ], "children": [...] }
 // An included file has the same shape (its assets join the scene's; its objects stand where the
 // include stood). Object references are paths from the scene's roots ("Canvas/Garage/Buy"), or

@@ -4,19 +4,32 @@ namespace vorn {
 
 const char* fieldKindName(FieldKind k) {
   switch (k) {
-    case FieldKind::Int: return "an integer";
-    case FieldKind::Float: return "a number";
-    case FieldKind::Bool: return "true or false";
-    case FieldKind::String: return "a string";
-    case FieldKind::Vec3: return "an array of 3 numbers";
-    case FieldKind::Color: return "an array of 3 or 4 numbers (r, g, b[, a])";
-    case FieldKind::Object: return "an object path";
-    case FieldKind::Component: return "an object path (to an object carrying the component)";
-    case FieldKind::Texture: return "a texture name";
-    case FieldKind::Material: return "a material name";
-    case FieldKind::Mesh: return "a mesh name";
-    case FieldKind::Sound: return "a sound name";
-    case FieldKind::Actions: return "a list of actions";
+    case FieldKind::Int:
+      return "an integer";
+    case FieldKind::Float:
+      return "a number";
+    case FieldKind::Bool:
+      return "true or false";
+    case FieldKind::String:
+      return "a string";
+    case FieldKind::Vec3:
+      return "an array of 3 numbers";
+    case FieldKind::Color:
+      return "an array of 3 or 4 numbers (r, g, b[, a])";
+    case FieldKind::Object:
+      return "an object path";
+    case FieldKind::Component:
+      return "an object path (to an object carrying the component)";
+    case FieldKind::Texture:
+      return "a texture name";
+    case FieldKind::Material:
+      return "a material name";
+    case FieldKind::Mesh:
+      return "a mesh name";
+    case FieldKind::Sound:
+      return "a sound name";
+    case FieldKind::Actions:
+      return "a list of actions";
   }
   return "?";
 }

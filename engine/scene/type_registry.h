@@ -24,7 +24,19 @@
 namespace vorn {
 
 enum class FieldKind {
-  Int, Float, Bool, String, Vec3, Color, Object, Component, Texture, Material, Mesh, Sound, Actions
+  Int,
+  Float,
+  Bool,
+  String,
+  Vec3,
+  Color,
+  Object,
+  Component,
+  Texture,
+  Material,
+  Mesh,
+  Sound,
+  Actions
 };
 
 struct UiAction;
@@ -43,11 +55,11 @@ struct FieldInfo {
   void* at(Component* c) const { return staticAddress ? staticAddress : address(*c); }
 
   // Typed access generated per field, for the loader and the automation script.
-  std::function<size_t(void*)> size;                         // list length (1 for a scalar)
-  std::function<void(void*)> clear;                          // empty a list
-  std::function<Component*(SceneObject&)> findOn;            // Component refs: the component to bind
+  std::function<size_t(void*)> size;               // list length (1 for a scalar)
+  std::function<void(void*)> clear;                // empty a list
+  std::function<Component*(SceneObject&)> findOn;  // Component refs: the component to bind
   std::function<void(void*, long, Component*)> setComponent;  // index -1 = scalar, else append
-  std::function<SceneObject*(void*, size_t)> objectAt;       // Object/Component refs
+  std::function<SceneObject*(void*, size_t)> objectAt;        // Object/Component refs
 };
 
 using HandlerArg = std::variant<std::monostate, int, std::string>;
@@ -78,18 +90,30 @@ namespace detail {
 template <class U>
 constexpr FieldKind kindOf() {
   using P = std::remove_pointer_t<U>;
-  if constexpr (std::is_same_v<U, int>) return FieldKind::Int;
-  else if constexpr (std::is_same_v<U, float>) return FieldKind::Float;
-  else if constexpr (std::is_same_v<U, bool>) return FieldKind::Bool;
-  else if constexpr (std::is_same_v<U, std::string>) return FieldKind::String;
-  else if constexpr (std::is_same_v<U, Vec3>) return FieldKind::Vec3;
-  else if constexpr (std::is_same_v<U, Color>) return FieldKind::Color;
-  else if constexpr (std::is_same_v<U, SceneObject*>) return FieldKind::Object;
-  else if constexpr (std::is_same_v<U, Texture*>) return FieldKind::Texture;
-  else if constexpr (std::is_same_v<U, Material*>) return FieldKind::Material;
-  else if constexpr (std::is_same_v<U, Mesh*>) return FieldKind::Mesh;
-  else if constexpr (std::is_same_v<U, SoundClip*>) return FieldKind::Sound;
-  else if constexpr (std::is_same_v<U, UiAction>) return FieldKind::Actions;
+  if constexpr (std::is_same_v<U, int>)
+    return FieldKind::Int;
+  else if constexpr (std::is_same_v<U, float>)
+    return FieldKind::Float;
+  else if constexpr (std::is_same_v<U, bool>)
+    return FieldKind::Bool;
+  else if constexpr (std::is_same_v<U, std::string>)
+    return FieldKind::String;
+  else if constexpr (std::is_same_v<U, Vec3>)
+    return FieldKind::Vec3;
+  else if constexpr (std::is_same_v<U, Color>)
+    return FieldKind::Color;
+  else if constexpr (std::is_same_v<U, SceneObject*>)
+    return FieldKind::Object;
+  else if constexpr (std::is_same_v<U, Texture*>)
+    return FieldKind::Texture;
+  else if constexpr (std::is_same_v<U, Material*>)
+    return FieldKind::Material;
+  else if constexpr (std::is_same_v<U, Mesh*>)
+    return FieldKind::Mesh;
+  else if constexpr (std::is_same_v<U, SoundClip*>)
+    return FieldKind::Sound;
+  else if constexpr (std::is_same_v<U, UiAction>)
+    return FieldKind::Actions;
   else {
     static_assert(std::is_pointer_v<U> && std::is_base_of_v<Component, P>,
                   "unsupported scene field type");
@@ -137,15 +161,14 @@ class TypeBuilder {
   }
   TypeBuilder& handler(std::string name, void (T::*fn)()) {
     info_.handlers.push_back(
-        {std::move(name), ArgKind::None, [fn](Component& c, const HandlerArg&) {
-           (static_cast<T&>(c).*fn)();
-         }});
+        {std::move(name), ArgKind::None,
+         [fn](Component& c, const HandlerArg&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   TypeBuilder& handler(std::string name, void (T::*fn)(int)) {
-    info_.handlers.push_back({std::move(name), ArgKind::Int, [fn](Component& c, const HandlerArg& a) {
-                                (static_cast<T&>(c).*fn)(std::get<int>(a));
-                              }});
+    info_.handlers.push_back(
+        {std::move(name), ArgKind::Int,
+         [fn](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*fn)(std::get<int>(a)); }});
     return *this;
   }
   TypeBuilder& handler(std::string name, void (T::*fn)(const std::string&)) {
@@ -159,9 +182,8 @@ class TypeBuilder {
   template <class R>
   TypeBuilder& handler(std::string name, R (T::*fn)()) {
     info_.handlers.push_back(
-        {std::move(name), ArgKind::None, [fn](Component& c, const HandlerArg&) {
-           (void)(static_cast<T&>(c).*fn)();
-         }});
+        {std::move(name), ArgKind::None,
+         [fn](Component& c, const HandlerArg&) { (void)(static_cast<T&>(c).*fn)(); }});
     return *this;
   }
 

@@ -8,7 +8,7 @@ namespace vorn {
 
 class Clock {
  public:
-  static constexpr double kFixedStep = 0.02;  // seconds of scaled time per physics step
+  static constexpr double kFixedStep = 0.02;   // seconds of scaled time per physics step
   static constexpr int kMaxStepsPerFrame = 8;  // long frames drop time rather than spiral
 
   double timeScale() const { return timeScale_; }

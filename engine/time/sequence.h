@@ -66,7 +66,9 @@ struct WaitSeconds {
   void await_suspend(TimedSequence::Handle h) const noexcept { h.promise().pendingWait = seconds; }
   void await_resume() const noexcept {}
 };
-inline WaitSeconds wait(double seconds) { return {seconds < 0 ? 0 : seconds}; }
+inline WaitSeconds wait(double seconds) {
+  return {seconds < 0 ? 0 : seconds};
+}
 
 using SequenceId = uint64_t;
 

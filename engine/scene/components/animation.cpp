@@ -8,19 +8,25 @@
 
 namespace vorn {
 
-bool Animation::finished() const { return !loop && !times.empty() && time_ >= times.back(); }
+bool Animation::finished() const {
+  return !loop && !times.empty() && time_ >= times.back();
+}
 
 void Animation::update() {
   Runtime* rt = Runtime::current();
   if (!rt || times.empty()) return;
   long frame = static_cast<long>(rt->clock().frameCount());
   // A gap in updates means the component was disabled: start the clip again.
-  if (lastFrame_ != frame - 1) time_ = 0;
-  else time_ += static_cast<float>(rt->clock().deltaTime());
+  if (lastFrame_ != frame - 1)
+    time_ = 0;
+  else
+    time_ += static_cast<float>(rt->clock().deltaTime());
   lastFrame_ = frame;
   float length = times.back();
-  if (loop && length > 0) time_ = std::fmod(time_, length);
-  else time_ = std::min(time_, length);
+  if (loop && length > 0)
+    time_ = std::fmod(time_, length);
+  else
+    time_ = std::min(time_, length);
   apply();
 }
 

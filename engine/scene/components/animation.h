@@ -11,9 +11,9 @@ namespace vorn {
 
 class Animation : public Component {
  public:
-  std::vector<float> times;      // keyframe times, ascending
-  std::vector<Vec3> positions;   // local positions, one per key (or empty: position untouched)
-  std::vector<Vec3> rotations;   // local Euler angles in degrees, one per key (or empty)
+  std::vector<float> times;     // keyframe times, ascending
+  std::vector<Vec3> positions;  // local positions, one per key (or empty: position untouched)
+  std::vector<Vec3> rotations;  // local Euler angles in degrees, one per key (or empty)
   bool loop = false;
 
   void update() override;
