@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -7,6 +9,7 @@
 #include "app/game_session.h"
 #include "app/script/script_runner.h"
 #include "engine/core/log.h"
+#include "engine/platform/window.h"
 
 namespace vorn {
 namespace {
@@ -38,24 +41,46 @@ std::string bannerState(const adsdk::AdSdk& sdk, const std::string& position) {
   }
 }
 
+// Real frame times for a player; long stalls (a dragged window) count as one tenth of a second.
+double measuredFrame(std::chrono::steady_clock::time_point& last) {
+  auto now = std::chrono::steady_clock::now();
+  double dt = std::chrono::duration<double>(now - last).count();
+  last = now;
+  return std::clamp(dt, 0.0, 0.1);
+}
+
 int play(GameSession& session, const Options& o, const LogCapture& capture) {
   Runtime& rt = session.runtime();
+  std::unique_ptr<GameWindow> window;
+  if (!o.headless) {
+    std::string error;
+    window = GameWindow::open(rt, WindowOptions{}, &error);
+    if (!window) return fatal(error + " (run with --headless to play without a window)", 3);
+  }
   std::string first = o.scene.empty() ? rt.sceneTable().front().name : o.scene;
   if (!session.start(first)) {
     return fatal(rt.fatalError().empty() ? "no scene named \"" + first + "\" (see the README)"
                                          : rt.fatalError());
   }
-  session.frame();  // scripts begin after the start scene's first frame
+  // Scripts advance in fixed 1/60 s frames in a window too, so that they give the same results.
+  auto fixedFrame = [&](double dt) {
+    if (window && !window->pumpEvents()) return false;
+    return session.frame(dt);
+  };
+  fixedFrame(GameSession::kFrame);  // scripts begin after the start scene's first frame
   int status = 0;
   if (!o.script.empty()) {
     adsdk::AdSdk& sdk = session.ads();
-    ScriptHost host{
-        rt, session.store(), capture, [&](double dt) { return session.frame(dt); }, {}, {}, {}, {},
-        {}};
+    ScriptHost host{rt, session.store(), capture, fixedFrame, {}, {}, {}, {}, {}};
+    if (window)
+      host.screenshot = [&window](const std::string& png) { return window->screenshot(png); };
     host.adOnShow = [&sdk] { return adOnShow(sdk); };
     host.bannerState = [&sdk](const std::string& p) { return bannerState(sdk, p); };
     host.adCommand = [&sdk](bool earn) { return earn ? sdk.earnShownAd() : sdk.closeShownAd(); };
     status = ScriptRunner(host).runFile(o.script);
+  } else if (window) {
+    for (auto last = std::chrono::steady_clock::now(); window->pumpEvents();)
+      if (!session.frame(measuredFrame(last))) break;
   } else {
     // The headless demo: a minute of the start scene.
     session.run(60);

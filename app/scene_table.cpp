@@ -8,6 +8,8 @@ std::vector<SceneEntry> gameSceneTable() {
       {"SplashVorn1", "scenes/splash.json"},
       {"MainMenuVorn1", "scenes/main_menu.json"},
       {"GamePlayVorn1", "scenes/gameplay.json"},
+      // The garage's way back: the hub again, so Back returns to the main menu.
+      {"Mainmenu", "scenes/main_menu.json"},
   };
 }
 

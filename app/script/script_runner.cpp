@@ -174,13 +174,19 @@ std::string ScriptRunner::substitute(const std::string& text) {
     }
     size_t close = text.find('}', i);
     if (close == std::string::npos) usage("unterminated {REF}");
-    RefValue v = resolveRef(host_.runtime, text.substr(i + 1, close - i - 1));
-    if (v.number)
+    std::string ref = text.substr(i + 1, close - i - 1);
+    RefValue v = resolveRef(host_.runtime, ref);
+    if (v.number) {
       out += formatNumber(*v.number);
-    else if (v.text)
+    } else if (v.text) {
       out += *v.text;
-    else
-      usage("{" + text.substr(i + 1, close - i - 1) + "} is not a number or a text");
+    } else {
+      // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on "{" + substr(...).
+      std::string why = "{";
+      why += ref;
+      why += "} is not a number or a text";
+      usage(why);
+    }
     i = close;
   }
   return out;

@@ -122,9 +122,16 @@ void Runtime::applyLoad(int buildIndex) {
     return;
   }
   if (active_) {
-    // Survivors move out before the old scene is torn down.
+    // Survivors move out before the old scene is torn down, and the textures, materials and
+    // sounds they were wired to in it stay with them (each scene's library is kept at most once,
+    // as survivors leave only the scene that made them).
+    bool moved = false;
     for (SceneObject* o : survivors_)
-      if (o->scene() == active_.get()) persistent_->addRoot(active_->detachRoot(o));
+      if (o->scene() == active_.get()) {
+        persistent_->addRoot(active_->detachRoot(o));
+        moved = true;
+      }
+    if (moved) survivorAssets_.push_back(std::move(active_->assets()));
     active_->destroyAll();
     active_.reset();
   }

@@ -111,6 +111,7 @@ class Runtime {
   std::function<bool()> held_;
   std::function<void()> render_;
   std::vector<SceneObject*> survivors_;
+  std::vector<AssetLibrary> survivorAssets_;  // libraries of the scenes survivors came from
   int pending_ = -1;
   std::string fatal_;
 };

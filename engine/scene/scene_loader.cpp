@@ -46,7 +46,9 @@ class Loader {
       : assetDir_(assetDir), reg_(reg), scene_(scene) {}
 
   void loadTop(const std::string& file) {
-    loadFile(file, [this](std::unique_ptr<SceneObject> o) { scene_.addRoot(std::move(o)); });
+    loadFile(
+        file, [this](std::unique_ptr<SceneObject> o) { scene_.addRoot(std::move(o)); }, nullptr,
+        json());
     resolveMaterials();
     for (auto& r : refs_) resolve(r);
   }
@@ -54,8 +56,12 @@ class Loader {
  private:
   using Place = std::function<void(std::unique_ptr<SceneObject>)>;
 
-  json readJson(const std::string& file) {
+  // `from` is the include entry that named the file as `named` (null for the scene's own file).
+  json readJson(const std::string& file, const Where* from, const json& named) {
     std::ifstream in(assetDir_ / file, std::ios::binary);
+    if (!in && from)
+      from->fail("expected a readable scene file, found " + found(named) + " (" + file +
+                 " is missing or unreadable)");
     if (!in) throw SceneFileError(file, "", "cannot read the file (missing or unreadable)");
     std::stringstream buf;
     buf << in.rdbuf();
@@ -63,9 +69,10 @@ class Loader {
     try {
       return json::parse(text);
     } catch (const json::parse_error& e) {
-      // Byte offsets are hard to use; say the line and column.
+      // Byte offsets are hard to use; say the line and column. `e.byte` counts the offending
+      // character itself, so the ones before it are the first byte - 1.
       size_t line = 1, col = 1;
-      for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
+      for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
         if (text[i] == '\n') {
           ++line;
           col = 1;
@@ -84,15 +91,17 @@ class Loader {
     return p.lexically_normal().generic_string();
   }
 
-  void loadFile(const std::string& file, const Place& place) {
+  void loadFile(const std::string& file, const Place& place, const Where* from, const json& named) {
     for (auto& f : stack_)
       if (f == file) {
         std::string chain;
         for (auto& s : stack_) chain += s + " -> ";
-        throw SceneFileError(stack_.back(), "", "include cycle: " + chain + file);
+        // Only an include can close a cycle, so `from` is set here.
+        from->fail("expected a file that is not already being included, found " + found(named) +
+                   " (include cycle " + chain + file + ")");
       }
     stack_.push_back(file);
-    json doc = readJson(file);
+    json doc = readJson(file, from, named);
     Where at{file, ""};
     if (!doc.is_object()) at.expected("a JSON object with \"objects\" and \"assets\"", doc);
     for (auto& [k, v] : doc.items())
@@ -111,7 +120,8 @@ class Loader {
         const json& inc = e["include"];
         if (!inc.is_string()) (at / i / "include").expected("a file name", inc);
         if (e.size() != 1) (at / i).fail("an include entry takes no other keys");
-        loadFile(joinRelative(at.file, inc.get<std::string>()), place);
+        Where from = at / i / "include";
+        loadFile(joinRelative(at.file, inc.get<std::string>()), place, &from, inc);
       } else {
         place(buildObject(e, at / i));
       }
@@ -190,10 +200,27 @@ class Loader {
         continue;
       }
       const FieldInfo* f = type->field(k);
-      if (!f) w.fail("unknown field of " + typeName);
+      if (!f) w.fail("unknown field of " + typeName + "; expected one of " + fieldNames(*type));
       if (f->isStatic()) w.fail("\"" + k + "\" is class-wide and cannot be set from a scene");
       setField(*c, obj, *f, v, w);
     }
+  }
+
+  static std::string fieldNames(const TypeInfo& type) {
+    std::string names;
+    for (const FieldInfo& f : type.fields)
+      if (!f.isStatic()) names += f.name + ", ";
+    return names.empty() ? "enabled" : names.substr(0, names.size() - 2) + " or enabled";
+  }
+
+  // An integer of the file must fit an int; a huge unsigned one must not wrap round to a small one.
+  static int intValue(const json& x, const Where& w) {
+    if (!x.is_number_integer()) w.expected("an integer", x);
+    bool fits = x.is_number_unsigned()
+                    ? x.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX)
+                    : x.get<long long>() >= INT_MIN && x.get<long long>() <= INT_MAX;
+    if (!fits) w.expected("an integer that fits in 32 bits", x);
+    return static_cast<int>(x.get<long long>());
   }
 
   template <class T, class Parse>
@@ -203,7 +230,7 @@ class Loader {
       *static_cast<T*>(addr) = parse(v, at);
       return;
     }
-    if (!v.is_array()) at.expected(std::string("a list of ") + fieldKindName(kind), v);
+    if (!v.is_array()) at.expected(std::string("a list, each entry ") + fieldKindName(kind), v);
     auto& out = *static_cast<std::vector<T>*>(addr);
     out.clear();
     for (size_t i = 0; i < v.size(); ++i) out.push_back(parse(v[i], at / i));
@@ -214,12 +241,7 @@ class Loader {
     void* addr = f.at(&c);
     switch (f.kind) {
       case FieldKind::Int:
-        fill<int>(addr, f.list, v, at, f.kind, [](const json& x, const Where& w) {
-          if (!x.is_number_integer()) w.expected("an integer", x);
-          auto n = x.get<long long>();
-          if (n < INT_MIN || n > INT_MAX) w.expected("an integer that fits in 32 bits", x);
-          return static_cast<int>(n);
-        });
+        fill<int>(addr, f.list, v, at, f.kind, intValue);
         return;
       case FieldKind::Float:
         fill<float>(addr, f.list, v, at, f.kind, [](const json& x, const Where& w) {
@@ -246,7 +268,8 @@ class Loader {
         break;
     }
     // References are resolved once every file has been read.
-    if (f.list && !v.is_array()) at.expected(std::string("a list of ") + fieldKindName(f.kind), v);
+    if (f.list && !v.is_array())
+      at.expected(std::string("a list, each entry ") + fieldKindName(f.kind), v);
     if (f.kind == FieldKind::Actions && !v.is_array()) at.expected("a list of actions", v);
     refs_.push_back({at, &c, &f, &holder, v});
   }
@@ -395,16 +418,13 @@ class Loader {
     bool hasArg = j.contains("arg");
     switch (a.handler->arg) {
       case ArgKind::None:
-        if (hasArg) (at / "arg").fail(a.handler->name + " takes no argument");
+        if (hasArg) (at / "arg").expected("no argument for " + a.handler->name, j["arg"]);
         break;
       case ArgKind::Int: {
         if (!hasArg || !j["arg"].is_number_integer())
           (at / "arg")
               .expected("an integer argument for " + a.handler->name, hasArg ? j["arg"] : json());
-        auto n = j["arg"].get<long long>();
-        if (n < INT_MIN || n > INT_MAX)
-          (at / "arg").expected("an integer that fits in 32 bits", j["arg"]);
-        a.arg = static_cast<int>(n);
+        a.arg = intValue(j["arg"], at / "arg");
         break;
       }
       case ArgKind::String:
@@ -416,9 +436,13 @@ class Loader {
     }
     if (j.contains("target")) {
       SceneObject* o = objectRef(j["target"], at / "target", holder);
+      // The first matching component, as a component reference binds.
       for (auto& c : o->components())
-        if (a.type->isA(*c)) a.target = c.get();
-      if (!a.target) (at / "target").fail("expected an object carrying a " + a.type->name);
+        if (!a.target && a.type->isA(*c)) a.target = c.get();
+      if (!a.target)
+        (at / "target")
+            .fail("expected an object carrying a " + a.type->name + ", found " +
+                  found(j["target"]) + " without one");
     }
     return a;
   }

@@ -6,7 +6,11 @@ namespace vorn {
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  // A sequence's locals may still reach their component as the frame is destroyed, so every
+  // sequence ends while the components are whole; members would go in the wrong order.
+  for (auto& c : components_) c->stopAllSequences();
+}
 
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_)
@@ -48,9 +52,22 @@ std::string SceneObject::path() const {
   return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
+namespace {
+// The scale an object's children see: its own times every ancestor's (exact for uniform scales,
+// the usual approximation for non-uniform ones under rotation).
+Vec3 scaleSeenByChildren(const SceneObject& o) {
+  Vec3 s = o.localScale();
+  for (const SceneObject* p = o.parent(); p; p = p->parent()) {
+    Vec3 ps = p->localScale();
+    s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+  }
+  return s;
+}
+}  // namespace
+
 Vec3 SceneObject::position() const {
   if (!parent_) return localPos_;
-  Vec3 s = parent_->localScale_;
+  Vec3 s = scaleSeenByChildren(*parent_);
   Vec3 scaled{localPos_.x * s.x, localPos_.y * s.y, localPos_.z * s.z};
   return parent_->position() + parent_->rotation() * scaled;
 }
@@ -77,7 +94,7 @@ void SceneObject::setWorldPoseSilently(Vec3 p, Quat q) {
   }
   Quat inv = parent_->rotation().conjugate();
   Vec3 local = inv * (p - parent_->position());
-  Vec3 s = parent_->localScale_;
+  Vec3 s = scaleSeenByChildren(*parent_);
   localPos_ = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0,
                s.z != 0 ? local.z / s.z : 0};
   localRot_ = (inv * q).normalized();
@@ -116,6 +133,10 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> c) {
 void SceneObject::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  // Below an object already going, it goes with that one: queued on its own it would be reached
+  // again after its ancestor has freed it.
+  for (SceneObject* p = parent_; p; p = p->parent_)
+    if (p->destroyed_) return;
   if (scene_) scene_->queueDestroy(this);
 }
 

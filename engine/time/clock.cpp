@@ -10,7 +10,12 @@ int Clock::beginFrame(double unscaled) {
   unscaledTime_ += unscaled;
   deltaTime_ = unscaled * timeScale_;
   time_ += deltaTime_;
-  accumulatorUs_ += static_cast<int64_t>(std::llround(deltaTime_ * 1e6));
+  // Whole microseconds go to the accumulator and the rounding remainder to the next frame:
+  // rounding each 1/60 s frame on its own would gain a step every few minutes.
+  double exactUs = deltaTime_ * 1e6 + carryUs_;
+  int64_t us = std::llround(exactUs);
+  carryUs_ = exactUs - static_cast<double>(us);
+  accumulatorUs_ += us;
   constexpr int64_t stepUs = static_cast<int64_t>(kFixedStep * 1e6);
   int64_t steps = accumulatorUs_ / stepUs;
   accumulatorUs_ -= steps * stepUs;

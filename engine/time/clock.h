@@ -31,6 +31,7 @@ class Clock {
   double timeScale_ = 1.0;
   double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0;
   int64_t accumulatorUs_ = 0;
+  double carryUs_ = 0;  // below a microsecond, not yet in the accumulator
   int64_t frames_ = 0;
 };
 

@@ -51,8 +51,10 @@ void SequenceRunner::invoke(std::function<void()> fn, double delay, double now) 
 
 void SequenceRunner::tick(double now) {
   ++ticking_;
-  // Index loop: a step may start new sequences, which append to entries_.
-  for (size_t i = 0; i < entries_.size(); ++i) {
+  // Index loop: a step may start new sequences, which append to entries_. Those wait for the
+  // next tick, so that even their wait of 0 yields one.
+  const size_t existing = entries_.size();
+  for (size_t i = 0; i < existing; ++i) {
     if (entries_[i].stopped) continue;
     TimedSequence::Handle h = entries_[i].h;
     if (h.done() || h.promise().resumeAt > now + kSlack) continue;
@@ -83,19 +85,23 @@ void SequenceRunner::tick(double now) {
 }
 
 void SequenceRunner::sweep() {
-  auto it = std::remove_if(entries_.begin(), entries_.end(), [](Entry& e) {
-    if (!e.stopped) return false;
-    e.h.destroy();
-    return true;
-  });
+  // Take the stopped ones out before destroying any: a local's destructor may stop or start
+  // sequences of this runner, which must find the list whole.
+  std::vector<Entry> dead;
+  auto it = std::stable_partition(entries_.begin(), entries_.end(),
+                                  [](const Entry& e) { return !e.stopped; });
+  dead.assign(it, entries_.end());
   entries_.erase(it, entries_.end());
+  for (auto& e : dead) e.h.destroy();
 }
 
 void SequenceRunner::clear() {
   // Destroying a frame runs its locals' destructors, which must not see a half-cleared runner.
-  std::vector<Entry> all;
-  all.swap(entries_);
-  for (auto& e : all) e.h.destroy();
+  while (!entries_.empty()) {
+    std::vector<Entry> all;
+    all.swap(entries_);
+    for (auto& e : all) e.h.destroy();
+  }
   invokes_.clear();
 }
 

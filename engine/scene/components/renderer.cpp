@@ -6,9 +6,12 @@ namespace vorn {
 
 Material* Renderer::ownMaterial(size_t slot) {
   if (slot >= materials.size()) return nullptr;
-  if (own_.empty()) {
+  // Every slot is copied on the first call; slots added to the list since then get theirs when
+  // first asked for, so own_ never falls short of a slot in range.
+  if (own_.empty() || slot >= own_.size()) {
     Scene* s = scene();
-    for (Material* m : materials) {
+    while (own_.size() < materials.size()) {
+      Material* m = materials[own_.size()];
       Material copy = m ? *m : Material{};
       copy.name += " (own)";
       own_.push_back(s ? s->assets().ownCopy(copy) : nullptr);
@@ -19,7 +22,7 @@ Material* Renderer::ownMaterial(size_t slot) {
 
 Material* Renderer::materialAt(size_t slot) const {
   if (slot >= materials.size()) return nullptr;
-  return own_.empty() ? materials[slot] : own_[slot];
+  return slot < own_.size() ? own_[slot] : materials[slot];
 }
 
 }  // namespace vorn

@@ -1,0 +1,92 @@
+#include "ads/dispatch/reward_dispatch.h"
+
+#include <string>
+
+#include "ads/ads_manager.h"
+#include "core/coins.h"
+#include "core/prefs.h"
+#include "core/save_keys.h"
+#include "engine/core/log.h"
+#include "engine/ui/widgets.h"
+#include "gameplay/gameplay_vorn_kx.h"
+#include "garage/garage_vorn_kx.h"
+
+namespace vorn {
+
+namespace {
+
+using Garage = Garage_Vorn_Kx;
+using Level = GamePlay_Vorn_Kx;
+
+constexpr int kDoubleReward = 2;  // Level::check for a double-reward ticket
+
+// Step 1: the level's double reward. True when coins were credited.
+bool grantDoubleReward() {
+  if (!Level::unLock2XReward) return false;
+  Level::unLock2XReward = false;
+  if (Level::check != kDoubleReward) return false;
+  Log::info("LLLL");
+  PrefStore& store = prefs();
+  store.setInt(keys::TotalCash, addCoins(store.getInt(keys::TotalCash), Level::rewardAmounts));
+  store.setInt(keys::LevelCash, addCoins(store.getInt(keys::LevelCash), Level::rewardAmounts));
+  // The labels belong to the level that issued the ticket; once it is unloaded only the store
+  // keeps the credit.
+  if (Level* level = Level::instance.get()) {
+    const std::vector<TextLabel*>& labels = level->TotalCoins;
+    if (labels.size() < 2) {
+      Log::warning("GamePlay_Vorn_Kx.TotalCoins has " + std::to_string(labels.size()) +
+                   " entries; the double-reward labels need 2");
+    } else {
+      if (labels[0]) labels[0]->text = std::to_string(store.getInt(keys::LevelCash));
+      if (labels[1]) labels[1]->text = std::to_string(store.getInt(keys::TotalCash));
+    }
+  }
+  return true;
+}
+
+// Steps 2 to 6: one garage family. `second` is the family member's second half, run on the live
+// garage; without a live garage only the store keys are written. True when the code matched.
+bool grantGarage(bool& flag, int first, int last, void (Garage::*const* second)()) {
+  if (!flag) return false;
+  flag = false;
+  const int code = Garage::rewardAmount;
+  if (code < first || code > last) return false;
+  if (Garage* garage = Garage::instance.get()) {
+    (garage->*second[code - first])();
+  } else {
+    Garage::recordRewardWithoutScreen(code);
+  }
+  return true;
+}
+
+}  // namespace
+
+void dispatchEarnedReward() {
+  static constexpr void (Garage::*truck[])() = {&Garage::UnlockTruckReward};
+  static constexpr void (Garage::*flag[])() = {&Garage::UnlockFlagTextureReward};
+  static constexpr void (Garage::*rims[])() = {&Garage::UnlockRim1TextureReward, &Garage::UnlockRim2TextureReward,
+                                               &Garage::UnlockRim3TextureReward, &Garage::UnlockRim4TextureReward};
+  static constexpr void (Garage::*horn[])() = {&Garage::UnlockHornReward};
+  static constexpr void (Garage::*bodies[])() = {
+      &Garage::UnlockTruckTexture1Reward, &Garage::UnlockTruckTexture2Reward,
+      &Garage::UnlockTruckTexture3Reward, &Garage::UnlockTruckTexture4Reward};
+
+  // Every step runs, each on its own flag, in this order; the coin pack only when none granted.
+  bool granted = grantDoubleReward();
+  granted |= grantGarage(Garage::unLockTruck, 1, 1, truck);
+  granted |= grantGarage(Garage::unlockFlagTexture, 6, 6, flag);
+  granted |= grantGarage(Garage::unlockRimTexture, 7, 10, rims);
+  granted |= grantGarage(Garage::unlockHorn, 11, 11, horn);
+  granted |= grantGarage(Garage::unlockTruckTexture, 2, 5, bodies);
+  if (!granted) {
+    prefs().setInt(keys::TotalCash, addCoins(prefs().getInt(keys::TotalCash), Garage::rewardAmount));
+    Log::info("kkk");
+  }
+}
+
+void installRewardDispatch() {
+  AdsManager::rewardDispatch = dispatchEarnedReward;
+  Garage::clearLevelTicket = [] { Level::unLock2XReward = false; };
+}
+
+}  // namespace vorn

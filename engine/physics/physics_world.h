@@ -1,0 +1,60 @@
+// The physics world of one loaded scene: a Bullet world stepped once per engine fixed step, the
+// bodies, triggers and vehicles of the scene's components, and the enter callbacks after each step.
+//
+// Register it with `runtime.addSystemFactory(physicsSystemFactory())` (and the component types
+// with `registerPhysicsTypes`). Each step, in order: bodies and triggers follow the activity of
+// their objects (inactive or disabled ones leave the world, active ones come back); static and
+// kinematic bodies and triggers follow their objects' poses; vehicles read the controls; linear
+// and angular drag; one Bullet step of exactly `dt`; dynamic bodies and wheels write their poses
+// back; the touching pairs are diffed against the last step's and the new ones are dispatched.
+//
+// Callbacks, after the step and never inside Bullet: a body entering a trigger calls
+// onTriggerEnter(trigger object) on the enabled components of the body's object, then
+// onTriggerEnter(body object) on those of the trigger's object. A solid contact that begins calls
+// onCollisionEnter(other object) on both objects (lower registration first). Before every single
+// call the two parties are checked again, so a handler may hide objects, switch triggers off or
+// move bodies and later calls of the same step see it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/scene/scene_system.h"
+
+namespace vorn {
+
+class Scene;
+
+namespace physics_detail {
+struct WorldImpl;
+}
+
+class PhysicsWorld : public SceneSystem {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The world of the scene, or null when the app registered no physics factory.
+  static PhysicsWorld* of(const Scene* scene);
+
+  void fixedStep(double dt) override;
+
+  Vec3 gravity() const;
+  void setGravity(Vec3 g);
+  // Bullet steps taken so far.
+  int64_t stepCount() const;
+  // Bodies and triggers in the Bullet world now (inactive ones are out).
+  int objectsInWorld() const;
+
+  physics_detail::WorldImpl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<physics_detail::WorldImpl> impl_;
+};
+
+SceneSystemFactory physicsSystemFactory();
+
+}  // namespace vorn

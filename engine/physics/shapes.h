@@ -1,0 +1,68 @@
+// Collision shapes. A shape belongs to the RigidBody on its own object or, failing that, on the
+// nearest ancestor; `center` is an offset in the shape object's frame. Sizes are metres and are
+// multiplied by the object's scale (and its parents'). Mesh and terrain shapes only suit static
+// and kinematic bodies.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+
+namespace vorn {
+
+class Shape : public Component {
+ public:
+  Vec3 center;
+  // Warns about a shape that no body will ever use.
+  void awake() override;
+};
+
+class BoxShape : public Shape {
+ public:
+  Vec3 size{1, 1, 1};  // full edge lengths
+};
+
+class SphereShape : public Shape {
+ public:
+  float radius = 0.5f;
+};
+
+// Along the object's Y axis; `height` includes both caps.
+class CapsuleShape : public Shape {
+ public:
+  float radius = 0.5f;
+  float height = 2;
+};
+
+// A static triangle mesh: three indices per triangle into `vertices`.
+class MeshShape : public Shape {
+ public:
+  std::vector<Vec3> vertices;
+  std::vector<int> indices;
+};
+
+// Heightfield terrain: `columns` x `rows` samples `spacing` metres apart, columns along +X and
+// rows along +Z, centred on the object's origin in X and Z; a height of 0 lies at the object's Y.
+// Heights come from `heights` (row by row, columns*rows values) or, when `image` is set, from a
+// grayscale PNG below the asset directory (one sample per pixel, image row 0 at the -Z edge,
+// black 0 and white 1), in both cases multiplied by `heightScale`.
+class TerrainShape : public Shape {
+ public:
+  int columns = 0;
+  int rows = 0;
+  float spacing = 1;
+  float heightScale = 1;
+  std::vector<float> heights;
+  std::string image;
+
+  // Reads `image` into `heights`, `columns` and `rows`; false (and one warning) if it cannot.
+  // Done once when the body is built; the renderer may call it to draw the same ground.
+  bool loadImage();
+  // Height of a sample (scaled), 0 outside the grid.
+  float heightAt(int column, int row) const;
+  bool valid() const;
+};
+
+}  // namespace vorn

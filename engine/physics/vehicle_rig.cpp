@@ -1,0 +1,176 @@
+// The Bullet side of Vehicle: building the raycast vehicle, turning the controls into steering,
+// engine and brake each step, and posing the wheel objects.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/physics/vehicle.h"
+#include "engine/physics/world_impl.h"
+#include "engine/scene/scene_object.h"
+
+namespace vorn::physics_detail {
+namespace {
+
+// Below this speed (m/s) the brake pedal reverses instead of braking, and throttle while rolling
+// backwards stops braking and drives.
+constexpr float kCreepSpeed = 1.0f;
+// Reverse pulls with this share of the engine force.
+constexpr float kReverseShare = 0.5f;
+
+struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
+  SolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* skip)
+      : ClosestRayResultCallback(from, to), skip_(skip) {
+    m_collisionFilterGroup = kDynamicGroup;
+    m_collisionFilterMask = kDynamicGroup | kStaticGroup | kKinematicGroup;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == skip_ || !o->hasContactResponse()) return false;
+    return ClosestRayResultCallback::needsCollision(proxy);
+  }
+  const btCollisionObject* skip_;
+};
+
+float clampf(float v, float lo, float hi) { return std::min(hi, std::max(lo, v)); }
+
+}  // namespace
+
+void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
+                              btVehicleRaycasterResult& result) {
+  SolidRay ray(from, to, chassis_);
+  world_.rayTest(from, to, ray);
+  if (!ray.hasHit()) return nullptr;
+  const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);
+  if (!body) return nullptr;
+  result.m_hitPointInWorld = ray.m_hitPointWorld;
+  result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
+  result.m_distFraction = ray.m_closestHitFraction;
+  return const_cast<btRigidBody*>(body);
+}
+
+bool buildRig(VehicleRig& rig) {
+  Vehicle& v = *rig.component;
+  const std::string where = "Vehicle on " + v.object().path();
+  if (v.wheels.empty()) {
+    Log::warning(where + " lists no wheels: it is not driven");
+    return false;
+  }
+  for (size_t i = 0; i < v.wheels.size(); ++i)
+    if (!v.wheels[i]) {
+      Log::warning(where + ": wheel " + std::to_string(i) + " is not set: it is not driven");
+      return false;
+    }
+  if (!(v.wheelRadius > 0) || !(v.suspensionRestLength > 0)) {
+    Log::warning(where + ": wheelRadius and suspensionRestLength must be above 0");
+    return false;
+  }
+  btRaycastVehicle::btVehicleTuning tuning;
+  tuning.m_suspensionStiffness = v.suspensionStiffness;
+  tuning.m_suspensionCompression = v.suspensionCompression;
+  tuning.m_suspensionDamping = v.suspensionRelaxation;
+  tuning.m_maxSuspensionTravelCm = v.suspensionTravel * 100;
+  tuning.m_frictionSlip = v.frictionSlip;
+  tuning.m_maxSuspensionForce = v.maxSuspensionForce;
+
+  btRigidBody* chassis = rig.chassis->rigid.get();
+  rig.raycaster = std::make_unique<WheelRaycaster>(rig.world->world, chassis);
+  rig.vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, rig.raycaster.get());
+  // Y up, Z forward, X right. With that frame an axle of -X makes positive engine force drive
+  // forward and positive steering turn toward +X.
+  rig.vehicle->setCoordinateSystem(0, 1, 2);
+  chassis->setActivationState(DISABLE_DEACTIVATION);
+
+  bool front = v.driveWheels == "front", rear = v.driveWheels == "rear";
+  if (!front && !rear && v.driveWheels != "all")
+    Log::warning(where + ": unknown driveWheels \"" + v.driveWheels +
+                 "\" (expected all, front or rear); all wheels drive");
+  // The chassis object's origin is the body's: its frame is the chassis frame.
+  const SceneObject& body = v.object();
+  Vec3 origin = body.position();
+  Quat inv = body.rotation().conjugate();
+  rig.wheelObjects = v.wheels;
+  rig.driven.clear();
+  for (size_t i = 0; i < v.wheels.size(); ++i) {
+    Vec3 centre = inv * (v.wheels[i]->position() - origin);
+    btVector3 connection = toBt(centre) + btVector3(0, v.suspensionRestLength, 0);
+    bool isFront = i < 2;
+    btWheelInfo& w =
+        rig.vehicle->addWheel(connection, btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                              v.suspensionRestLength, v.wheelRadius, tuning, isFront);
+    w.m_rollInfluence = v.rollInfluence;
+    rig.driven.push_back(front ? isFront : (rear ? !isFront : true));
+  }
+  return true;
+}
+
+void driveRig(VehicleRig& rig, const VehicleControls& in, float dt) {
+  Vehicle& v = *rig.component;
+  btRaycastVehicle& car = *rig.vehicle;
+  const btRigidBody& body = *rig.chassis->rigid;
+  float throttle = clampf(in.throttle, 0, 1);
+  float brake = clampf(in.brake, 0, 1);
+  float steerIn = clampf(in.steer, -1, 1);
+  btVector3 forward = body.getWorldTransform().getBasis().getColumn(2);
+  float vf = body.getLinearVelocity().dot(forward);
+  float top = std::max(v.topSpeed, 0.1f);
+
+  // Less lock at speed keeps the truck on its wheels in fast turns.
+  float atSpeed = std::min(1.0f, std::fabs(vf) / top);
+  float target = steerIn * v.steerAngle * (1 + (v.highSpeedSteer - 1) * atSpeed);
+  float maxTurn = std::max(v.steerSpeed, 0.0f) * dt;
+  rig.steer += clampf(target - rig.steer, -maxTurn, maxTurn);
+  int n = car.getNumWheels();
+  for (int i = 0; i < n && i < 2; ++i) car.setSteeringValue(rig.steer * kDegToRad, i);
+
+  float engine = 0, brakeTotal = 0;
+  if (brake > 0 && vf > kCreepSpeed) {
+    brakeTotal = v.brakeForce * brake;
+  } else if (brake > 0) {
+    if (vf > -v.reverseSpeed) engine = -kReverseShare * v.engineForce * brake;
+  } else if (throttle > 0 && vf < -kCreepSpeed) {
+    brakeTotal = v.brakeForce * throttle;
+  } else if (throttle > 0) {
+    // Full force up to 90% of the top speed, fading to none at it.
+    engine = v.engineForce * throttle * clampf((top - vf) / (0.1f * top), 0, 1);
+  } else {
+    brakeTotal = v.idleBrake;  // no rolling resistance in the model otherwise
+  }
+  int drivenCount = static_cast<int>(std::count(rig.driven.begin(), rig.driven.end(), true));
+  for (int i = 0; i < n; ++i) {
+    float f = engine != 0 && rig.driven[static_cast<size_t>(i)] ? engine / drivenCount : 0;
+    car.applyEngineForce(f, i);
+    // Bullet's brake is an impulse per step, and it only holds a wheel with no engine force.
+    car.setBrake(f == 0 ? brakeTotal / static_cast<float>(n) * dt : 0, i);
+  }
+}
+
+void poseWheels(VehicleRig& rig) {
+  btRaycastVehicle& car = *rig.vehicle;
+  rig.onGround.resize(static_cast<size_t>(car.getNumWheels()));
+  for (int i = 0; i < car.getNumWheels(); ++i) {
+    rig.onGround[static_cast<size_t>(i)] = car.getWheelInfo(i).m_raycastInfo.m_isInContact;
+    SceneObject* o = rig.wheelObjects[static_cast<size_t>(i)];
+    if (!o || o->destroyed()) continue;
+    car.updateWheelTransform(i, false);
+    const btTransform& t = car.getWheelTransformWS(i);
+    o->setWorldPoseSilently(toVec(t.getOrigin()), toQuat(t.getRotation()));
+  }
+}
+
+void resetRig(VehicleRig& rig) {
+  btRaycastVehicle& car = *rig.vehicle;
+  car.resetSuspension();
+  for (int i = 0; i < car.getNumWheels(); ++i) {
+    btWheelInfo& w = car.getWheelInfo(i);
+    w.m_deltaRotation = 0;
+    w.m_engineForce = 0;
+    w.m_brake = 0;
+    w.m_steering = 0;
+    w.m_wheelsSuspensionForce = 0;
+    w.m_raycastInfo.m_isInContact = false;
+  }
+  rig.steer = 0;
+  poseWheels(rig);
+}
+
+}  // namespace vorn::physics_detail

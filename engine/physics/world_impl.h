@@ -1,0 +1,186 @@
+// Inside the physics library only: the Bullet objects behind PhysicsWorld and the physics
+// components. Nothing outside engine/physics includes this (it pulls in Bullet).
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/input.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/rigid_body.h"
+
+namespace vorn {
+class BoxTrigger;
+class Scene;
+class SceneObject;
+class Vehicle;
+}  // namespace vorn
+
+namespace vorn::physics_detail {
+
+// Collision filter groups: static bodies meet dynamic ones only; triggers see dynamic and
+// kinematic bodies; kinematic bodies push dynamic ones.
+constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
+constexpr int kSensorGroup = btBroadphaseProxy::SensorTrigger;
+constexpr int kDynamicMask = kDynamicGroup | kStaticGroup | kKinematicGroup | kSensorGroup;
+constexpr int kStaticMask = kDynamicGroup;
+constexpr int kKinematicMask = kDynamicGroup | kSensorGroup;
+constexpr int kSensorMask = kDynamicGroup | kKinematicGroup;
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat toQuat(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}.normalized(); }
+inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+
+// Every Bullet shape of one collider, and the arrays that mesh and terrain shapes point into
+// (Bullet keeps pointers to them, so they live exactly as long as the shapes).
+struct ShapeSet {
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
+  std::list<std::vector<float>> floats;
+  std::list<std::vector<int>> ints;
+  btCollisionShape* root = nullptr;
+  // The collision object's frame relative to its scene object's frame.
+  btTransform offset = btTransform::getIdentity();
+};
+
+// Builds the shapes of a body from the shape components it owns; false (with a warning) when it
+// has none that can be used.
+bool buildBodyShapes(RigidBody& body, BodyKind kind, ShapeSet& out);
+// The object's scale times its ancestors' (axis by axis; rotations are not taken into account).
+Vec3 worldScale(const SceneObject& o);
+
+enum class ColliderKind { Body, Trigger };
+
+struct WorldImpl;
+
+// One collision object of the world and the component it stands for.
+struct Collider {
+  int id = 0;
+  ColliderKind kind = ColliderKind::Body;
+  WorldImpl* world = nullptr;
+  Component* component = nullptr;
+  RigidBody* body = nullptr;        // kind Body
+  BoxTrigger* trigger = nullptr;    // kind Trigger
+  RigidBody* carrier = nullptr;     // trigger: the body it rides on, whose contacts it ignores
+  BodyKind bodyKind = BodyKind::Static;
+  ShapeSet shapes;
+  std::unique_ptr<btRigidBody> rigid;
+  std::unique_ptr<btPairCachingGhostObject> ghost;
+  bool built = false, failed = false, inWorld = false;
+  // The object pose last pushed into Bullet (static, kinematic and trigger colliders follow it).
+  Vec3 appliedPos;
+  Quat appliedRot;
+  int group = 0, mask = 0;
+
+  btCollisionObject* object() const {
+    return rigid ? static_cast<btCollisionObject*>(rigid.get()) : ghost.get();
+  }
+  SceneObject& owner() const { return component->object(); }
+};
+
+// The vehicle's wheel rays: the closest solid hit, skipping the chassis itself and anything
+// without contact response (triggers), so that a wheel keeps its ground inside a trigger.
+class WheelRaycaster : public btVehicleRaycaster {
+ public:
+  WheelRaycaster(btCollisionWorld& world, const btCollisionObject* chassis)
+      : world_(world), chassis_(chassis) {}
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override;
+
+ private:
+  btCollisionWorld& world_;
+  const btCollisionObject* chassis_;
+};
+
+struct VehicleRig {
+  int id = 0;
+  WorldImpl* world = nullptr;
+  Vehicle* component = nullptr;
+  Collider* chassis = nullptr;
+  std::unique_ptr<WheelRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> vehicle;
+  std::vector<SceneObject*> wheelObjects;
+  std::vector<bool> driven;
+  std::vector<bool> onGround;  // wheel contact of the last step (Bullet clears its own when posing)
+  float steer = 0;  // degrees, current
+  bool built = false, failed = false, inWorld = false;
+};
+
+// Vehicle behaviour (vehicle_rig.cpp).
+bool buildRig(VehicleRig& rig);
+void driveRig(VehicleRig& rig, const VehicleControls& controls, float dt);
+void poseWheels(VehicleRig& rig);
+void resetRig(VehicleRig& rig);
+
+struct WorldImpl {
+  explicit WorldImpl(Scene& s);
+  ~WorldImpl();
+  WorldImpl(const WorldImpl&) = delete;
+  WorldImpl& operator=(const WorldImpl&) = delete;
+
+  Collider* add(RigidBody& b);
+  Collider* add(BoxTrigger& t);
+  VehicleRig* add(Vehicle& v);
+  void remove(Collider* c);
+  void remove(VehicleRig* r);
+
+  void step(double dt);
+  // Puts a dynamic body (and a vehicle on it) at its object's pose, stopped.
+  void teleport(Collider& c);
+  // Pushes the object's pose into Bullet if it changed (static, kinematic, trigger).
+  void follow(Collider& c, bool asTeleport);
+  Collider* find(int id) const;
+  int inWorldCount() const;
+
+  Scene& scene;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btGhostPairCallback ghostPairs;
+
+  std::vector<std::unique_ptr<Collider>> colliders;  // in registration order
+  std::vector<std::unique_ptr<VehicleRig>> vehicles;
+  std::unordered_map<int, Collider*> byId;
+  ContactTracker contacts;
+  int nextId = 1;
+  int64_t steps = 0;
+
+ private:
+  void sync();
+  void syncCollider(Collider& c);
+  void syncVehicle(VehicleRig& r);
+  bool build(Collider& c);
+  void enter(Collider& c);
+  void leave(Collider& c);
+  void applyDrag(float dt);
+  void writeBack();
+  void collectContacts();
+  void dispatch();
+
+  struct Event {
+    int a, b;  // trigger events: a is the trigger
+    bool trigger;
+  };
+  std::vector<Event> events_;
+};
+
+// The object and its ancestors are active, none of them is being destroyed, and the component
+// is enabled: it takes part in physics.
+bool takesPart(const Component& c);
+// Once per run: a physics component in a scene without a physics world.
+void warnNoWorld(const Component& c);
+
+}  // namespace vorn::physics_detail

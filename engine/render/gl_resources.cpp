@@ -1,0 +1,231 @@
+#include "engine/render/gl_resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace vorn::render {
+namespace {
+
+bool sameMesh(const Mesh& a, const Mesh& b) {
+  return a.shape == b.shape && a.size == b.size && a.params == b.params;
+}
+
+bool sameTexture(const Texture& a, const Texture& b) {
+  return a.file == b.file && a.color == b.color && a.checker == b.checker && a.color2 == b.color2;
+}
+
+uint8_t byte(float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); }
+
+unsigned int compile(GLenum kind, const char* src, std::string* error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                        " shader: " + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+unsigned int buildProgram(const char* vs, const char* fs, std::string* error) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    if (error) *error = std::string("link: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+unsigned int uploadRgba(const uint8_t* rgba, int w, int h, bool topFirst, bool mipmaps,
+                        bool nearest) {
+  std::vector<uint8_t> flipped;
+  if (topFirst) {
+    flipped.resize(static_cast<size_t>(w) * h * 4);
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+      std::copy_n(rgba + static_cast<size_t>(h - 1 - y) * row, row, flipped.data() + y * row);
+    rgba = flipped.data();
+  }
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  mipmaps ? GL_LINEAR_MIPMAP_LINEAR : (nearest ? GL_NEAREST : GL_LINEAR));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return id;
+}
+
+// ---- meshes
+
+MeshCache::~MeshCache() {
+  for (auto& [k, e] : map_) release(e.gpu);
+}
+
+void MeshCache::release(GpuMesh& g) {
+  if (g.vao) glDeleteVertexArrays(1, &g.vao);
+  if (g.vbo) glDeleteBuffers(1, &g.vbo);
+  if (g.ibo) glDeleteBuffers(1, &g.ibo);
+  g = {};
+}
+
+const GpuMesh& MeshCache::get(const Mesh& mesh) {
+  auto it = map_.find(&mesh);
+  if (it != map_.end() && sameMesh(it->second.source, mesh)) {
+    it->second.lastUsed = frame_;
+    return it->second.gpu;
+  }
+  if (it != map_.end()) release(it->second.gpu);
+  MeshData d = buildMesh(mesh);
+  Entry& e = map_[&mesh];
+  e.source = mesh;
+  e.lastUsed = frame_;
+  GpuMesh& g = e.gpu;
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(Vertex)),
+               d.vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
+               d.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, px)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, nx)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glBindVertexArray(0);
+  g.submeshes = d.submeshes;
+  g.boundsMin = d.boundsMin;
+  g.boundsMax = d.boundsMax;
+  g.doubleSided = d.doubleSided;
+  g.indexCount = static_cast<uint32_t>(d.indices.size());
+  return g;
+}
+
+void MeshCache::endFrame(int frames) {
+  ++frame_;
+  if (frame_ % 120 != 0) return;
+  for (auto it = map_.begin(); it != map_.end();) {
+    if (frame_ - it->second.lastUsed > frames) {
+      release(it->second.gpu);
+      it = map_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// ---- textures
+
+TextureCache::TextureCache() {
+  const uint8_t px[4] = {255, 255, 255, 255};
+  white_ = uploadRgba(px, 1, 1, false, false, true);
+}
+
+TextureCache::~TextureCache() {
+  for (auto& [k, e] : map_) glDeleteTextures(1, &e.id);
+  glDeleteTextures(1, &white_);
+}
+
+unsigned int TextureCache::make(const Texture& t) {
+  if (!t.file.empty()) {
+    std::string path = (assetDir_ / t.file).string();
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (rgba) {
+      std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+      SDL_LockSurface(rgba);
+      for (int y = 0; y < rgba->h; ++y)
+        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4, px.data() + static_cast<size_t>(y) * rgba->w * 4);
+      SDL_UnlockSurface(rgba);
+      unsigned int id = uploadRgba(px.data(), rgba->w, rgba->h, true, true, false);
+      SDL_FreeSurface(rgba);
+      return id;
+    }
+    Log::warning("texture \"" + t.name + "\": cannot read " + path + " (" + IMG_GetError() +
+                 "); drawn as its colour");
+  }
+  int squares = std::clamp(t.checker, 0, 128);
+  int side = squares > 0 ? squares * 8 : 1;
+  std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      bool second = squares > 0 && ((x / 8 + y / 8) % 2 == 1);
+      const Color& c = second ? t.color2 : t.color;
+      uint8_t* p = &px[(static_cast<size_t>(y) * side + x) * 4];
+      p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = byte(c.a);
+    }
+  return uploadRgba(px.data(), side, side, false, squares > 0, true);
+}
+
+unsigned int TextureCache::get(const Texture* t) {
+  if (!t) return white_;
+  auto it = map_.find(t);
+  if (it != map_.end() && sameTexture(it->second.source, *t)) {
+    it->second.lastUsed = frame_;
+    return it->second.id;
+  }
+  if (it != map_.end()) glDeleteTextures(1, &it->second.id);
+  Entry& e = map_[t];
+  e.source = *t;
+  e.lastUsed = frame_;
+  e.id = make(*t);
+  return e.id;
+}
+
+void TextureCache::endFrame(int frames) {
+  ++frame_;
+  if (frame_ % 120 != 0) return;
+  for (auto it = map_.begin(); it != map_.end();) {
+    if (frame_ - it->second.lastUsed > frames) {
+      glDeleteTextures(1, &it->second.id);
+      it = map_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace vorn::render

@@ -1,0 +1,90 @@
+// OpenGL objects made from scene assets, cached per asset object: meshes per Mesh, textures per
+// Texture. Lookups happen every draw, so a material whose texture was swapped shows the new one
+// in the same frame. An entry keeps a copy of what it was made from; when a freed asset's address
+// is reused by a different one the entry is rebuilt, and entries unused for a while are freed.
+// Needs a current GL context for every call (and for destruction).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/mesh_builder.h"
+#include "engine/scene/assets.h"
+
+namespace vorn::render {
+
+struct FrameStats {
+  int drawCalls = 0;
+  long triangles = 0;
+};
+
+// Compiles and links; 0 and the driver's message in `error` on failure.
+unsigned int buildProgram(const char* vertexSource, const char* fragmentSource, std::string* error);
+
+struct GpuMesh {
+  unsigned int vao = 0, vbo = 0, ibo = 0;
+  std::vector<SubMesh> submeshes;
+  Vec3 boundsMin, boundsMax;
+  bool doubleSided = false;
+  uint32_t indexCount = 0;
+};
+
+class MeshCache {
+ public:
+  MeshCache() = default;
+  ~MeshCache();
+  MeshCache(const MeshCache&) = delete;
+  MeshCache& operator=(const MeshCache&) = delete;
+
+  const GpuMesh& get(const Mesh& mesh);
+  // Frees meshes not drawn during the last `frames` calls of endFrame.
+  void endFrame(int frames = 600);
+  size_t size() const { return map_.size(); }
+
+ private:
+  struct Entry {
+    Mesh source;
+    GpuMesh gpu;
+    int64_t lastUsed = 0;
+  };
+  static void release(GpuMesh& g);
+  std::unordered_map<const Mesh*, Entry> map_;
+  int64_t frame_ = 0;
+};
+
+class TextureCache {
+ public:
+  TextureCache();
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  void setAssetDir(std::filesystem::path dir) { assetDir_ = std::move(dir); }
+  // The GL texture for `t`; a 1x1 white texture for nullptr. A file that cannot be read is one
+  // warning line and then drawn as the texture's colour.
+  unsigned int get(const Texture* t);
+  unsigned int white() const { return white_; }
+  void endFrame(int frames = 600);
+  size_t size() const { return map_.size(); }
+
+ private:
+  struct Entry {
+    Texture source;
+    unsigned int id = 0;
+    int64_t lastUsed = 0;
+  };
+  unsigned int make(const Texture& t);
+  std::filesystem::path assetDir_;
+  std::unordered_map<const Texture*, Entry> map_;
+  unsigned int white_ = 0;
+  int64_t frame_ = 0;
+};
+
+// Uploads RGBA8 rows; `topFirst` rows are flipped so that texture v = 0 is the image's bottom.
+unsigned int uploadRgba(const uint8_t* rgba, int width, int height, bool topFirst, bool mipmaps,
+                        bool nearest);
+
+}  // namespace vorn::render

@@ -1,0 +1,59 @@
+// Triangle meshes generated from the scene's Mesh assets (no model files): the vertex and index
+// data the renderer uploads once per Mesh.
+//
+// Shapes, all centred on the object's origin, `size` in metres:
+//   box       size = full extents.
+//   plane     XZ plane of size.x by size.z facing +Y; params[0] = texture repeats (default 1).
+//   quad      XY plane of size.x by size.y facing -Z, drawn from both sides.
+//   cylinder  axis Y, height size.y, diameters size.x and size.z; params[0] = segments (20).
+//             Sub-meshes: 0 side, 1 caps.
+//   wheel     axis X (the axle), width size.x, diameters size.y and size.z; params[0] =
+//             segments (20). Sub-meshes: 0 tread, 1 the two side faces (where a rim texture goes,
+//             mapped as a disc onto the whole texture).
+//   sphere    diameters size; params[0] = segments around (16), half as many rings.
+//   terrain   params = [columns, rows, heights...]: a grid of columns x rows heights, row-major,
+//             row 0 at -Z and column 0 at -X, spanning size.x by size.z; each height is metres
+//             times size.y (local y = height * size.y, not re-centred). Grids finer than
+//             kMaxTerrainCells cells a side are resampled for drawing. Texture repeats every 10 m.
+//   road      params = centre-line points as x, y, z triples (local metres); width size.x; the
+//             strip is lifted 2 cm above the points so that it draws over terrain. With fewer than
+//             two points: a straight strip of length size.z along Z. Texture v runs along the road,
+//             one repeat per width.
+// Faces wind clockwise seen from the front in window space (the renderer sets glFrontFace(GL_CW)).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/assets.h"
+
+namespace vorn::render {
+
+inline constexpr int kMaxTerrainCells = 64;
+
+struct Vertex {
+  float px, py, pz;
+  float nx, ny, nz;
+  float u, v;
+};
+
+struct SubMesh {
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
+struct MeshData {
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<SubMesh> submeshes;
+  Vec3 boundsMin, boundsMax;
+  bool doubleSided = false;
+
+  size_t triangleCount() const { return indices.size() / 3; }
+};
+
+// An unknown shape or malformed params give a unit box and one warning line.
+MeshData buildMesh(const Mesh& mesh);
+
+}  // namespace vorn::render

@@ -1,0 +1,50 @@
+// Draws the 3D world of the loaded scenes: the sky gradient, then one draw per material slot of
+// every enabled Renderer whose object is active in the hierarchy, seen from the first enabled
+// camera active in the hierarchy and lit by the first such Light (else a default sun).
+// Materials are colour times main texture; fragments under half alpha are cut out, and slots
+// whose colour is translucent draw after the opaque ones, blended. Fog is the camera's
+// exponential fog unless the settings choose linear fog. Objects are drawn at their current
+// pose (no interpolation between physics steps).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/render/gl_resources.h"
+#include "engine/render/gl_math.h"
+#include "engine/scene/runtime.h"
+
+namespace vorn::render {
+
+struct RenderSettings {
+  enum class Fog { Camera, Linear, None };
+  Fog fog = Fog::Camera;  // Camera: exp(-fogDensity * distance) with the camera's density
+  float fogStart = 50, fogEnd = 400;  // metres, Linear only
+  // The sun when the scene has no Light: shining along this direction.
+  Vec3 defaultLightDirection{0.35f, -1.0f, 0.45f};
+};
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  bool init(std::string* error);
+  // Clears the viewport and draws; false when there is no camera (only cleared).
+  bool draw(Runtime& rt, int width, int height, TextureCache& textures, FrameStats& stats);
+  void endFrame() { meshes_.endFrame(); }
+
+  RenderSettings& settings() { return settings_; }
+  MeshCache& meshes() { return meshes_; }
+
+ private:
+  RenderSettings settings_;
+  MeshCache meshes_;
+  unsigned int meshProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
+  int meshUniforms_[12] = {};
+  int skyUniforms_[4] = {};
+};
+
+}  // namespace vorn::render

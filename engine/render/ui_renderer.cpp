@@ -1,0 +1,206 @@
+#include "engine/render/ui_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace vorn::render {
+namespace {
+
+const char* kUiVs = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+uniform vec2 uScreen;
+uniform vec4 uRect;   // x, y, w, h in pixels, y up
+uniform vec4 uUV;     // u0, v0, u1, v1 at the bottom-left and top-right corners
+uniform float uAngle; // radians, counter-clockwise about the rect's centre
+out vec2 vUV;
+void main() {
+  vec2 halfSize = uRect.zw * 0.5;
+  vec2 local = aCorner * uRect.zw - halfSize;
+  float c = cos(uAngle), s = sin(uAngle);
+  vec2 p = uRect.xy + halfSize + vec2(c * local.x - s * local.y, s * local.x + c * local.y);
+  vUV = mix(uUV.xy, uUV.zw, aCorner);
+  gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor * texture(uTex, vUV); }
+)";
+
+Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+TextAlign alignOf(const std::string& a) {
+  if (a == "left") return TextAlign::Left;
+  if (a == "right") return TextAlign::Right;
+  return TextAlign::Center;
+}
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+  if (program_) glDeleteProgram(program_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (white_) glDeleteTextures(1, &white_);
+}
+
+bool UiRenderer::init(const std::string& fontFile, std::string* error) {
+  program_ = buildProgram(kUiVs, kUiFs, error);
+  if (!program_) return false;
+  uScreen_ = glGetUniformLocation(program_, "uScreen");
+  uRect_ = glGetUniformLocation(program_, "uRect");
+  uUV_ = glGetUniformLocation(program_, "uUV");
+  uColor_ = glGetUniformLocation(program_, "uColor");
+  uTex_ = glGetUniformLocation(program_, "uTex");
+  uAngle_ = glGetUniformLocation(program_, "uAngle");
+  const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindVertexArray(0);
+  const uint8_t px[4] = {255, 255, 255, 255};
+  white_ = uploadRgba(px, 1, 1, false, false, true);
+  return text_.open(fontFile, error);
+}
+
+void UiRenderer::quad(const UiRect& r, Color c, unsigned int texture, float angle, bool flipV,
+                      FrameStats& stats) {
+  if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+  glUniform4f(uRect_, r.x, r.y, r.w, r.h);
+  if (flipV) glUniform4f(uUV_, 0, 1, 1, 0);
+  else glUniform4f(uUV_, 0, 0, 1, 1);
+  glUniform4f(uColor_, c.r, c.g, c.b, c.a);
+  glUniform1f(uAngle_, angle);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  stats.drawCalls += 1;
+  stats.triangles += 2;
+}
+
+void UiRenderer::text(const std::string& s, const UiRect& r, int px, TextAlign align, Color c,
+                      FrameStats& stats, float* endX) {
+  int wrap = std::max(0, static_cast<int>(r.w));
+  const TextImage& img = text_.get(s, px, wrap, align);
+  float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+  float x = align == TextAlign::Left    ? r.x
+            : align == TextAlign::Right ? r.x + r.w - w
+                                        : r.x + (r.w - w) * 0.5f;
+  float y = r.y + (r.h - h) * 0.5f;
+  x = std::round(x), y = std::round(y);
+  if (endX) *endX = s.empty() ? (align == TextAlign::Left    ? r.x
+                                 : align == TextAlign::Right ? r.x + r.w
+                                                             : r.x + r.w * 0.5f)
+                              : x + w;
+  if (img.texture) quad({x, y, w, h}, c, img.texture, 0, true, stats);
+}
+
+void UiRenderer::draw(const UiLayout& ui, const AdOverlay& ads, int width, int height,
+                      double seconds, TextureCache& textures, FrameStats& stats) {
+  width_ = std::max(1, width), height_ = std::max(1, height);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(uScreen_, static_cast<float>(width_), static_cast<float>(height_));
+  glUniform1i(uTex_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+
+  // Text entries draw through their labels.
+  std::unordered_map<const TextLabel*, const TextEntry*> entryOf;
+  for (const UiNode& n : ui.nodes)
+    if (n.entry && n.entry->label) entryOf[n.entry->label] = n.entry;
+
+  for (const UiNode& n : ui.nodes) {
+    if (n.image) {
+      Color c = n.image->color;
+      if (n.button) {
+        if (!n.button->interactable) c = mul(c, n.button->disabledColor);
+        else if (n.button->pressed) c = mul(c, n.button->pressedColor);
+      }
+      quad(n.rect, c, n.image->texture ? textures.get(n.image->texture) : 0, 0, false, stats);
+    }
+    if (n.pedal) {
+      Color c = n.pedal->held() ? mul(n.pedal->color, n.pedal->pressedColor) : n.pedal->color;
+      quad(n.rect, c, n.pedal->texture ? textures.get(n.pedal->texture) : 0, 0, false, stats);
+    }
+    if (n.spinner) {
+      const Spinner& s = *n.spinner;
+      float a = -s.angle() * kDegToRad;  // clockwise
+      if (s.texture) {
+        quad(n.rect, s.color, textures.get(s.texture), a, false, stats);
+      } else {
+        int dots = std::clamp(s.dots, 3, 24);
+        float side = std::min(n.rect.w, n.rect.h);
+        float radius = side * 0.38f, dot = std::max(2.0f, side * 0.13f);
+        Vec2 c = n.rect.centre();
+        for (int i = 0; i < dots; ++i) {
+          // The head of the ring is brightest; the tail fades behind it.
+          float t = a + 2 * kPi * static_cast<float>(i) / static_cast<float>(dots);
+          Color col = s.color;
+          col.a *= static_cast<float>(i + 1) / static_cast<float>(dots);
+          quad({c.x + radius * std::cos(t) - dot * 0.5f, c.y + radius * std::sin(t) - dot * 0.5f,
+                dot, dot},
+               col, 0, 0, false, stats);
+        }
+      }
+    }
+    if (n.label) {
+      const TextLabel& l = *n.label;
+      int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(l.fontSize) * n.scale)));
+      TextAlign align = alignOf(l.align);
+      auto e = entryOf.find(&l);
+      const TextEntry* entry = e == entryOf.end() ? nullptr : e->second;
+      if (entry && entry->text.empty() && !entry->focused && !entry->placeholder.empty()) {
+        Color faded = l.color;
+        faded.a *= 0.5f;
+        text(entry->placeholder, n.rect, px, align, faded, stats);
+        continue;
+      }
+      float endX = 0;
+      text(l.text, n.rect, px, align, l.color, stats, &endX);
+      if (entry && entry->focused && std::fmod(seconds, 1.0) < 0.5) {
+        float lineH = static_cast<float>(text_.lineHeight(px));
+        float caretW = std::max(2.0f, static_cast<float>(px) / 14.0f);
+        quad({std::round(endX + 1), std::round(n.rect.y + (n.rect.h - lineH) * 0.5f), caretW, lineH},
+             l.color, 0, 0, false, stats);
+      }
+    }
+  }
+
+  const float k = ads.pixelsPerUnit;
+  for (const BannerBox& b : ads.banners) {
+    quad(b.rect, kBannerColor, 0, 0, false, stats);
+    int px = std::max(8, static_cast<int>(b.rect.h * 0.36f));
+    text(b.text, b.rect, px, TextAlign::Center, kBannerTextColor, stats);
+  }
+  if (ads.fullScreen) {
+    const FullScreenAdBox& f = *ads.fullScreen;
+    quad(f.cover, kFullScreenAdColor, 0, 0, false, stats);
+    float w = f.cover.w, h = f.cover.h;
+    text(f.title, {0, h * 0.52f, w, h * 0.16f}, static_cast<int>(40 * k), TextAlign::Center,
+         {1, 1, 1, 1}, stats);
+    text(f.countdown, {0, h * 0.36f, w, h * 0.12f}, static_cast<int>(28 * k), TextAlign::Center,
+         {0.85f, 0.9f, 1, 1}, stats);
+    quad(f.closeButton, kCloseButtonColor, 0, 0, false, stats);
+    text("X", f.closeButton, static_cast<int>(f.closeButton.h * 0.6f), TextAlign::Center,
+         {0.1f, 0.1f, 0.1f, 1}, stats);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace vorn::render

@@ -1,0 +1,88 @@
+// The level controller of the gameplay scene: builds the run from the chosen level and vehicle,
+// serves pause, resume, fail, next, restart and home, and runs the completion and leave sequences.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/scene/component.h"
+
+namespace vorn {
+
+class SceneObject;
+class SoundSource;
+class TextLabel;
+
+class GamePlay_Vorn_Kx : public Component {
+ public:
+  // Scene references, in the order the scene file lists them.
+  std::vector<SceneObject*> Players;  // indexed by Garage_Vorn_Kx::_index
+  std::vector<SceneObject*> Levels;   // indexed by Levels_Vorn_Kx::LevelNo, likewise the next three
+  std::vector<SceneObject*> Level_No_Text;
+  std::vector<SceneObject*> Panels;  // 0 pause, 1 level complete, 2 fail
+  std::vector<SceneObject*> Level_Instructoin_Text;
+  std::vector<SceneObject*> Player_Positions;
+  std::vector<SceneObject*> EndingScene;
+  SceneObject* LoadingPanel = nullptr;
+  SoundSource* coinbox = nullptr;
+  SoundSource* coin = nullptr;
+  std::vector<TextLabel*> TotalCoins;  // 0 shows "LevelCash", 1 "TotalCash"
+  std::vector<SoundSource*> FinishSounds;
+
+  // The controller of the running gameplay scene; empty once its scene is unloaded.
+  inline static Handle<GamePlay_Vorn_Kx> instance;
+  // The pending double-reward ticket, issued by Reward2X and redeemed by the reward dispatch.
+  inline static int rewardAmounts = 0;
+  inline static int check = 0;
+  inline static bool unLock2XReward = false;
+
+  static constexpr int kLevelCount = 10;
+  static constexpr int kFinishReward = 500;
+
+  void start() override;
+
+  void Tilt();
+  void pause();
+  void Resume();
+  void fail();
+  void Completed();
+  void Next();
+  void Restart();
+  void Home();
+  void Reward2X(int Reward);
+
+ private:
+  TimedSequence Completed_Time();
+  TimedSequence NextTimeDelay();
+  TimedSequence RestartDelayTime();
+  TimedSequence HomeDelayTime();
+
+  TimedSequence Level1();
+  TimedSequence Level2();
+  TimedSequence Level3();
+  TimedSequence Level4();
+  TimedSequence Level5();
+  TimedSequence Level6();
+  TimedSequence Level7();
+  TimedSequence Level8();
+  TimedSequence Level9();
+  TimedSequence Level10();
+  // What every level script does: (log), place the vehicle on the level's start pose, wait, (log).
+  TimedSequence levelScript(int level, double waitSeconds, std::string_view logBefore,
+                            std::string_view logAfter);
+  void startLevelScript(int levelNo);
+
+  // Shared opening of Next, Restart and Home.
+  void beginLeaving();
+  void startLeaveSequence(TimedSequence seq);
+  void setShown(const std::vector<SceneObject*>& list, int index, std::string_view listName,
+                bool shown);
+  static void setTimeScale(double scale);
+  static void setListenerVolume(float volume);
+
+  // Completion sequences started in this scene (a finish reached twice starts two).
+  std::vector<SequenceId> completions_;
+};
+
+}  // namespace vorn

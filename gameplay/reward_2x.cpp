@@ -1,0 +1,25 @@
+// The level-complete panel's double-reward button. The ticket it issues is redeemed by the reward
+// dispatch when the ad reports the earned reward.
+#include "ads/ads_manager.h"
+#include "gameplay/gameplay_vorn_kx.h"
+#include "garage/garage_vorn_kx.h"
+
+namespace vorn {
+
+namespace {
+constexpr int kDoubleRewardButton = 14;
+constexpr int kDoubleRewardCoins = 1000;
+constexpr int kDoubleRewardTicket = 2;
+}  // namespace
+
+void GamePlay_Vorn_Kx::Reward2X(int Reward) {
+  if (Reward != kDoubleRewardButton) return;
+  // A garage ticket left by an ad closed early must not ride on this ad's reward.
+  Garage_Vorn_Kx::clearRewardTickets();
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowAdmobRewardedInterstitial();
+  unLock2XReward = true;
+  rewardAmounts = kDoubleRewardCoins;
+  check = kDoubleRewardTicket;
+}
+
+}  // namespace vorn

@@ -1,0 +1,83 @@
+// Runs the real vorn-offroad binary as a child process with its output captured, each run with
+// a fresh save directory of its own.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/store/temp_dir.h"
+
+extern char** environ;
+
+namespace vorn::testing {
+
+struct GameRun {
+  int status = -1;  // exit status; -1 when it did not exit normally
+  std::string out, err;
+};
+
+inline GameRun runBinary(const std::vector<std::string>& args) {
+  TempDir io;
+  const std::string outFile = (io.path() / "stdout").string();
+  const std::string errFile = (io.path() / "stderr").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  std::vector<std::string> all{VORN_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  GameRun run;
+  int rc = posix_spawn(&pid, VORN_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    ADD_FAILURE() << "cannot start " << VORN_BINARY;
+    return run;
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+  run.out = readFile(outFile);
+  run.err = readFile(errFile);
+  return run;
+}
+
+// A headless run in a fresh save directory; `script` (lines) is written to a file first.
+class GameTest : public ::testing::Test {
+ protected:
+  GameRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--headless", "--data-dir", (dir_.path() / "data").string()});
+    return runBinary(args);
+  }
+  GameRun runScript(const std::string& lines, std::vector<std::string> more = {},
+                    const std::string& scene = "scenes/fixtures/button_show.json") {
+    writeFile(scriptPath(), lines);
+    more.insert(more.begin(), {"--scene", scene, "--script", scriptPath()});
+    return run(more);
+  }
+  std::string scriptPath() const { return (dir_.path() / "test.script").string(); }
+  const std::filesystem::path& dir() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+};
+
+inline size_t lineCount(const std::string& text) {
+  size_t n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+}  // namespace vorn::testing

@@ -1,0 +1,159 @@
+// The real gameplay scene driven with the real vehicle: the road of a finished level from the
+// start pose through the finish, the pickups on the way, falling off the track, and the camera.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/audio/sound_source.h"
+#include "engine/core/log.h"
+#include "engine/physics/box_trigger.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/vehicle.h"
+#include "engine/scene/components/animation.h"
+#include "engine/ui/widgets.h"
+#include "gameplay/touch_rotation.h"
+#include "gameplay_fixture.h"
+
+namespace vorn::testing {
+namespace {
+
+class GameplaySceneTest : public GameplayTest {
+ protected:
+  SceneObject& vehicle() { return *game().Players.at(static_cast<size_t>(Garage_Vorn_Kx::_index)); }
+  void holdThrottle(float steer = 0) {
+    VehicleControls c;
+    c.throttle = 1;
+    c.steer = steer;
+    rt().input().setVehicle(c);
+  }
+  void release() { rt().input().setVehicle({}); }
+  std::vector<SceneObject*> tagged(SceneObject& root, const std::string& tag) {
+    std::vector<SceneObject*> out;
+    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+      if (o.compareTag(tag)) out.push_back(&o);
+      for (auto& c : o.children()) walk(*c);
+    };
+    walk(root);
+    return out;
+  }
+  int played(SoundSource* s) { return s ? s->playCount() : -1; }
+  std::vector<std::string> levelKeys() {
+    std::vector<std::string> out;
+    for (const std::string& k : store().keys())
+      if (k.rfind("Level", 0) == 0 && k != "LevelCash") out.push_back(k);
+    return out;
+  }
+  std::string label(size_t i) { return game().TotalCoins.at(i)->text; }
+};
+
+// Full throttle from level 1's start pose: every pickup on the way vanishes with its sound and
+// pays nothing, the finish pays once, then the ending view and the level-complete panel follow.
+TEST_F(GameplaySceneTest, DrivingTheFirstLevelToTheFinishPaysAndCompletesIt) {
+  struct Case {
+    int cashBefore, levelCashBefore;  // -1: no key
+    int cashAfter, levelCashAfter;
+  };
+  for (Case c : {Case{300, -1, 800, 500}, Case{800, 500, 1300, 1000}}) {
+    SCOPED_TRACE("TotalCash " + std::to_string(c.cashBefore));
+    play(0);
+    if (c.cashBefore >= 0) store().setInt("TotalCash", c.cashBefore);
+    if (c.levelCashBefore >= 0) store().setInt("LevelCash", c.levelCashBefore);
+    SceneObject& level = *game().Levels.at(0);
+    SceneObject& finish = *tagged(level, "Finish").at(0);
+    const auto coins = tagged(level, "coin");
+    const auto boxes = tagged(level, "coinbox");
+    ASSERT_FALSE(coins.empty());
+    ASSERT_FALSE(boxes.empty());
+    holdThrottle();
+    const double finishAt =
+        secondsUntil([&] { return store().getInt("TotalCash") != c.cashBefore; }, 30);
+    ASSERT_GT(finishAt, 0) << "the vehicle never reached the finish";
+    // Pickups change no coins: the finish is the first change of the balance.
+    for (SceneObject* o : coins) EXPECT_FALSE(o->activeSelf()) << o->name();
+    for (SceneObject* o : boxes) EXPECT_FALSE(o->activeSelf()) << o->name();
+    EXPECT_EQ(played(game().coin), static_cast<int>(coins.size()));
+    EXPECT_EQ(played(game().coinbox), static_cast<int>(boxes.size()));
+    EXPECT_EQ(store().getInt("TotalCash"), c.cashAfter);
+    EXPECT_EQ(store().getInt("LevelCash"), c.levelCashAfter);
+    EXPECT_EQ(label(0), std::to_string(c.levelCashAfter));
+    EXPECT_EQ(label(1), std::to_string(c.cashAfter));
+    EXPECT_FALSE(finish.getComponent<BoxTrigger>()->enabled());
+    EXPECT_FLOAT_EQ(vehicle().getComponent<RigidBody>()->drag, 7.5f);
+    for (size_t i = 0; i < game().FinishSounds.size(); ++i)
+      EXPECT_EQ(played(game().FinishSounds[i]), i == 0 ? 1 : 0) << "finish sound " << i;
+
+    // Back out of the zone and into it again: it is off, so nothing more is paid or started.
+    Vehicle& car = *vehicle().getComponent<Vehicle>();
+    car.teleport(finish.position() - finish.forward() * 12 + Vec3{0, 0.5f, 0}, finish.rotation());
+    frames(3);
+    car.teleport(finish.position(), finish.rotation());
+    frames(3);
+    EXPECT_EQ(store().getInt("TotalCash"), c.cashAfter);
+    EXPECT_EQ(game().sequences().count(), 1u);
+
+    SceneObject& ending = *game().EndingScene.at(0);
+    const double endingAt = secondsUntil([&] { return ending.activeSelf(); }, 10);
+    EXPECT_NEAR(endingAt, 1.0 - 6 * GameSession::kFrame, kFrameSlack);  // six frames spent above
+    SceneObject& panel = *game().Panels.at(1);
+    const double panelAt = secondsUntil([&] { return panel.activeSelf(); }, 10);
+    EXPECT_NEAR(panelAt, 5.0, kFrameSlack);
+    EXPECT_FALSE(ending.activeSelf());
+    EXPECT_FALSE(game().Level_No_Text.at(0)->activeSelf());
+    EXPECT_EQ(levelKeys(), std::vector<std::string>{"Level0"});
+    EXPECT_EQ(store().getInt("Level0"), 1);
+    EXPECT_EQ(rt().clock().timeScale(), 0.0);
+  }
+}
+
+TEST_F(GameplaySceneTest, LeavingTheTrackFailsTheLevel) {
+  play(0);
+  rt().setListenerVolume(0.5f);
+  holdThrottle(1);
+  const double failedAt = secondsUntil([&] { return game().Panels.at(2)->activeSelf(); }, 20);
+  ASSERT_GT(failedAt, 0);
+  EXPECT_EQ(rt().clock().timeScale(), 0.0);
+  EXPECT_EQ(rt().listenerVolume(), 0.5f);
+  EXPECT_EQ(store().getInt("TotalCash"), 0);
+}
+
+// The follow camera rides with the shown vehicle at its start offset while the vehicle climbs,
+// pitches and rolls, and only a drag changes where it looks.
+TEST_F(GameplaySceneTest, TheCameraFollowsTheDrivenVehicleWithoutTurningWithIt) {
+  for (int v : {0, 3}) {
+    SCOPED_TRACE("vehicle " + std::to_string(v));
+    play(0, v);
+    TouchRotation* camera = vehicle().getComponentInChildren<TouchRotation>();
+    ASSERT_NE(camera, nullptr);
+    SceneObject& eye = camera->object();
+    EXPECT_TRUE(eye.activeInHierarchy());
+    const Vec3 offset = camera->capturedOffset();
+    const Quat look = eye.rotation();
+    holdThrottle();
+    seconds(6);  // over the first hill
+    EXPECT_GT(distance(vehicle().position(), game().Player_Positions.at(0)->position()), 40);
+    EXPECT_LT(distance(eye.position() - vehicle().position(), offset), 1e-3f);
+    EXPECT_LT(angleBetween(eye.rotation(), look), 0.01f);
+  }
+}
+
+// A bridge starts its clip for a solid contact with an object tagged "bridge", and only that.
+TEST_F(GameplaySceneTest, OnlyALowerCaseBridgeTagOpensTheBridge) {
+  for (const char* tag : {"bridge", "Bridge", "Player"}) {
+    SCOPED_TRACE(tag);
+    LogCapture log;
+    play(2);
+    SceneObject& barrier = *game().Levels.at(2)->find("Barrier0");
+    Animation& clip = *barrier.getComponent<Animation>();
+    ASSERT_FALSE(clip.enabled());
+    vehicle().setTag(tag);
+    holdThrottle();
+    seconds(6);  // into the barrier
+    const bool opens = std::string(tag) == "bridge";
+    EXPECT_EQ(clip.enabled(), opens);
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Bridge") > 0, opens);
+  }
+}
+
+}  // namespace
+}  // namespace vorn::testing
