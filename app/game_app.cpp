@@ -59,8 +59,8 @@ int play(GameSession& session, const Options& o, const LogCapture& capture) {
   }
   std::string first = o.scene.empty() ? rt.sceneTable().front().name : o.scene;
   if (!session.start(first)) {
-    return fatal(rt.fatalError().empty() ? "no scene named \"" + first + "\" (see the README)"
-                                         : rt.fatalError());
+    // An unknown name has been logged by the runtime already; a bad file is reported here.
+    return rt.fatalError().empty() ? 2 : fatal(rt.fatalError());
   }
   // Scripts advance in fixed 1/60 s frames in a window too, so that they give the same results.
   auto fixedFrame = [&](double dt) {
