@@ -9,6 +9,7 @@
 #include "app/game_session.h"
 #include "app/script/script_runner.h"
 #include "engine/core/log.h"
+#include "engine/physics/vehicle.h"
 #include "engine/platform/window.h"
 
 namespace vorn {
@@ -49,6 +50,22 @@ double measuredFrame(std::chrono::steady_clock::time_point& last) {
   return std::clamp(dt, 0.0, 0.1);
 }
 
+// The player's vehicle is the first one active in the hierarchy.
+bool warpVehicle(Runtime& rt, Vec3 position, Quat rotation) {
+  for (Scene* s : rt.scenes()) {
+    Vehicle* found = nullptr;
+    s->forEachObject([&](SceneObject& o) {
+      if (!found && o.activeInHierarchy())
+        if (auto* v = o.getComponent<Vehicle>(); v && v->enabled()) found = v;
+    });
+    if (found) {
+      found->teleport(position, rotation);
+      return true;
+    }
+  }
+  return false;
+}
+
 int play(GameSession& session, const Options& o, const LogCapture& capture) {
   Runtime& rt = session.runtime();
   std::unique_ptr<GameWindow> window;
@@ -74,6 +91,7 @@ int play(GameSession& session, const Options& o, const LogCapture& capture) {
     ScriptHost host{rt, session.store(), capture, fixedFrame, {}, {}, {}, {}, {}};
     if (window)
       host.screenshot = [&window](const std::string& png) { return window->screenshot(png); };
+    host.warpVehicle = [&rt](Vec3 p, Quat q) { return warpVehicle(rt, p, q); };
     host.adOnShow = [&sdk] { return adOnShow(sdk); };
     host.bannerState = [&sdk](const std::string& p) { return bannerState(sdk, p); };
     host.adCommand = [&sdk](bool earn) { return earn ? sdk.earnShownAd() : sdk.closeShownAd(); };

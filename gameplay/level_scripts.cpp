@@ -27,46 +27,33 @@ TimedSequence GamePlay_Vorn_Kx::levelScript(int level, double waitSeconds,
   if (!logAfter.empty()) Log::info(logAfter);
 }
 
-TimedSequence GamePlay_Vorn_Kx::Level1() {
-  return levelScript(0, 3, {}, {});
-}
-TimedSequence GamePlay_Vorn_Kx::Level2() {
-  return levelScript(1, 2, {}, {});
-}
-TimedSequence GamePlay_Vorn_Kx::Level3() {
-  return levelScript(2, 2, {}, {});
-}
-TimedSequence GamePlay_Vorn_Kx::Level4() {
-  return levelScript(3, 2, {}, {});
-}
-TimedSequence GamePlay_Vorn_Kx::Level5() {
-  return levelScript(4, 2, {}, {});
-}
-TimedSequence GamePlay_Vorn_Kx::Level6() {
-  return levelScript(5, 3, "Level6B", "Level6A");
-}
-TimedSequence GamePlay_Vorn_Kx::Level7() {
-  return levelScript(6, 3, {}, {});
-}
-TimedSequence GamePlay_Vorn_Kx::Level8() {
-  return levelScript(7, 3, {}, {});
-}
-TimedSequence GamePlay_Vorn_Kx::Level9() {
-  return levelScript(8, 3, {}, {});
-}
-TimedSequence GamePlay_Vorn_Kx::Level10() {
-  return levelScript(9, 3, {}, {});
-}
+// clang-format off
+TimedSequence GamePlay_Vorn_Kx::Level1() { return levelScript(0, 3, {}, {}); }
+TimedSequence GamePlay_Vorn_Kx::Level2() { return levelScript(1, 2, {}, {}); }
+TimedSequence GamePlay_Vorn_Kx::Level3() { return levelScript(2, 2, {}, {}); }
+TimedSequence GamePlay_Vorn_Kx::Level4() { return levelScript(3, 2, {}, {}); }
+TimedSequence GamePlay_Vorn_Kx::Level5() { return levelScript(4, 2, {}, {}); }
+TimedSequence GamePlay_Vorn_Kx::Level6() { return levelScript(5, 3, "Level6B", "Level6A"); }
+TimedSequence GamePlay_Vorn_Kx::Level7() { return levelScript(6, 3, {}, {}); }
+TimedSequence GamePlay_Vorn_Kx::Level8() { return levelScript(7, 3, {}, {}); }
+TimedSequence GamePlay_Vorn_Kx::Level9() { return levelScript(8, 3, {}, {}); }
+TimedSequence GamePlay_Vorn_Kx::Level10() { return levelScript(9, 3, {}, {}); }
 
 void GamePlay_Vorn_Kx::startLevelScript(int levelNo) {
-  using Script = TimedSequence (GamePlay_Vorn_Kx::*)();
-  static constexpr Script kScripts[kLevelCount] = {
-      &GamePlay_Vorn_Kx::Level1, &GamePlay_Vorn_Kx::Level2, &GamePlay_Vorn_Kx::Level3,
-      &GamePlay_Vorn_Kx::Level4, &GamePlay_Vorn_Kx::Level5, &GamePlay_Vorn_Kx::Level6,
-      &GamePlay_Vorn_Kx::Level7, &GamePlay_Vorn_Kx::Level8, &GamePlay_Vorn_Kx::Level9,
-      &GamePlay_Vorn_Kx::Level10};
-  if (levelNo < 0 || levelNo >= kLevelCount) return;
-  startSequence((this->*kScripts[levelNo])());
+  switch (levelNo) {
+    case 0: startSequence(Level1()); break;
+    case 1: startSequence(Level2()); break;
+    case 2: startSequence(Level3()); break;
+    case 3: startSequence(Level4()); break;
+    case 4: startSequence(Level5()); break;
+    case 5: startSequence(Level6()); break;
+    case 6: startSequence(Level7()); break;
+    case 7: startSequence(Level8()); break;
+    case 8: startSequence(Level9()); break;
+    case 9: startSequence(Level10()); break;
+    default: break;  // no level of that number: no script
+  }
 }
+// clang-format on
 
 }  // namespace vorn

@@ -277,7 +277,7 @@ def level_file(n, spec):
                             "name": "Title",
                             "components": [
                                 {"type": "Rect", "anchor": [0.5, 1, 0.5, 1], "pivot": [0.5, 1],
-                                 "offset": [0, -150], "size": [900, 90]},
+                                 "offset": [0, -230], "size": [900, 90]},
                                 {"type": "TextLabel", "text": "Finish!", "fontSize": 64,
                                  "color": [1, 0.85, 0.2]},
                             ],
@@ -428,9 +428,10 @@ def panel(name, title, children, color=(0.05, 0.07, 0.1, 0.8)):
     }
 
 
-def pedal(name, control, anchor, offset, size=(150, 150)):
+def pedal(name, control, caption, anchor, offset, size=(150, 150)):
     return {"name": name, "components": [rect(anchor, size, offset, pivot=anchor[:2]),
-                                          {"type": "TouchPedal", "control": control}]}
+                                          {"type": "TouchPedal", "control": control}],
+            "children": [label("Label", caption, (0, 0, 1, 1), (0, 0), font=30, color=[0.1, 0.1, 0.1])]}
 
 
 def hud_file():
@@ -445,10 +446,10 @@ def hud_file():
             {"name": "LevelNumber", "children": level_numbers},
             button("PauseButton", "II", (0, 320), [call("pause")], size=(90, 60)),
             button("TiltButton", "Tilt", (560, 0), [call("Tilt")], size=(120, 60)),
-            pedal("Left", "left", [0, 0, 0, 0], [30, 30]),
-            pedal("Right", "right", [0, 0, 0, 0], [200, 30]),
-            pedal("Brake", "brake", [1, 0, 1, 0], [-200, 30]),
-            pedal("Throttle", "throttle", [1, 0, 1, 0], [-30, 30]),
+            pedal("Left", "left", "<", [0, 0, 0, 0], [30, 30]),
+            pedal("Right", "right", ">", [0, 0, 0, 0], [200, 30]),
+            pedal("Brake", "brake", "Brake", [1, 0, 1, 0], [-200, 30]),
+            pedal("Throttle", "throttle", "Gas", [1, 0, 1, 0], [-30, 30]),
         ],
     }
     panels = {

@@ -22,6 +22,7 @@ TEST_F(GameplayScript, EveryFlowPlaysThrough) {
       // Without ads no interstitial holds the game, so the waits read as the level's own.
       {"levels", {"--ads", "none"}},
       {"bridge_home", {"--ads", "none"}},
+      {"warp_finish", {"--ads", "none"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
