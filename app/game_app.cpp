@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -86,22 +87,25 @@ int play(GameSession& session, const Options& o, const LogCapture& capture) {
   };
   fixedFrame(GameSession::kFrame);  // scripts begin after the start scene's first frame
   int status = 0;
-  if (!o.script.empty()) {
+  // Headless without a script plays the built-in demo, showing each step as it goes.
+  bool demo = o.headless && o.script.empty();
+  std::string script = demo ? (GameSession::builtInAssets() / "demo/autopilot.script").string() : o.script;
+  if (!script.empty()) {
     adsdk::AdSdk& sdk = session.ads();
-    ScriptHost host{rt, session.store(), capture, fixedFrame, {}, {}, {}, {}, {}};
+    ScriptHost host{rt, session.store(), capture, fixedFrame, {}, {}, {}, {}, {}, {}};
     if (window)
       host.screenshot = [&window](const std::string& png) { return window->screenshot(png); };
     host.warpVehicle = [&rt](Vec3 p, Quat q) { return warpVehicle(rt, p, q); };
     host.adOnShow = [&sdk] { return adOnShow(sdk); };
     host.bannerState = [&sdk](const std::string& p) { return bannerState(sdk, p); };
     host.adCommand = [&sdk](bool earn) { return earn ? sdk.earnShownAd() : sdk.closeShownAd(); };
-    status = ScriptRunner(host).runFile(o.script);
+    if (demo)
+      host.echo = [](size_t n, const std::string& line) { std::printf("demo %3zu: %s\n", n, line.c_str()); };
+    status = ScriptRunner(host).runFile(script);
+    if (demo && status == 0) std::puts("demo: finished the first level");
   } else if (window) {
     for (auto last = std::chrono::steady_clock::now(); window->pumpEvents();)
       if (!session.frame(measuredFrame(last))) break;
-  } else {
-    // The headless demo: a minute of the start scene.
-    session.run(60);
   }
   if (!rt.fatalError().empty() && status == 0) status = fatal(rt.fatalError());
   return status;
@@ -127,6 +131,13 @@ int runGame(const Options& o) {
   if (!so.assets.empty() && !fs::is_directory(so.assets))
     return fatal("the asset directory " + so.assets.string() + " does not exist");
   so.dataDir = o.dataDir;
+  if (o.headless && o.script.empty() && o.dataDir.empty()) {
+    // The demo plays a new player: it must not touch the player's own saves.
+    std::string tmpl = (fs::temp_directory_path() / "vorn-demo-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) return fatal("cannot make a temporary directory for the demo");
+    so.dataDir = tmpl;
+    std::printf("demo: a new player's saves go to %s\n", tmpl.c_str());
+  }
   so.ads.fill = adsdk::fillModeFromName(o.ads).value_or(adsdk::FillMode::Fill);
   so.ads.latency = o.adLatency;
   so.ads.seed = o.seed;

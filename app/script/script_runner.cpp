@@ -140,6 +140,7 @@ int ScriptRunner::runLines(const std::vector<std::string>& lines, const std::str
                    name.c_str(), i + 1);
       return 0;
     }
+    if (host_.echo) host_.echo(i + 1, line);
     try {
       execute(line);
     } catch (const ScriptError& e) {

@@ -27,6 +27,8 @@ struct ScriptHost {
   std::function<bool(bool earn)> adCommand;                             // false: no ad on show
   // Puts the active player vehicle at a pose; false when there is no active vehicle.
   std::function<bool(Vec3, Quat)> warpVehicle;
+  // Told each line before it runs (the demo shows its progress this way); may be empty.
+  std::function<void(size_t lineNumber, const std::string& line)> echo;
 };
 
 class ScriptRunner {
