@@ -131,12 +131,13 @@ int runGame(const Options& o) {
   if (!so.assets.empty() && !fs::is_directory(so.assets))
     return fatal("the asset directory " + so.assets.string() + " does not exist");
   so.dataDir = o.dataDir;
-  if (o.headless && o.script.empty() && o.dataDir.empty()) {
+  bool demoDir = o.headless && o.script.empty() && o.dataDir.empty();
+  if (demoDir) {
     // The demo plays a new player: it must not touch the player's own saves.
     std::string tmpl = (fs::temp_directory_path() / "vorn-demo-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) return fatal("cannot make a temporary directory for the demo");
     so.dataDir = tmpl;
-    std::printf("demo: a new player's saves go to %s\n", tmpl.c_str());
+    std::printf("demo: a new player's saves go to %s for this run\n", tmpl.c_str());
   }
   so.ads.fill = adsdk::fillModeFromName(o.ads).value_or(adsdk::FillMode::Fill);
   so.ads.latency = o.adLatency;
@@ -152,6 +153,7 @@ int runGame(const Options& o) {
   int status = play(*session, o, capture);
   std::string dump = o.dumpPrefs ? session->store().dumpJson() : "";
   session.reset();  // the store is checkpointed and closed here
+  if (demoDir) fs::remove_all(so.dataDir);
   if (o.dumpPrefs) std::printf("%s\n", dump.c_str());
   Log::closeFile();
   return status;

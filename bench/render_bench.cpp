@@ -52,8 +52,12 @@ void runScene(benchmark::State& state, const std::string& file) {
   state.counters["triangles"] = static_cast<double>(s.triangles);
 }
 
-void BM_WindowFrame_Level(benchmark::State& state) { runScene(state, "scenes/fixtures/render_level.json"); }
-void BM_WindowFrame_ClearOnly(benchmark::State& state) { runScene(state, "scenes/fixtures/render_empty.json"); }
+void BM_WindowFrame_Level(benchmark::State& state) {
+  runScene(state, "scenes/fixtures/render_level.json");
+}
+void BM_WindowFrame_ClearOnly(benchmark::State& state) {
+  runScene(state, "scenes/fixtures/render_empty.json");
+}
 
 BENCHMARK(BM_WindowFrame_Level)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_WindowFrame_ClearOnly)->Unit(benchmark::kMillisecond)->Iterations(300);

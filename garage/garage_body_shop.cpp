@@ -19,18 +19,50 @@ using garage::setMainTexture;
 Garage_Vorn_Kx::BodyShop Garage_Vorn_Kx::bodyShop(int number) {
   switch (number) {
     case 1:
-      return {1, Truck1Texture, Truck1Mat, Truck1TexturePrice, Truck1TexturePriceText, Truck1TextureButton,
-              BuyTruck1Tex, WatchAdTruck1Texture, WatchAdTruck1TextureP, keys::Truck1Texture};
+      return {1,
+              Truck1Texture,
+              Truck1Mat,
+              Truck1TexturePrice,
+              Truck1TexturePriceText,
+              Truck1TextureButton,
+              BuyTruck1Tex,
+              WatchAdTruck1Texture,
+              WatchAdTruck1TextureP,
+              keys::Truck1Texture};
     case 2:
-      return {2, Truck2Texture, Truck2Mat, Truck2TexturePrice, Truck2TexturePriceText, Truck2TextureButton,
-              BuyTruck2Tex, WatchAdTruck2Texture, WatchAdTruck2TextureP, keys::Truck2Texture};
+      return {2,
+              Truck2Texture,
+              Truck2Mat,
+              Truck2TexturePrice,
+              Truck2TexturePriceText,
+              Truck2TextureButton,
+              BuyTruck2Tex,
+              WatchAdTruck2Texture,
+              WatchAdTruck2TextureP,
+              keys::Truck2Texture};
     case 3:
-      return {3, Truck3Texture, Truck3Mat, Truck3TexturePrice, Truck3TexturePriceText, Truck3TextureButton,
-              BuyTruck3Tex, WatchAdTruck3Texture, WatchAdTruck3TextureP, keys::Truck3Texture};
+      return {3,
+              Truck3Texture,
+              Truck3Mat,
+              Truck3TexturePrice,
+              Truck3TexturePriceText,
+              Truck3TextureButton,
+              BuyTruck3Tex,
+              WatchAdTruck3Texture,
+              WatchAdTruck3TextureP,
+              keys::Truck3Texture};
     default:
       assert(number == 4 && "bodyShop: families are numbered 1 to 4");
-      return {4, Truck4Texture, Truck4Mat, Truck4TexturePrice, Truck4TexturePriceText, Truck4TextureButton,
-              BuyTruck4Tex, WatchAdTruck4Texture, WatchAdTruck4TextureP, keys::Truck4Texture};
+      return {4,
+              Truck4Texture,
+              Truck4Mat,
+              Truck4TexturePrice,
+              Truck4TexturePriceText,
+              Truck4TextureButton,
+              BuyTruck4Tex,
+              WatchAdTruck4Texture,
+              WatchAdTruck4TextureP,
+              keys::Truck4Texture};
   }
 }
 
@@ -72,7 +104,8 @@ void Garage_Vorn_Kx::truckTextureUnlock(const BodyShop& s, int t) {
   if (!inRange(name, numbered("Truck#Texture", s.number), t, s.textures.size())) return;
   // The label shows the price of the entry before t, t = 0 taking the third.
   const int priceEntry = t == 0 ? 2 : (t <= 2 ? t - 1 : -1);
-  if (priceEntry >= 0 && !inRange(name, numbered("Truck#TexturePrice", s.number), priceEntry, s.prices.size()))
+  if (priceEntry >= 0 &&
+      !inRange(name, numbered("Truck#TexturePrice", s.number), priceEntry, s.prices.size()))
     return;
   setMainTexture(s.material, s.textures[static_cast<size_t>(t)]);
   if (priceEntry >= 0) garage::setNumber(s.priceText, s.prices[static_cast<size_t>(priceEntry)]);
@@ -84,27 +117,59 @@ void Garage_Vorn_Kx::truckTextureUnlock(const BodyShop& s, int t) {
 
 void Garage_Vorn_Kx::backFromTruckPanel(const BodyShop& s) {
   const int stored = prefs().getInt(s.key);
-  if (!inRange(numbered("BackFromTruck#Panel", s.number), numbered("Truck#Texture", s.number), stored,
-               s.textures.size()))
+  if (!inRange(numbered("BackFromTruck#Panel", s.number), numbered("Truck#Texture", s.number),
+               stored, s.textures.size()))
     return;
   setMainTexture(s.material, s.textures[static_cast<size_t>(stored)]);
 }
 
-void Garage_Vorn_Kx::Truck1TextureLock(int TextureNo1) { truckTextureLock(bodyShop(1), TextureNo1); }
-void Garage_Vorn_Kx::Truck2TextureLock(int TextureNo1) { truckTextureLock(bodyShop(2), TextureNo1); }
-void Garage_Vorn_Kx::Truck3TextureLock(int TextureNo1) { truckTextureLock(bodyShop(3), TextureNo1); }
-void Garage_Vorn_Kx::Truck4TextureLock(int TextureNo1) { truckTextureLock(bodyShop(4), TextureNo1); }
-void Garage_Vorn_Kx::Truck1TextureUnlock(int TextureNo1) { truckTextureUnlock(bodyShop(1), TextureNo1); }
-void Garage_Vorn_Kx::Truck2TextureUnlock(int TextureNo1) { truckTextureUnlock(bodyShop(2), TextureNo1); }
-void Garage_Vorn_Kx::Truck3TextureUnlock(int TextureNo1) { truckTextureUnlock(bodyShop(3), TextureNo1); }
-void Garage_Vorn_Kx::Truck4TextureUnlock(int TextureNo1) { truckTextureUnlock(bodyShop(4), TextureNo1); }
-void Garage_Vorn_Kx::BuyTruck1Texture() { buyTruckTexture(bodyShop(1)); }
-void Garage_Vorn_Kx::BuyTruck2Texture() { buyTruckTexture(bodyShop(2)); }
-void Garage_Vorn_Kx::BuyTruck3Texture() { buyTruckTexture(bodyShop(3)); }
-void Garage_Vorn_Kx::BuyTruck4Texture() { buyTruckTexture(bodyShop(4)); }
-void Garage_Vorn_Kx::BackFromTruck1Panel() { backFromTruckPanel(bodyShop(1)); }
-void Garage_Vorn_Kx::BackFromTruck2Panel() { backFromTruckPanel(bodyShop(2)); }
-void Garage_Vorn_Kx::BackFromTruck3Panel() { backFromTruckPanel(bodyShop(3)); }
-void Garage_Vorn_Kx::BackFromTruck4Panel() { backFromTruckPanel(bodyShop(4)); }
+void Garage_Vorn_Kx::Truck1TextureLock(int TextureNo1) {
+  truckTextureLock(bodyShop(1), TextureNo1);
+}
+void Garage_Vorn_Kx::Truck2TextureLock(int TextureNo1) {
+  truckTextureLock(bodyShop(2), TextureNo1);
+}
+void Garage_Vorn_Kx::Truck3TextureLock(int TextureNo1) {
+  truckTextureLock(bodyShop(3), TextureNo1);
+}
+void Garage_Vorn_Kx::Truck4TextureLock(int TextureNo1) {
+  truckTextureLock(bodyShop(4), TextureNo1);
+}
+void Garage_Vorn_Kx::Truck1TextureUnlock(int TextureNo1) {
+  truckTextureUnlock(bodyShop(1), TextureNo1);
+}
+void Garage_Vorn_Kx::Truck2TextureUnlock(int TextureNo1) {
+  truckTextureUnlock(bodyShop(2), TextureNo1);
+}
+void Garage_Vorn_Kx::Truck3TextureUnlock(int TextureNo1) {
+  truckTextureUnlock(bodyShop(3), TextureNo1);
+}
+void Garage_Vorn_Kx::Truck4TextureUnlock(int TextureNo1) {
+  truckTextureUnlock(bodyShop(4), TextureNo1);
+}
+void Garage_Vorn_Kx::BuyTruck1Texture() {
+  buyTruckTexture(bodyShop(1));
+}
+void Garage_Vorn_Kx::BuyTruck2Texture() {
+  buyTruckTexture(bodyShop(2));
+}
+void Garage_Vorn_Kx::BuyTruck3Texture() {
+  buyTruckTexture(bodyShop(3));
+}
+void Garage_Vorn_Kx::BuyTruck4Texture() {
+  buyTruckTexture(bodyShop(4));
+}
+void Garage_Vorn_Kx::BackFromTruck1Panel() {
+  backFromTruckPanel(bodyShop(1));
+}
+void Garage_Vorn_Kx::BackFromTruck2Panel() {
+  backFromTruckPanel(bodyShop(2));
+}
+void Garage_Vorn_Kx::BackFromTruck3Panel() {
+  backFromTruckPanel(bodyShop(3));
+}
+void Garage_Vorn_Kx::BackFromTruck4Panel() {
+  backFromTruckPanel(bodyShop(4));
+}
 
 }  // namespace vorn

@@ -66,7 +66,8 @@ void Garage_Vorn_Kx::FlagTextureUnlock(int TextureNo) {
       !inRange("FlagTextureUnlock", "FlagTexturePrice", priceEntry, FlagTexturePrice.size()))
     return;
   garage::setMainTexture(FlagMat[0], FlagTexture[static_cast<size_t>(t)]);
-  if (priceEntry >= 0) setNumber(FlagTexturePriceText, FlagTexturePrice[static_cast<size_t>(priceEntry)]);
+  if (priceEntry >= 0)
+    setNumber(FlagTexturePriceText, FlagTexturePrice[static_cast<size_t>(priceEntry)]);
   setActive(BuyFlagTex, false);
   setActive(WatchAdFlagTexture, false);
   setActive(WatchAdFlagTextureP, false);

@@ -14,7 +14,9 @@ namespace {
 constexpr int kShopVehicles = 4;
 }  // namespace
 
-void Garage_Vorn_Kx::recordVehicle(int i) { prefs().setInt(compositeKey(keys::VehicleBase, i), 1); }
+void Garage_Vorn_Kx::recordVehicle(int i) {
+  prefs().setInt(compositeKey(keys::VehicleBase, i), 1);
+}
 
 void Garage_Vorn_Kx::showEntryButtons(int vehicle) {
   for (size_t j = 0; j < Rim_Buttons.size() && j < kShopVehicles; ++j)

@@ -38,17 +38,38 @@ void Garage_Vorn_Kx::RewardedInterstitialAd(int Reward) {
   };
   Ticket t{};
   switch (Reward) {
-    case 0: t = {&unlockFlagTexture, 6, LockFlagTextureIndex}; break;
-    case 1: case 2: case 3: case 4: t = {&unlockRimTexture, 6 + Reward, LockRimTextureIndex}; break;
-    case 5: t = {&unlockHorn, 11, BuyHornIndex}; break;
-    case 6: t = {nullptr, 500, 0}; break;
-    case 7: t = {nullptr, 1000, 0}; break;
-    case 8: t = {nullptr, 1500, 0}; break;
-    case 9: t = {&unLockTruck, 1, _index}; break;
-    case 10: case 11: case 12: case 13:
+    case 0:
+      t = {&unlockFlagTexture, 6, LockFlagTextureIndex};
+      break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+      t = {&unlockRimTexture, 6 + Reward, LockRimTextureIndex};
+      break;
+    case 5:
+      t = {&unlockHorn, 11, BuyHornIndex};
+      break;
+    case 6:
+      t = {nullptr, 500, 0};
+      break;
+    case 7:
+      t = {nullptr, 1000, 0};
+      break;
+    case 8:
+      t = {nullptr, 1500, 0};
+      break;
+    case 9:
+      t = {&unLockTruck, 1, _index};
+      break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
       t = {&unlockTruckTexture, Reward - 8, LockTruckTextureIndex};
       break;
-    default: return;  // not a ticket: no ad either
+    default:
+      return;  // not a ticket: no ad either
   }
   // A ticket left by an ad closed before its reward must not ride on this ad's reward.
   clearRewardTickets();
@@ -66,13 +87,18 @@ void Garage_Vorn_Kx::recordRewardWithoutScreen(int code) {
     return;
   }
   if (ticketItem_ < 0) {
-    Log::warning("Garage_Vorn_Kx: reward ticket names item " + std::to_string(ticketItem_) + "; nothing recorded");
+    Log::warning("Garage_Vorn_Kx: reward ticket names item " + std::to_string(ticketItem_) +
+                 "; nothing recorded");
     return;
   }
-  if (code >= 2 && code <= 5) prefs().setInt(kBodyKeys[static_cast<size_t>(code - 2)], ticketItem_);
-  else if (code == 6) recordFlag(ticketItem_);
-  else if (code >= 7 && code <= 10) recordRim(ticketItem_);
-  else if (code == 11) recordHorn(ticketItem_);
+  if (code >= 2 && code <= 5)
+    prefs().setInt(kBodyKeys[static_cast<size_t>(code - 2)], ticketItem_);
+  else if (code == 6)
+    recordFlag(ticketItem_);
+  else if (code >= 7 && code <= 10)
+    recordRim(ticketItem_);
+  else if (code == 11)
+    recordHorn(ticketItem_);
 }
 
 void Garage_Vorn_Kx::UnlockTruckReward() {
@@ -146,13 +172,29 @@ void Garage_Vorn_Kx::UnlockHornReward() {
   garage::putOwnedMark(HornButton[static_cast<size_t>(n)], 0);
 }
 
-void Garage_Vorn_Kx::UnlockTruckTexture1Reward() { unlockTruckTextureReward(bodyShop(1)); }
-void Garage_Vorn_Kx::UnlockTruckTexture2Reward() { unlockTruckTextureReward(bodyShop(2)); }
-void Garage_Vorn_Kx::UnlockTruckTexture3Reward() { unlockTruckTextureReward(bodyShop(3)); }
-void Garage_Vorn_Kx::UnlockTruckTexture4Reward() { unlockTruckTextureReward(bodyShop(4)); }
-void Garage_Vorn_Kx::UnlockRim1TextureReward() { unlockRimTextureReward(rimShop(1)); }
-void Garage_Vorn_Kx::UnlockRim2TextureReward() { unlockRimTextureReward(rimShop(2)); }
-void Garage_Vorn_Kx::UnlockRim3TextureReward() { unlockRimTextureReward(rimShop(3)); }
-void Garage_Vorn_Kx::UnlockRim4TextureReward() { unlockRimTextureReward(rimShop(4)); }
+void Garage_Vorn_Kx::UnlockTruckTexture1Reward() {
+  unlockTruckTextureReward(bodyShop(1));
+}
+void Garage_Vorn_Kx::UnlockTruckTexture2Reward() {
+  unlockTruckTextureReward(bodyShop(2));
+}
+void Garage_Vorn_Kx::UnlockTruckTexture3Reward() {
+  unlockTruckTextureReward(bodyShop(3));
+}
+void Garage_Vorn_Kx::UnlockTruckTexture4Reward() {
+  unlockTruckTextureReward(bodyShop(4));
+}
+void Garage_Vorn_Kx::UnlockRim1TextureReward() {
+  unlockRimTextureReward(rimShop(1));
+}
+void Garage_Vorn_Kx::UnlockRim2TextureReward() {
+  unlockRimTextureReward(rimShop(2));
+}
+void Garage_Vorn_Kx::UnlockRim3TextureReward() {
+  unlockRimTextureReward(rimShop(3));
+}
+void Garage_Vorn_Kx::UnlockRim4TextureReward() {
+  unlockRimTextureReward(rimShop(4));
+}
 
 }  // namespace vorn

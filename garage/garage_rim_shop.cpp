@@ -24,18 +24,46 @@ constexpr size_t kRimSlot = 1;  // slot 0 is the tyre
 Garage_Vorn_Kx::RimShop Garage_Vorn_Kx::rimShop(int number) {
   switch (number) {
     case 1:
-      return {1, Rim1Rend, LockRim1Texture, Rim1TexturePrice, Rim1TexturePriceText, Rim1TextureButton,
-              BuyRim1Tex, WatchAdRim1Texture, WatchAdRim1TextureP};
+      return {1,
+              Rim1Rend,
+              LockRim1Texture,
+              Rim1TexturePrice,
+              Rim1TexturePriceText,
+              Rim1TextureButton,
+              BuyRim1Tex,
+              WatchAdRim1Texture,
+              WatchAdRim1TextureP};
     case 2:
-      return {2, Rim2Rend, LockRim2Texture, Rim2TexturePrice, Rim2TexturePriceText, Rim2TextureButton,
-              BuyRim2Tex, WatchAdRim2Texture, WatchAdRim2TextureP};
+      return {2,
+              Rim2Rend,
+              LockRim2Texture,
+              Rim2TexturePrice,
+              Rim2TexturePriceText,
+              Rim2TextureButton,
+              BuyRim2Tex,
+              WatchAdRim2Texture,
+              WatchAdRim2TextureP};
     case 3:
-      return {3, Rim3Rend, LockRim3Texture, Rim3TexturePrice, Rim3TexturePriceText, Rim3TextureButton,
-              BuyRim3Tex, WatchAdRim3Texture, WatchAdRim3TextureP};
+      return {3,
+              Rim3Rend,
+              LockRim3Texture,
+              Rim3TexturePrice,
+              Rim3TexturePriceText,
+              Rim3TextureButton,
+              BuyRim3Tex,
+              WatchAdRim3Texture,
+              WatchAdRim3TextureP};
     default:
       assert(number == 4 && "rimShop: families are numbered 1 to 4");
-      return {4, Rim4Rend, LockRim4Texture, Rim4TexturePrice, Rim4TexturePriceText, Rim4TextureButton,
-              BuyRim4Tex, WatchAdRim4Texture, WatchAdRim4TextureP};
+      return {4,
+              Rim4Rend,
+              LockRim4Texture,
+              Rim4TexturePrice,
+              Rim4TexturePriceText,
+              Rim4TextureButton,
+              BuyRim4Tex,
+              WatchAdRim4Texture,
+              WatchAdRim4TextureP};
   }
 }
 
@@ -52,7 +80,8 @@ void Garage_Vorn_Kx::putRimTexture(const RimShop& s, int x) {
     if (Material* m = r->ownMaterial(kRimSlot)) {
       m->mainTexture = texture;
     } else {
-      Log::warning("Garage_Vorn_Kx: rim renderer " + r->object().path() + " has no material slot 1");
+      Log::warning("Garage_Vorn_Kx: rim renderer " + r->object().path() +
+                   " has no material slot 1");
     }
   }
 }
@@ -102,27 +131,59 @@ void Garage_Vorn_Kx::rimTextureUnlock(const RimShop& s, int n) {
 void Garage_Vorn_Kx::backFromRimPanel(const RimShop& s) {
   // The key is shared: this may be an index last stored by another vehicle's panel.
   const int stored = prefs().getInt(keys::RimTexture);
-  if (!inRange(numbered("BackFromRim#Panel", s.number), numbered("LockRim#Texture", s.number), stored,
-               s.textures.size()))
+  if (!inRange(numbered("BackFromRim#Panel", s.number), numbered("LockRim#Texture", s.number),
+               stored, s.textures.size()))
     return;
   putRimTexture(s, stored);
 }
 
-void Garage_Vorn_Kx::Rim1TextureLock(int TextureNo1) { rimTextureLock(rimShop(1), TextureNo1); }
-void Garage_Vorn_Kx::Rim2TextureLock(int TextureNo1) { rimTextureLock(rimShop(2), TextureNo1); }
-void Garage_Vorn_Kx::Rim3TextureLock(int TextureNo1) { rimTextureLock(rimShop(3), TextureNo1); }
-void Garage_Vorn_Kx::Rim4TextureLock(int TextureNo1) { rimTextureLock(rimShop(4), TextureNo1); }
-void Garage_Vorn_Kx::Rim1TextureUnlock(int TextureNo) { rimTextureUnlock(rimShop(1), TextureNo); }
-void Garage_Vorn_Kx::Rim2TextureUnlock(int TextureNo) { rimTextureUnlock(rimShop(2), TextureNo); }
-void Garage_Vorn_Kx::Rim3TextureUnlock(int TextureNo) { rimTextureUnlock(rimShop(3), TextureNo); }
-void Garage_Vorn_Kx::Rim4TextureUnlock(int TextureNo) { rimTextureUnlock(rimShop(4), TextureNo); }
-void Garage_Vorn_Kx::BuyRim1Texture() { buyRimTexture(rimShop(1)); }
-void Garage_Vorn_Kx::BuyRim2Texture() { buyRimTexture(rimShop(2)); }
-void Garage_Vorn_Kx::BuyRim3Texture() { buyRimTexture(rimShop(3)); }
-void Garage_Vorn_Kx::BuyRim4Texture() { buyRimTexture(rimShop(4)); }
-void Garage_Vorn_Kx::BackFromRim1Panel() { backFromRimPanel(rimShop(1)); }
-void Garage_Vorn_Kx::BackFromRim2Panel() { backFromRimPanel(rimShop(2)); }
-void Garage_Vorn_Kx::BackFromRim3Panel() { backFromRimPanel(rimShop(3)); }
-void Garage_Vorn_Kx::BackFromRim4Panel() { backFromRimPanel(rimShop(4)); }
+void Garage_Vorn_Kx::Rim1TextureLock(int TextureNo1) {
+  rimTextureLock(rimShop(1), TextureNo1);
+}
+void Garage_Vorn_Kx::Rim2TextureLock(int TextureNo1) {
+  rimTextureLock(rimShop(2), TextureNo1);
+}
+void Garage_Vorn_Kx::Rim3TextureLock(int TextureNo1) {
+  rimTextureLock(rimShop(3), TextureNo1);
+}
+void Garage_Vorn_Kx::Rim4TextureLock(int TextureNo1) {
+  rimTextureLock(rimShop(4), TextureNo1);
+}
+void Garage_Vorn_Kx::Rim1TextureUnlock(int TextureNo) {
+  rimTextureUnlock(rimShop(1), TextureNo);
+}
+void Garage_Vorn_Kx::Rim2TextureUnlock(int TextureNo) {
+  rimTextureUnlock(rimShop(2), TextureNo);
+}
+void Garage_Vorn_Kx::Rim3TextureUnlock(int TextureNo) {
+  rimTextureUnlock(rimShop(3), TextureNo);
+}
+void Garage_Vorn_Kx::Rim4TextureUnlock(int TextureNo) {
+  rimTextureUnlock(rimShop(4), TextureNo);
+}
+void Garage_Vorn_Kx::BuyRim1Texture() {
+  buyRimTexture(rimShop(1));
+}
+void Garage_Vorn_Kx::BuyRim2Texture() {
+  buyRimTexture(rimShop(2));
+}
+void Garage_Vorn_Kx::BuyRim3Texture() {
+  buyRimTexture(rimShop(3));
+}
+void Garage_Vorn_Kx::BuyRim4Texture() {
+  buyRimTexture(rimShop(4));
+}
+void Garage_Vorn_Kx::BackFromRim1Panel() {
+  backFromRimPanel(rimShop(1));
+}
+void Garage_Vorn_Kx::BackFromRim2Panel() {
+  backFromRimPanel(rimShop(2));
+}
+void Garage_Vorn_Kx::BackFromRim3Panel() {
+  backFromRimPanel(rimShop(3));
+}
+void Garage_Vorn_Kx::BackFromRim4Panel() {
+  backFromRimPanel(rimShop(4));
+}
 
 }  // namespace vorn

@@ -96,6 +96,8 @@ void Garage_Vorn_Kx::Ok() {
   showPanel(1, false);
 }
 
-void Garage_Vorn_Kx::Back() { Runtime::current()->loadScene("Mainmenu"); }
+void Garage_Vorn_Kx::Back() {
+  Runtime::current()->loadScene("Mainmenu");
+}
 
 }  // namespace vorn

@@ -11,7 +11,8 @@ class SceneObject;
 class garagerotation : public Component {
  public:
   SceneObject* toRotate = nullptr;
-  float rotatespeed = 0;  // degrees per second of game time; positive is the runtime's positive sense
+  float rotatespeed =
+      0;  // degrees per second of game time; positive is the runtime's positive sense
 
   void fixedUpdate() override;
 };

@@ -19,7 +19,8 @@ void TextureChanger::ApplyTexture() {
   if (textures.empty()) return;
   if (currentTextureIndex < 0 || static_cast<size_t>(currentTextureIndex) >= textures.size()) {
     Log::warning("TextureChanger: texture index " + std::to_string(currentTextureIndex) +
-                 " is outside its list (" + std::to_string(textures.size()) + " entries); nothing shown");
+                 " is outside its list (" + std::to_string(textures.size()) +
+                 " entries); nothing shown");
     return;
   }
   Renderer* r = object().getComponent<Renderer>();
@@ -34,12 +35,14 @@ void TextureChanger::ApplyTexture() {
 void TextureChanger::ChangeTexture() {
   if (textures.empty()) return;  // no entry to step to, and no remainder by 0
   // In 64 bits: a stored index from an edited save may be the largest int.
-  const long long next = (static_cast<long long>(currentTextureIndex) + 1) %
-                         static_cast<long long>(textures.size());
+  const long long next =
+      (static_cast<long long>(currentTextureIndex) + 1) % static_cast<long long>(textures.size());
   currentTextureIndex = static_cast<int>(next);
   ApplyTexture();
 }
 
-void TextureChanger::SaveTexture() { prefs().setInt(textureIndexKey, currentTextureIndex); }
+void TextureChanger::SaveTexture() {
+  prefs().setInt(textureIndexKey, currentTextureIndex);
+}
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "ads/dispatch/reward_dispatch.h"
 
+#include <span>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -20,7 +21,7 @@ using Level = GamePlay_Vorn_Kx;
 
 constexpr int kDoubleReward = 2;  // Level::check for a double-reward ticket
 
-// Step 1: the level's double reward. True when coins were credited.
+// The level's double reward. True when coins were credited.
 bool grantDoubleReward() {
   if (!Level::unLock2XReward) return false;
   Level::unLock2XReward = false;
@@ -44,15 +45,18 @@ bool grantDoubleReward() {
   return true;
 }
 
-// Steps 2 to 6: one garage family. `second` is the family member's second half, run on the live
-// garage; without a live garage only the store keys are written. True when the code matched.
-bool grantGarage(bool& flag, int first, int last, void (Garage::*const* second)()) {
+using SecondHalf = void (Garage::*)();
+
+// One garage family: its flag gates it, the code picks the member, whose second half runs on the
+// live garage; without a live garage only the store keys are written. `members` holds the second
+// halves of codes first, first + 1, ... True when the code named a member.
+bool grantGarage(bool& flag, int first, std::span<const SecondHalf> members) {
   if (!flag) return false;
   flag = false;
   const int code = Garage::rewardAmount;
-  if (code < first || code > last) return false;
+  if (code < first || code - first >= static_cast<int>(members.size())) return false;
   if (Garage* garage = Garage::instance.get()) {
-    (garage->*second[code - first])();
+    (garage->*members[static_cast<size_t>(code - first)])();
   } else {
     Garage::recordRewardWithoutScreen(code);
   }
@@ -62,24 +66,26 @@ bool grantGarage(bool& flag, int first, int last, void (Garage::*const* second)(
 }  // namespace
 
 void dispatchEarnedReward() {
-  static constexpr void (Garage::*truck[])() = {&Garage::UnlockTruckReward};
-  static constexpr void (Garage::*flag[])() = {&Garage::UnlockFlagTextureReward};
-  static constexpr void (Garage::*rims[])() = {&Garage::UnlockRim1TextureReward, &Garage::UnlockRim2TextureReward,
-                                               &Garage::UnlockRim3TextureReward, &Garage::UnlockRim4TextureReward};
-  static constexpr void (Garage::*horn[])() = {&Garage::UnlockHornReward};
-  static constexpr void (Garage::*bodies[])() = {
+  static constexpr SecondHalf truck[] = {&Garage::UnlockTruckReward};
+  static constexpr SecondHalf flag[] = {&Garage::UnlockFlagTextureReward};
+  static constexpr SecondHalf rims[] = {
+      &Garage::UnlockRim1TextureReward, &Garage::UnlockRim2TextureReward,
+      &Garage::UnlockRim3TextureReward, &Garage::UnlockRim4TextureReward};
+  static constexpr SecondHalf horn[] = {&Garage::UnlockHornReward};
+  static constexpr SecondHalf bodies[] = {
       &Garage::UnlockTruckTexture1Reward, &Garage::UnlockTruckTexture2Reward,
       &Garage::UnlockTruckTexture3Reward, &Garage::UnlockTruckTexture4Reward};
 
   // Every step runs, each on its own flag, in this order; the coin pack only when none granted.
   bool granted = grantDoubleReward();
-  granted |= grantGarage(Garage::unLockTruck, 1, 1, truck);
-  granted |= grantGarage(Garage::unlockFlagTexture, 6, 6, flag);
-  granted |= grantGarage(Garage::unlockRimTexture, 7, 10, rims);
-  granted |= grantGarage(Garage::unlockHorn, 11, 11, horn);
-  granted |= grantGarage(Garage::unlockTruckTexture, 2, 5, bodies);
+  granted |= grantGarage(Garage::unLockTruck, 1, truck);
+  granted |= grantGarage(Garage::unlockFlagTexture, 6, flag);
+  granted |= grantGarage(Garage::unlockRimTexture, 7, rims);
+  granted |= grantGarage(Garage::unlockHorn, 11, horn);
+  granted |= grantGarage(Garage::unlockTruckTexture, 2, bodies);
   if (!granted) {
-    prefs().setInt(keys::TotalCash, addCoins(prefs().getInt(keys::TotalCash), Garage::rewardAmount));
+    prefs().setInt(keys::TotalCash,
+                   addCoins(prefs().getInt(keys::TotalCash), Garage::rewardAmount));
     Log::info("kkk");
   }
 }

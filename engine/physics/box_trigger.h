@@ -12,7 +12,7 @@ namespace vorn {
 namespace physics_detail {
 struct Collider;
 struct WorldImpl;
-}
+}  // namespace physics_detail
 
 class BoxTrigger : public Component {
  public:

@@ -23,8 +23,7 @@ void registerPhysicsTypes(TypeRegistry& r) {
       .field("angularDrag", &RigidBody::angularDrag)
       .field("useGravity", &RigidBody::useGravity);
   addShape<BoxShape>(r, "BoxShape").field("size", &BoxShape::size);
-  addShape<SphereShape>(r, "SphereShape")
-      .field("radius", &SphereShape::radius);
+  addShape<SphereShape>(r, "SphereShape").field("radius", &SphereShape::radius);
   addShape<CapsuleShape>(r, "CapsuleShape")
       .field("radius", &CapsuleShape::radius)
       .field("height", &CapsuleShape::height);

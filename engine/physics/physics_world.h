@@ -5,8 +5,9 @@
 // with `registerPhysicsTypes`). Each step, in order: bodies and triggers follow the activity of
 // their objects (inactive or disabled ones leave the world, active ones come back); static and
 // kinematic bodies and triggers follow their objects' poses; vehicles read the controls; linear
-// and angular drag; one Bullet step of exactly `dt`; dynamic bodies and wheels write their poses
-// back; the touching pairs are diffed against the last step's and the new ones are dispatched.
+// and angular drag; one Bullet step of exactly `dt`; dynamic bodies write their poses back; the
+// touching pairs are diffed against the last step's and the new ones are dispatched. Wheel
+// objects are posed once per frame, at frameEnd.
 //
 // Callbacks, after the step and never inside Bullet: a body entering a trigger calls
 // onTriggerEnter(trigger object) on the enabled components of the body's object, then
@@ -41,6 +42,8 @@ class PhysicsWorld : public SceneSystem {
   static PhysicsWorld* of(const Scene* scene);
 
   void fixedStep(double dt) override;
+  // Poses the wheel objects of the vehicles for the frame about to be drawn.
+  void frameEnd() override;
 
   Vec3 gravity() const;
   void setGravity(Vec3 g);

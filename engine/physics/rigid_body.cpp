@@ -1,22 +1,10 @@
 #include "engine/physics/rigid_body.h"
 
-#include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/world_impl.h"
 #include "engine/scene/scene_object.h"
 
 namespace vorn {
-
-namespace physics_detail {
-// One line for the whole run: a scene without a physics world is an app wiring mistake.
-void warnNoWorld(const Component& c) {
-  static bool warned = false;
-  if (warned) return;
-  warned = true;
-  Log::warning("physics component on " + c.object().path() +
-               ": its scene has no physics world (register physicsSystemFactory with the runtime)");
-}
-}  // namespace physics_detail
 
 void RigidBody::awake() {
   if (collider_) return;
@@ -46,7 +34,9 @@ BodyKind RigidBody::bodyKind() const {
   return mass > 0 ? BodyKind::Dynamic : BodyKind::Static;
 }
 
-bool RigidBody::inWorld() const { return collider_ && collider_->inWorld; }
+bool RigidBody::inWorld() const {
+  return collider_ && collider_->inWorld;
+}
 
 Vec3 RigidBody::velocity() const {
   return inWorld() ? physics_detail::toVec(collider_->rigid->getLinearVelocity()) : Vec3{};

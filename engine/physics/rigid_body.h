@@ -7,6 +7,9 @@
 // bodies with the velocity of that motion); dynamic bodies move their object. Setting the pose of
 // a dynamic body's object teleports the body there with its velocities zeroed.
 //
+// The shapes, kind, mass, friction and restitution are read when the body first takes part;
+// drag and angular drag every step.
+//
 // Drag: every step the linear velocity is multiplied by exp(-drag * dt) and the angular velocity
 // by exp(-angularDrag * dt), dt in seconds. A drag of d takes 1/d seconds to cut the speed to 37%
 // (7.5: 0.13 s), the same whatever the step length; 0 is no drag.
@@ -22,7 +25,7 @@ namespace vorn {
 namespace physics_detail {
 struct Collider;
 struct WorldImpl;
-}
+}  // namespace physics_detail
 
 enum class BodyKind { Static, Dynamic, Kinematic };
 
@@ -32,7 +35,7 @@ class RigidBody : public Component {
   float mass = 1;    // kg
   float friction = 0.5f;
   float restitution = 0;
-  float drag = 0;            // 1/s, see above
+  float drag = 0;             // 1/s, see above
   float angularDrag = 0.05f;  // 1/s
   bool useGravity = true;
 

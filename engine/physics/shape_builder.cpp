@@ -9,7 +9,6 @@
 #include "engine/physics/shapes.h"
 #include "engine/physics/world_impl.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/type_registry.h"
 
 namespace vorn::physics_detail {
 namespace {
@@ -19,7 +18,9 @@ struct Piece {
   btTransform local;  // in the body object's frame
 };
 
-float maxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float maxAbs(float a, float b) {
+  return std::max(std::fabs(a), std::fabs(b));
+}
 
 class Builder {
  public:
@@ -59,16 +60,18 @@ class Builder {
 
  private:
   void warn(const Shape& s, const std::string& what) {
-    Log::warning((s.type() ? s.type()->name : std::string("shape")) + " on " + s.object().path() +
-                 ": " + what + "; the shape is left out");
+    Log::warning(std::string(s.shapeName()) + " on " + s.object().path() + ": " + what +
+                 "; the shape is left out");
   }
 
   void add(Shape& s) {
     const SceneObject& o = s.object();
     Vec3 sc = worldScale(o);
-    btTransform local = toBt(rootInv_ * (o.position() - rootPos_), (rootInv_ * o.rotation()).normalized());
-    local = local * btTransform(btQuaternion::getIdentity(),
-                                toBt(Vec3{s.center.x * sc.x, s.center.y * sc.y, s.center.z * sc.z}));
+    btTransform local =
+        toBt(rootInv_ * (o.position() - rootPos_), (rootInv_ * o.rotation()).normalized());
+    local =
+        local * btTransform(btQuaternion::getIdentity(),
+                            toBt(Vec3{s.center.x * sc.x, s.center.y * sc.y, s.center.z * sc.z}));
     std::unique_ptr<btCollisionShape> made;
     float lift = 0;
     if (auto* box = dynamic_cast<BoxShape*>(&s)) {

@@ -3,14 +3,13 @@
 #include "engine/core/log.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/type_registry.h"
 
 namespace vorn {
 
 void Shape::awake() {
   for (const SceneObject* o = &object(); o; o = o->parent())
     if (o->getComponent<RigidBody>()) return;
-  Log::warning((type() ? type()->name : std::string("shape")) + " on " + object().path() +
+  Log::warning(std::string(shapeName()) + " on " + object().path() +
                " belongs to no RigidBody (none on its object or above it): it takes no part in "
                "physics");
 }

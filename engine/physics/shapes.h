@@ -17,21 +17,26 @@ class Shape : public Component {
   Vec3 center;
   // Warns about a shape that no body will ever use.
   void awake() override;
+  // The type's scene name, for messages.
+  virtual const char* shapeName() const = 0;
 };
 
 class BoxShape : public Shape {
  public:
+  const char* shapeName() const override { return "BoxShape"; }
   Vec3 size{1, 1, 1};  // full edge lengths
 };
 
 class SphereShape : public Shape {
  public:
+  const char* shapeName() const override { return "SphereShape"; }
   float radius = 0.5f;
 };
 
 // Along the object's Y axis; `height` includes both caps.
 class CapsuleShape : public Shape {
  public:
+  const char* shapeName() const override { return "CapsuleShape"; }
   float radius = 0.5f;
   float height = 2;
 };
@@ -39,6 +44,7 @@ class CapsuleShape : public Shape {
 // A static triangle mesh: three indices per triangle into `vertices`.
 class MeshShape : public Shape {
  public:
+  const char* shapeName() const override { return "MeshShape"; }
   std::vector<Vec3> vertices;
   std::vector<int> indices;
 };
@@ -50,6 +56,7 @@ class MeshShape : public Shape {
 // black 0 and white 1), in both cases multiplied by `heightScale`.
 class TerrainShape : public Shape {
  public:
+  const char* shapeName() const override { return "TerrainShape"; }
   int columns = 0;
   int rows = 0;
   float spacing = 1;

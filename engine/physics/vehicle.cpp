@@ -31,9 +31,13 @@ void Vehicle::onPoseSet() {
   if (RigidBody* b = body()) b->teleportToObject();
 }
 
-RigidBody* Vehicle::body() const { return object().getComponent<RigidBody>(); }
+RigidBody* Vehicle::body() const {
+  return object().getComponent<RigidBody>();
+}
 
-bool Vehicle::inWorld() const { return rig_ && rig_->inWorld; }
+bool Vehicle::inWorld() const {
+  return rig_ && rig_->inWorld;
+}
 
 float Vehicle::speed() const {
   RigidBody* b = body();
@@ -52,7 +56,9 @@ void Vehicle::teleport(Vec3 position, Quat rotation) {
   if (RigidBody* b = body()) b->teleportToObject();
 }
 
-float Vehicle::steering() const { return rig_ ? rig_->steer : 0; }
+float Vehicle::steering() const {
+  return rig_ ? rig_->steer : 0;
+}
 
 bool Vehicle::wheelOnGround(int wheel) const {
   if (!rig_ || wheel < 0 || static_cast<size_t>(wheel) >= rig_->onGround.size()) return false;

@@ -1,13 +1,15 @@
 // A raycast vehicle on the RigidBody of its own object (the chassis: give it the mass and a shape
 // set above the origin, so that the centre of mass sits low). Each wheel object is placed where
 // the wheel's centre is with the suspension at rest length; the first two steer. The wheel objects
-// are posed from the simulation after every step (spin, steer, suspension).
+// are posed from the simulation once a frame (spin, steer, suspension).
 //
 // While its object is active in the hierarchy the vehicle is driven by the runtime's vehicle
 // controls every step: throttle pushes forward up to `topSpeed`; brake slows the vehicle while it
 // rolls forward and reverses it (up to `reverseSpeed`) once it has nearly stopped; with neither,
 // a small `idleBrake` lets it roll to a stop. Forces are totals in newtons shared by the driven
-// wheels, speeds are m/s, angles degrees.
+// wheels, speeds are m/s, angles degrees. The wheels, their placement and the suspension and tyre
+// settings and driveWheels are read when the vehicle is built (its first step); the force, speed
+// and steering settings every step. The chassis' mass and linear drag are its RigidBody's.
 #pragma once
 
 #include <string>
@@ -24,7 +26,7 @@ class SceneObject;
 namespace physics_detail {
 struct VehicleRig;
 struct WorldImpl;
-}
+}  // namespace physics_detail
 
 class Vehicle : public Component {
  public:
@@ -45,8 +47,8 @@ class Vehicle : public Component {
   float frictionSlip = 1.6f;           // tyre grip
   float rollInfluence = 0.05f;         // 0 = side forces at the centre of mass (no roll)
   float steerAngle = 30;
-  float steerSpeed = 120;              // degrees per second the wheels turn at
-  float highSpeedSteer = 0.4f;         // share of steerAngle left at topSpeed
+  float steerSpeed = 120;       // degrees per second the wheels turn at
+  float highSpeedSteer = 0.4f;  // share of steerAngle left at topSpeed
 
   void awake() override;
   void onDestroy() override;

@@ -31,7 +31,9 @@ struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
   const btCollisionObject* skip_;
 };
 
-float clampf(float v, float lo, float hi) { return std::min(hi, std::max(lo, v)); }
+float clampf(float v, float lo, float hi) {
+  return std::min(hi, std::max(lo, v));
+}
 
 }  // namespace
 
@@ -94,9 +96,8 @@ bool buildRig(VehicleRig& rig) {
     Vec3 centre = inv * (v.wheels[i]->position() - origin);
     btVector3 connection = toBt(centre) + btVector3(0, v.suspensionRestLength, 0);
     bool isFront = i < 2;
-    btWheelInfo& w =
-        rig.vehicle->addWheel(connection, btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                              v.suspensionRestLength, v.wheelRadius, tuning, isFront);
+    btWheelInfo& w = rig.vehicle->addWheel(connection, btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                           v.suspensionRestLength, v.wheelRadius, tuning, isFront);
     w.m_rollInfluence = v.rollInfluence;
     rig.driven.push_back(front ? isFront : (rear ? !isFront : true));
   }
@@ -144,16 +145,31 @@ void driveRig(VehicleRig& rig, const VehicleControls& in, float dt) {
   }
 }
 
-void poseWheels(VehicleRig& rig) {
+void noteWheelContacts(VehicleRig& rig) {
   btRaycastVehicle& car = *rig.vehicle;
   rig.onGround.resize(static_cast<size_t>(car.getNumWheels()));
-  for (int i = 0; i < car.getNumWheels(); ++i) {
+  for (int i = 0; i < car.getNumWheels(); ++i)
     rig.onGround[static_cast<size_t>(i)] = car.getWheelInfo(i).m_raycastInfo.m_isInContact;
+  rig.wheelsPosed = false;
+}
+
+void poseWheels(VehicleRig& rig) {
+  btRaycastVehicle& car = *rig.vehicle;
+  rig.wheelsPosed = true;
+  // The wheel's frame as Bullet draws it (chassis frame, then steering about up, then the spin
+  // about the axle), built here from the last step's suspension length: Bullet's own
+  // updateWheelTransform costs several times more and clears the contact flags.
+  const btTransform& chassis = rig.chassis->rigid->getWorldTransform();
+  Quat chassisRot = toQuat(chassis.getRotation());
+  for (int i = 0; i < car.getNumWheels(); ++i) {
     SceneObject* o = rig.wheelObjects[static_cast<size_t>(i)];
     if (!o || o->destroyed()) continue;
-    car.updateWheelTransform(i, false);
-    const btTransform& t = car.getWheelTransformWS(i);
-    o->setWorldPoseSilently(toVec(t.getOrigin()), toQuat(t.getRotation()));
+    const btWheelInfo& w = car.getWheelInfo(i);
+    btVector3 centre =
+        w.m_chassisConnectionPointCS + w.m_wheelDirectionCS * w.m_raycastInfo.m_suspensionLength;
+    float hs = 0.5f * w.m_steering, hr = 0.5f * w.m_rotation;  // half angles, radians
+    Quat local = Quat{std::cos(hs), 0, std::sin(hs), 0} * Quat{std::cos(hr), std::sin(hr), 0, 0};
+    o->setWorldPoseSilently(toVec(chassis * centre), (chassisRot * local).normalized());
   }
 }
 
@@ -170,6 +186,7 @@ void resetRig(VehicleRig& rig) {
     w.m_raycastInfo.m_isInContact = false;
   }
   rig.steer = 0;
+  noteWheelContacts(rig);
   poseWheels(rig);
 }
 

@@ -2,10 +2,10 @@
 // components. Nothing outside engine/physics includes this (it pulls in Bullet).
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
-
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -36,11 +36,21 @@ constexpr int kStaticMask = kDynamicGroup;
 constexpr int kKinematicMask = kDynamicGroup | kSensorGroup;
 constexpr int kSensorMask = kDynamicGroup | kKinematicGroup;
 
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat toQuat(const btQuaternion& q) { return Quat{q.w(), q.x(), q.y(), q.z()}.normalized(); }
-inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+inline btVector3 toBt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+inline Vec3 toVec(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Quat toQuat(const btQuaternion& q) {
+  return Quat{q.w(), q.x(), q.y(), q.z()}.normalized();
+}
+inline btTransform toBt(Vec3 p, Quat q) {
+  return btTransform(toBt(q), toBt(p));
+}
 
 // Every Bullet shape of one collider, and the arrays that mesh and terrain shapes point into
 // (Bullet keeps pointers to them, so they live exactly as long as the shapes).
@@ -70,9 +80,9 @@ struct Collider {
   ColliderKind kind = ColliderKind::Body;
   WorldImpl* world = nullptr;
   Component* component = nullptr;
-  RigidBody* body = nullptr;        // kind Body
-  BoxTrigger* trigger = nullptr;    // kind Trigger
-  RigidBody* carrier = nullptr;     // trigger: the body it rides on, whose contacts it ignores
+  RigidBody* body = nullptr;      // kind Body
+  BoxTrigger* trigger = nullptr;  // kind Trigger
+  RigidBody* carrier = nullptr;   // trigger: the body it rides on, whose contacts it ignores
   BodyKind bodyKind = BodyKind::Static;
   ShapeSet shapes;
   std::unique_ptr<btRigidBody> rigid;
@@ -113,13 +123,17 @@ struct VehicleRig {
   std::vector<SceneObject*> wheelObjects;
   std::vector<bool> driven;
   std::vector<bool> onGround;  // wheel contact of the last step (Bullet clears its own when posing)
-  float steer = 0;  // degrees, current
+  bool wheelsPosed = true;     // the wheel objects show the last step
+  float steer = 0;             // degrees, current
   bool built = false, failed = false, inWorld = false;
 };
 
 // Vehicle behaviour (vehicle_rig.cpp).
 bool buildRig(VehicleRig& rig);
 void driveRig(VehicleRig& rig, const VehicleControls& controls, float dt);
+// After a step: which wheels touch the ground.
+void noteWheelContacts(VehicleRig& rig);
+// Poses the wheel objects from the simulation (once per frame, and after a teleport).
 void poseWheels(VehicleRig& rig);
 void resetRig(VehicleRig& rig);
 
@@ -136,6 +150,7 @@ struct WorldImpl {
   void remove(VehicleRig* r);
 
   void step(double dt);
+  void frameEnd();
   // Puts a dynamic body (and a vehicle on it) at its object's pose, stopped.
   void teleport(Collider& c);
   // Pushes the object's pose into Bullet if it changed (static, kinematic, trigger).

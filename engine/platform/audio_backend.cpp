@@ -138,7 +138,8 @@ class MixerBackend : public AudioBackend {
     return Mix_Playing(v.channel) && Mix_GetChunk(v.channel) == v.chunk;
   }
   int volumeOf(const SoundSource& s) const {
-    return static_cast<int>(std::lround(MIX_MAX_VOLUME * std::clamp(s.volume, 0.0f, 1.0f) * listener_));
+    return static_cast<int>(
+        std::lround(MIX_MAX_VOLUME * std::clamp(s.volume, 0.0f, 1.0f) * listener_));
   }
 
   void frame() {
@@ -209,6 +210,8 @@ std::unique_ptr<AudioBackend> createAudioBackend(Runtime& rt) {
   return std::make_unique<MixerBackend>(rt, rate);
 }
 
-bool audioDeviceOpen(const AudioBackend* b) { return dynamic_cast<const MixerBackend*>(b) != nullptr; }
+bool audioDeviceOpen(const AudioBackend* b) {
+  return dynamic_cast<const MixerBackend*>(b) != nullptr;
+}
 
 }  // namespace vorn

@@ -70,7 +70,7 @@ std::vector<Touch> PointerTracker::takeFrame() {
         gone = true;
       } else {
         t.phase = (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) ? TouchPhase::Moved
-                                                                       : TouchPhase::Stationary;
+                                                                     : TouchPhase::Stationary;
       }
     }
     if (!p.onUi) out.push_back(t);
@@ -93,7 +93,9 @@ std::vector<std::pair<int64_t, Vec2>> PointerTracker::held() const {
   return out;
 }
 
-bool PointerTracker::isDown(int64_t key) const { return find(key) != nullptr; }
+bool PointerTracker::isDown(int64_t key) const {
+  return find(key) != nullptr;
+}
 
 bool PointerTracker::onUi(int64_t key) const {
   const Pointer* p = find(key);

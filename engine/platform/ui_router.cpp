@@ -102,10 +102,14 @@ VehicleControls UiRouter::pedalControls() const {
   for (const Capture& c : captures_) {
     TouchPedal* t = c.pedal.get();
     if (!t || !t->held()) continue;
-    if (t->control == "throttle") v.throttle = 1;
-    else if (t->control == "brake") v.brake = 1;
-    else if (t->control == "left") v.steer -= 1;
-    else if (t->control == "right") v.steer += 1;
+    if (t->control == "throttle")
+      v.throttle = 1;
+    else if (t->control == "brake")
+      v.brake = 1;
+    else if (t->control == "left")
+      v.steer -= 1;
+    else if (t->control == "right")
+      v.steer += 1;
   }
   v.steer = std::clamp(v.steer, -1.0f, 1.0f);
   return v;

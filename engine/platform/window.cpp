@@ -139,7 +139,9 @@ void GameWindow::State::pointerUp(int64_t key, Vec2 p) {
   router.pointerUp(key, p, layout(), ads(), adsdk::AdSdk::current());
 }
 
-void GameWindow::State::back() { router.back(rt->scenes(), adsdk::AdSdk::current()); }
+void GameWindow::State::back() {
+  router.back(rt->scenes(), adsdk::AdSdk::current());
+}
 
 void GameWindow::State::openPad(int index) {
   if (!SDL_IsGameController(index)) return;
@@ -174,22 +176,28 @@ void GameWindow::State::handle(const SDL_Event& e) {
                 pointToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       break;
     case SDL_FINGERDOWN:
-      pointerDown(static_cast<int64_t>(e.tfinger.fingerId), normalizedToPixels(e.tfinger.x, e.tfinger.y));
+      pointerDown(static_cast<int64_t>(e.tfinger.fingerId),
+                  normalizedToPixels(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERMOTION:
-      pointers.move(static_cast<int64_t>(e.tfinger.fingerId), normalizedToPixels(e.tfinger.x, e.tfinger.y));
+      pointers.move(static_cast<int64_t>(e.tfinger.fingerId),
+                    normalizedToPixels(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERUP:
-      pointerUp(static_cast<int64_t>(e.tfinger.fingerId), normalizedToPixels(e.tfinger.x, e.tfinger.y));
+      pointerUp(static_cast<int64_t>(e.tfinger.fingerId),
+                normalizedToPixels(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_KEYDOWN: {
       SDL_Scancode sc = e.key.keysym.scancode;
       bool isBack = sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK;
       if (router.focused()) {
         // While a field is edited the keys type; they do not drive.
-        if (sc == SDL_SCANCODE_BACKSPACE) router.backspace();
-        else if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) router.endEdit();
-        else if (isBack && !e.key.repeat) back();
+        if (sc == SDL_SCANCODE_BACKSPACE)
+          router.backspace();
+        else if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)
+          router.endEdit();
+        else if (isBack && !e.key.repeat)
+          back();
         break;
       }
       if (isBack) {
@@ -218,9 +226,12 @@ void GameWindow::State::handle(const SDL_Event& e) {
       auto it = pads.find(e.caxis.which);
       if (it == pads.end()) break;
       Pad& p = it->second;
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) p.leftX = e.caxis.value;
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) p.leftTrigger = e.caxis.value;
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) p.rightTrigger = e.caxis.value;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        p.leftX = e.caxis.value;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+        p.leftTrigger = e.caxis.value;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        p.rightTrigger = e.caxis.value;
       break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -229,10 +240,14 @@ void GameWindow::State::handle(const SDL_Event& e) {
       if (it == pads.end()) break;
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       Pad& p = it->second;
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) p.dpadLeft = down;
-      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) p.dpadRight = down;
-      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) p.a = down;
-      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B && down) back();
+      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+        p.dpadLeft = down;
+      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+        p.dpadRight = down;
+      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+        p.a = down;
+      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B && down)
+        back();
       break;
     }
     case SDL_SENSORUPDATE:
@@ -282,8 +297,10 @@ void GameWindow::State::processInput() {
   router.refresh(pointers.held(), layout());
   bool editing = router.focused() != nullptr;
   if (editing != textInputOn) {
-    if (editing) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (editing)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
     textInputOn = editing;
   }
   VehicleControls v = deviceControls();
@@ -352,7 +369,8 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& o
     return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
   if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33)
     return fail("OpenGL 3.3 core is needed; the driver offers " +
-                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
+                std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10));
   if (o.vsync) {
     // Adaptive sync where the driver has it, else plain vsync; refusal only costs tearing.
     if (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)
@@ -431,7 +449,9 @@ bool GameWindow::pumpEvents() {
   return !s.quit && !s.rt->app().quitRequested();
 }
 
-void GameWindow::render() { state_->renderFrame(); }
+void GameWindow::render() {
+  state_->renderFrame();
+}
 
 bool GameWindow::screenshot(const std::string& path) {
   State& s = *state_;
@@ -453,10 +473,16 @@ void GameWindow::setSize(int width, int height) {
   SDL_SetWindowSize(state_->window, std::max(64, width), std::max(64, height));
 }
 
-void GameWindow::drawableSize(int* w, int* h) const { state_->drawableSize(w, h); }
+void GameWindow::drawableSize(int* w, int* h) const {
+  state_->drawableSize(w, h);
+}
 
-render::FrameStats GameWindow::lastFrameStats() const { return state_->last; }
+render::FrameStats GameWindow::lastFrameStats() const {
+  return state_->last;
+}
 
-render::RenderSettings& GameWindow::renderSettings() { return state_->scene->settings(); }
+render::RenderSettings& GameWindow::renderSettings() {
+  return state_->scene->settings();
+}
 
 }  // namespace vorn

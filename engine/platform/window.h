@@ -30,9 +30,9 @@ struct WindowOptions {
   std::string title = "Vorn Offroad";
   int width = 1280, height = 720;  // window points
   bool fullscreen = false;
-  bool vsync = true;        // a driver that refuses is not an error
+  bool vsync = true;         // a driver that refuses is not an error
   bool tiltSteering = true;  // use an accelerometer when the device has one
-  std::string fontFile;     // empty: the system's DejaVu Sans
+  std::string fontFile;      // empty: the system's DejaVu Sans
 };
 
 class GameWindow {
@@ -54,7 +54,7 @@ class GameWindow {
   bool screenshot(const std::string& pngPath);
 
   void toggleFullscreen();
-  void setSize(int width, int height);  // window points
+  void setSize(int width, int height);               // window points
   void drawableSize(int* width, int* height) const;  // pixels (larger on high-DPI screens)
   render::FrameStats lastFrameStats() const;
   render::RenderSettings& renderSettings();

@@ -27,13 +27,27 @@ AdOverlay layoutAds(const adsdk::AdSdk* sdk, float widthPx, float heightPx, floa
     float bottom = 0, centreY = (heightPx - h) * 0.5f, top = heightPx - h;
     UiRect r{centreX, top, w, h};
     switch (b.position) {
-      case AdPosition::Top: r = {centreX, top, w, h}; break;
-      case AdPosition::Bottom: r = {centreX, bottom, w, h}; break;
-      case AdPosition::TopLeft: r = {left, top, w, h}; break;
-      case AdPosition::TopRight: r = {right, top, w, h}; break;
-      case AdPosition::BottomLeft: r = {left, bottom, w, h}; break;
-      case AdPosition::BottomRight: r = {right, bottom, w, h}; break;
-      case AdPosition::Center: r = {centreX, centreY, w, h}; break;
+      case AdPosition::Top:
+        r = {centreX, top, w, h};
+        break;
+      case AdPosition::Bottom:
+        r = {centreX, bottom, w, h};
+        break;
+      case AdPosition::TopLeft:
+        r = {left, top, w, h};
+        break;
+      case AdPosition::TopRight:
+        r = {right, top, w, h};
+        break;
+      case AdPosition::BottomLeft:
+        r = {left, bottom, w, h};
+        break;
+      case AdPosition::BottomRight:
+        r = {right, bottom, w, h};
+        break;
+      case AdPosition::Center:
+        r = {centreX, centreY, w, h};
+        break;
     }
     out.banners.push_back(
         {b.id, r, "Test Ad " + std::to_string(s.width) + "x" + std::to_string(s.height)});
@@ -48,7 +62,8 @@ AdOverlay layoutAds(const adsdk::AdSdk* sdk, float widthPx, float heightPx, floa
     if (rewarded && shown->rewardEarned) {
       f.countdown = "Reward earned";
     } else if (rewarded) {
-      f.countdown = "Reward in " + std::to_string(static_cast<int>(std::ceil(shown->secondsToReward))) + " s";
+      f.countdown =
+          "Reward in " + std::to_string(static_cast<int>(std::ceil(shown->secondsToReward))) + " s";
     } else {
       f.countdown = "Shown " + std::to_string(static_cast<int>(shown->secondsShown)) + " s";
     }

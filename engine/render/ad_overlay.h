@@ -21,14 +21,14 @@ inline constexpr Color kCloseButtonColor{0.85f, 0.85f, 0.85f, 1};
 
 struct BannerBox {
   int id = 0;
-  UiRect rect;             // window pixels
-  std::string text;        // "Test Ad 320x50"
+  UiRect rect;       // window pixels
+  std::string text;  // "Test Ad 320x50"
 };
 
 struct FullScreenAdBox {
   UiRect cover, closeButton;
-  std::string title;       // "Test Ad: rewarded"
-  std::string countdown;   // "Reward in 4 s", "Reward earned", "Shown 2 s"
+  std::string title;      // "Test Ad: rewarded"
+  std::string countdown;  // "Reward in 4 s", "Reward earned", "Shown 2 s"
 };
 
 struct AdOverlay {
@@ -36,7 +36,8 @@ struct AdOverlay {
   std::optional<FullScreenAdBox> fullScreen;
   float pixelsPerUnit = 1;
 
-  // True when a press at p is taken by the ad layer (any banner, or anywhere under a full-screen ad).
+  // True when a press at p is taken by the ad layer (any banner, or anywhere under a full-screen
+  // ad).
   bool catches(Vec2 p) const;
   bool onCloseButton(Vec2 p) const { return fullScreen && fullScreen->closeButton.contains(p); }
 };

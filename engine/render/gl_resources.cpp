@@ -20,7 +20,9 @@ bool sameTexture(const Texture& a, const Texture& b) {
   return a.file == b.file && a.color == b.color && a.checker == b.checker && a.color2 == b.color2;
 }
 
-uint8_t byte(float f) { return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); }
+uint8_t byte(float f) {
+  return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255));
+}
 
 unsigned int compile(GLenum kind, const char* src, std::string* error) {
   GLuint s = glCreateShader(kind);
@@ -31,8 +33,8 @@ unsigned int compile(GLenum kind, const char* src, std::string* error) {
   if (!ok) {
     char log[2048] = {};
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                        " shader: " + log;
+    if (error)
+      *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
     glDeleteShader(s);
     return 0;
   }
@@ -124,15 +126,19 @@ const GpuMesh& MeshCache::get(const Mesh& mesh) {
                d.vertices.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
-               d.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
+               GL_STATIC_DRAW);
   const GLsizei stride = sizeof(Vertex);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, px)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, px)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, nx)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, nx)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, u)));
   glBindVertexArray(0);
   g.submeshes = d.submeshes;
   g.boundsMin = d.boundsMin;
@@ -171,14 +177,16 @@ unsigned int TextureCache::make(const Texture& t) {
   if (!t.file.empty()) {
     std::string path = (assetDir_ / t.file).string();
     SDL_Surface* loaded = IMG_Load(path.c_str());
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_Surface* rgba =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     if (rgba) {
       std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
       SDL_LockSurface(rgba);
       for (int y = 0; y < rgba->h; ++y)
-        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4, px.data() + static_cast<size_t>(y) * rgba->w * 4);
+        std::copy_n(
+            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+            static_cast<size_t>(rgba->w) * 4, px.data() + static_cast<size_t>(y) * rgba->w * 4);
       SDL_UnlockSurface(rgba);
       unsigned int id = uploadRgba(px.data(), rgba->w, rgba->h, true, true, false);
       SDL_FreeSurface(rgba);

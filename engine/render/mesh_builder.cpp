@@ -26,9 +26,7 @@ class Builder {
     d_.indices.insert(d_.indices.end(), {a, b, c});
   }
   // Outward taken from the vertices' own normals (smooth surfaces).
-  void triangle(uint32_t a, uint32_t b, uint32_t c) {
-    triangle(a, b, c, nrm(a) + nrm(b) + nrm(c));
-  }
+  void triangle(uint32_t a, uint32_t b, uint32_t c) { triangle(a, b, c, nrm(a) + nrm(b) + nrm(c)); }
   void quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, Vec3 outward) {
     triangle(a, b, c, outward);
     triangle(a, c, d, outward);
@@ -151,9 +149,12 @@ void sphere(Builder& b, Vec3 size, int segments) {
   for (int j = 0; j < rings; ++j)
     for (int i = 0; i < segments; ++i) {
       // The pole rows collapse to points: one triangle there, not a degenerate quad.
-      if (j == 0) b.triangle(at(i, 0), at(i + 1, 1), at(i, 1));
-      else if (j == rings - 1) b.triangle(at(i, j), at(i + 1, j), at(i, j + 1));
-      else b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+      if (j == 0)
+        b.triangle(at(i, 0), at(i + 1, 1), at(i, 1));
+      else if (j == rings - 1)
+        b.triangle(at(i, j), at(i + 1, j), at(i, j + 1));
+      else
+        b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
     }
   b.endSubMesh();
 }
@@ -174,7 +175,8 @@ bool terrain(Builder& b, const Mesh& m) {
     return (a + (c - a) * tz) * m.size.y;
   };
   int ox = std::min(nx, kMaxTerrainCells + 1), oz = std::min(nz, kMaxTerrainCells + 1);
-  float cellX = m.size.x / static_cast<float>(ox - 1), cellZ = m.size.z / static_cast<float>(oz - 1);
+  float cellX = m.size.x / static_cast<float>(ox - 1),
+        cellZ = m.size.z / static_cast<float>(oz - 1);
   std::vector<float> hs(static_cast<size_t>(ox) * oz);
   for (int j = 0; j < oz; ++j)
     for (int i = 0; i < ox; ++i)
@@ -232,6 +234,20 @@ void road(Builder& b, const Mesh& m) {
 
 }  // namespace
 
+Mesh terrainMesh(std::string name, int columns, int rows, float spacing, float heightScale,
+                 const std::vector<float>& heights) {
+  Mesh m;
+  m.name = std::move(name);
+  m.shape = "terrain";
+  m.size = {static_cast<float>(columns - 1) * spacing, heightScale,
+            static_cast<float>(rows - 1) * spacing};
+  m.params.reserve(heights.size() + 2);
+  m.params.push_back(static_cast<float>(columns));
+  m.params.push_back(static_cast<float>(rows));
+  m.params.insert(m.params.end(), heights.begin(), heights.end());
+  return m;
+}
+
 MeshData buildMesh(const Mesh& m) {
   MeshData d;
   Builder b(d);
@@ -246,10 +262,14 @@ MeshData buildMesh(const Mesh& m) {
     d.doubleSided = true;
   } else if (s == "cylinder") {
     cylinder(b, m.size.x * 0.5f, m.size.z * 0.5f, m.size.y, segmentsFrom(m, 20, 3, 128),
-             [](float a, float h, float c) { return Vec3{a, h, c}; });
+             [](float a, float h, float c) {
+               return Vec3{a, h, c};
+             });
   } else if (s == "wheel") {
     cylinder(b, m.size.y * 0.5f, m.size.z * 0.5f, m.size.x, segmentsFrom(m, 20, 3, 128),
-             [](float a, float h, float c) { return Vec3{h, a, c}; });
+             [](float a, float h, float c) {
+               return Vec3{h, a, c};
+             });
   } else if (s == "sphere") {
     sphere(b, m.size, segmentsFrom(m, 16, 4, 128));
   } else if (s == "terrain") {

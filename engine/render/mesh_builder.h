@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -55,5 +56,11 @@ struct MeshData {
 
 // An unknown shape or malformed params give a unit box and one warning line.
 MeshData buildMesh(const Mesh& mesh);
+
+// The "terrain" Mesh of a heightfield laid out as the physics TerrainShape lays one out
+// (columns x rows samples `spacing` metres apart, centred in X and Z, row 0 at -Z, heights times
+// heightScale), so that the ground drawn is the ground driven on.
+Mesh terrainMesh(std::string name, int columns, int rows, float spacing, float heightScale,
+                 const std::vector<float>& heights);
 
 }  // namespace vorn::render

@@ -85,12 +85,24 @@ void main() {
 }
 )";
 
-const char* const kMeshUniformNames[] = {"uModel",   "uViewProj",   "uNormalMat", "uTex",
-                                         "uColor",   "uLightDir",   "uLightColor", "uAmbient",
-                                         "uCamPos",  "uFogColor",   "uFog",       "uCutout"};
+const char* const kMeshUniformNames[] = {"uModel",  "uViewProj", "uNormalMat",  "uTex",
+                                         "uColor",  "uLightDir", "uLightColor", "uAmbient",
+                                         "uCamPos", "uFogColor", "uFog",        "uCutout"};
 struct MU {
-  enum { model, viewProj, normalMat, tex, color, lightDir, lightColor, ambient, camPos, fogColor,
-         fog, cutout };
+  enum {
+    model,
+    viewProj,
+    normalMat,
+    tex,
+    color,
+    lightDir,
+    lightColor,
+    ambient,
+    camPos,
+    fogColor,
+    fog,
+    cutout
+  };
 };
 const char* const kSkyUniformNames[] = {"uInvViewProj", "uHorizon", "uZenith", "uGround"};
 struct SU {
@@ -277,8 +289,10 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
   auto submit = [&](const Draw& d) {
-    if (d.mesh->doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (d.mesh->doubleSided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
     glUniformMatrix4fv(mu[MU::model], 1, GL_FALSE, d.model.data());
     glUniformMatrix3fv(mu[MU::normalMat], 1, GL_FALSE, d.normalMat);
     glUniform4f(mu[MU::color], d.color.r, d.color.g, d.color.b, d.color.a);

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/render/gl_resources.h"
 #include "engine/render/gl_math.h"
+#include "engine/render/gl_resources.h"
 #include "engine/scene/runtime.h"
 
 namespace vorn::render {

@@ -71,7 +71,7 @@ const TextImage& TextCache::get(const std::string& text, int px, int wrap, TextA
   e.lastUsed = frame_;
   TTF_Font* f = font(px);
   if (!f) return e.image;
-  TTF_SetFontWrappedAlign(f, align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+  TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                              : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                          : TTF_WRAPPED_ALIGN_CENTER);
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
@@ -85,7 +85,8 @@ const TextImage& TextCache::get(const std::string& text, int px, int wrap, TextA
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
     std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4, px8.data() + static_cast<size_t>(y) * rgba->w * 4);
+                static_cast<size_t>(rgba->w) * 4,
+                px8.data() + static_cast<size_t>(y) * rgba->w * 4);
   SDL_UnlockSurface(rgba);
   e.image.width = rgba->w;
   e.image.height = rgba->h;

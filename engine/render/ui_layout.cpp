@@ -51,7 +51,9 @@ void layoutSubtree(SceneObject& o, int parent, const UiRect& parentRect, float s
   for (auto& child : o.children()) layoutSubtree(*child, self, rect, scale, out);
 }
 
-bool catches(const UiNode& n) { return n.image || n.button || n.entry || n.pedal; }
+bool catches(const UiNode& n) {
+  return n.image || n.button || n.entry || n.pedal;
+}
 
 Component* widgetOf(const UiNode& n) {
   if (n.button) return n.button;
@@ -68,7 +70,9 @@ int UiLayout::find(const SceneObject* o) const {
   return -1;
 }
 
-int UiLayout::find(const Component* c) const { return c ? find(&c->object()) : -1; }
+int UiLayout::find(const Component* c) const {
+  return c ? find(&c->object()) : -1;
+}
 
 float canvasScale(const Canvas& c, float width, float height) {
   float sx = c.referenceWidth > 0 ? width / c.referenceWidth : 1;
@@ -93,8 +97,9 @@ UiLayout layoutUi(const std::vector<Scene*>& scenes, float width, float height) 
   std::vector<CanvasRoot> roots;
   for (Scene* s : scenes)
     for (auto& r : s->roots()) findCanvases(*r, roots);
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const CanvasRoot& a, const CanvasRoot& b) { return a.sortOrder < b.sortOrder; });
+  std::stable_sort(roots.begin(), roots.end(), [](const CanvasRoot& a, const CanvasRoot& b) {
+    return a.sortOrder < b.sortOrder;
+  });
   UiLayout out;
   for (const CanvasRoot& r : roots) {
     float scale = canvasScale(*r.object->getComponent<Canvas>(), width, height);

@@ -29,9 +29,9 @@ struct UiRect {
 // components.
 struct UiNode {
   SceneObject* object = nullptr;
-  int parent = -1;       // index of the parent's node; -1 for a canvas root
+  int parent = -1;  // index of the parent's node; -1 for a canvas root
   UiRect rect;
-  float scale = 1;       // window pixels per reference pixel of its canvas
+  float scale = 1;  // window pixels per reference pixel of its canvas
   Image* image = nullptr;
   TextLabel* label = nullptr;
   Button* button = nullptr;
@@ -59,7 +59,7 @@ UiLayout layoutUi(const std::vector<Scene*>& scenes, float width, float height);
 // no widget takes the press (a panel covering buttons shields them).
 struct UiHit {
   bool onUi = false;
-  int node = -1;               // the widget's node
+  int node = -1;                // the widget's node
   Component* widget = nullptr;  // Button, TextEntry or TouchPedal
 };
 UiHit hitTest(const UiLayout& layout, Vec2 p);

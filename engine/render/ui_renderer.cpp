@@ -34,7 +34,9 @@ out vec4 fragColor;
 void main() { fragColor = uColor * texture(uTex, vUV); }
 )";
 
-Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color mul(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 TextAlign alignOf(const std::string& a) {
   if (a == "left") return TextAlign::Left;
@@ -78,8 +80,10 @@ void UiRenderer::quad(const UiRect& r, Color c, unsigned int texture, float angl
                       FrameStats& stats) {
   if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
   glUniform4f(uRect_, r.x, r.y, r.w, r.h);
-  if (flipV) glUniform4f(uUV_, 0, 1, 1, 0);
-  else glUniform4f(uUV_, 0, 0, 1, 1);
+  if (flipV)
+    glUniform4f(uUV_, 0, 1, 1, 0);
+  else
+    glUniform4f(uUV_, 0, 0, 1, 1);
   glUniform4f(uColor_, c.r, c.g, c.b, c.a);
   glUniform1f(uAngle_, angle);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
@@ -98,10 +102,11 @@ void UiRenderer::text(const std::string& s, const UiRect& r, int px, TextAlign a
                                         : r.x + (r.w - w) * 0.5f;
   float y = r.y + (r.h - h) * 0.5f;
   x = std::round(x), y = std::round(y);
-  if (endX) *endX = s.empty() ? (align == TextAlign::Left    ? r.x
-                                 : align == TextAlign::Right ? r.x + r.w
-                                                             : r.x + r.w * 0.5f)
-                              : x + w;
+  if (endX)
+    *endX = s.empty() ? (align == TextAlign::Left    ? r.x
+                         : align == TextAlign::Right ? r.x + r.w
+                                                     : r.x + r.w * 0.5f)
+                      : x + w;
   if (img.texture) quad({x, y, w, h}, c, img.texture, 0, true, stats);
 }
 
@@ -128,8 +133,10 @@ void UiRenderer::draw(const UiLayout& ui, const AdOverlay& ads, int width, int h
     if (n.image) {
       Color c = n.image->color;
       if (n.button) {
-        if (!n.button->interactable) c = mul(c, n.button->disabledColor);
-        else if (n.button->pressed) c = mul(c, n.button->pressedColor);
+        if (!n.button->interactable)
+          c = mul(c, n.button->disabledColor);
+        else if (n.button->pressed)
+          c = mul(c, n.button->pressedColor);
       }
       quad(n.rect, c, n.image->texture ? textures.get(n.image->texture) : 0, 0, false, stats);
     }
@@ -175,8 +182,9 @@ void UiRenderer::draw(const UiLayout& ui, const AdOverlay& ads, int width, int h
       if (entry && entry->focused && std::fmod(seconds, 1.0) < 0.5) {
         float lineH = static_cast<float>(text_.lineHeight(px));
         float caretW = std::max(2.0f, static_cast<float>(px) / 14.0f);
-        quad({std::round(endX + 1), std::round(n.rect.y + (n.rect.h - lineH) * 0.5f), caretW, lineH},
-             l.color, 0, 0, false, stats);
+        quad(
+            {std::round(endX + 1), std::round(n.rect.y + (n.rect.h - lineH) * 0.5f), caretW, lineH},
+            l.color, 0, 0, false, stats);
       }
     }
   }

@@ -89,8 +89,8 @@ void writeGrayPng(const std::filesystem::path& file, int w, int h, const std::ve
   std::string ihdr = be32(static_cast<uint32_t>(w)) + be32(static_cast<uint32_t>(h)) +
                      std::string("\x08\x00\x00\x00\x00", 5);
   std::ofstream out(file, std::ios::binary);
-  out << std::string("\x89PNG\r\n\x1a\n", 8) << chunk("IHDR", ihdr)
-      << chunk("IDAT", z) << chunk("IEND", "");
+  out << std::string("\x89PNG\r\n\x1a\n", 8) << chunk("IHDR", ihdr) << chunk("IDAT", z)
+      << chunk("IEND", "");
 }
 
 TEST(TerrainShapeTest, HeightsFromAGrayscaleImage) {

@@ -262,7 +262,7 @@ TEST(VehicleTest, CrossesBumpyTerrainAndTheHillUprightFor20Seconds) {
   Truck t = Truck::in(h);
   auto* log = t.object->add<EnterLog>();
   // Over the hill (two 15 degree ramps), then laps of the bumpy field, turning both ways.
-  const std::vector<Vec3> route{{0, 0, 70},  {-40, 0, 70},  {-40, 0, 15},
+  const std::vector<Vec3> route{{0, 0, 70},  {-40, 0, 70}, {-40, 0, 15},
                                 {40, 0, 15}, {40, 0, -40}, {-40, 0, -40}};
   size_t next = 0;
   float minUp = 1, maxY = -100, minY = 100, leftmost = 0, rightmost = 0;

@@ -37,7 +37,10 @@ class AudioTest : public ::testing::Test {
   // Plays the speaker's tone through the disk driver for about 0.6 s of real time; returns the
   // loudest 16-bit sample written.
   int loudestSampleOfMix(float listenerVolume) {
-    std::filesystem::path raw = test::outputDir() / "mix.raw";
+    // One file per test: CTest may run the tests side by side.
+    std::filesystem::path raw =
+        test::outputDir() /
+        (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".raw");
     std::filesystem::remove(raw);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
@@ -58,7 +61,8 @@ class AudioTest : public ::testing::Test {
     EXPECT_GT(bytes.size(), 44100u) << "the disk driver wrote less than a quarter second";
     int loudest = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-      int16_t s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+      int16_t s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                       (static_cast<uint8_t>(bytes[i + 1]) << 8));
       loudest = std::max(loudest, std::abs(static_cast<int>(s)));
     }
     return loudest;

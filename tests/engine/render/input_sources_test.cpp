@@ -99,7 +99,8 @@ TEST(InputFeed, PlayerInputIsWrittenAndQuietLeavesScriptValues) {
 }
 
 TEST(InputFeed, ControlSourcesCombine) {
-  EXPECT_EQ(combineControls({{1, 0, -1}, {0.5f, 1, -1}, {0, 0, 0.5f}}), (VehicleControls{1, 1, -1}));
+  EXPECT_EQ(combineControls({{1, 0, -1}, {0.5f, 1, -1}, {0, 0, 0.5f}}),
+            (VehicleControls{1, 1, -1}));
   EXPECT_EQ(combineControls({{0, 0, 0.25f}, {0, 0, 0.5f}}), (VehicleControls{0, 0, 0.75f}));
   struct Axis {
     int value;
@@ -109,7 +110,7 @@ TEST(InputFeed, ControlSourcesCombine) {
     EXPECT_NEAR(axisToUnit(a.value, 0.15f), a.expected, 1e-4f) << a.value;
   }
   EXPECT_NEAR(axisToUnit(16384 + 2458, 0.15f), 0.5f, 0.01f);
-  EXPECT_FLOAT_EQ(tiltToSteer(0.3f), 0);          // under 3 degrees: dead zone
+  EXPECT_FLOAT_EQ(tiltToSteer(0.3f), 0);             // under 3 degrees: dead zone
   EXPECT_FLOAT_EQ(tiltToSteer(9.80665f * 0.5f), 1);  // 30 degrees: full lock
   EXPECT_FLOAT_EQ(tiltToSteer(-9.80665f), -1);
   EXPECT_NEAR(tiltToSteer(9.80665f * std::sin(16.5f * kDegToRad)), 0.5f, 1e-3f);

@@ -45,7 +45,11 @@ TEST(MeshBuilder, ShapesHaveTheirSizeTrianglesAndSubMeshes) {
       {mesh("wheel", {0.4f, 1, 1}, {16}), 64, 2, {-0.2f, -0.5f, -0.5f}, {0.2f, 0.5f, 0.5f}},
       {mesh("sphere", {2, 2, 2}, {8}), 48, 1, {-1, -1, -1}, {1, 1, 1}},
       {mesh("terrain", {20, 2, 10}, {3, 2, 0, 1, 0, 0.5f, 0, 0}), 4, 1, {-10, 0, -5}, {10, 2, 5}},
-      {mesh("road", {4, 0, 0}, {0, 0, 0, 0, 0, 10, 0, 0, 20}), 4, 1, {-2, 0.02f, 0}, {2, 0.02f, 20}},
+      {mesh("road", {4, 0, 0}, {0, 0, 0, 0, 0, 10, 0, 0, 20}),
+       4,
+       1,
+       {-2, 0.02f, 0},
+       {2, 0.02f, 20}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.m.shape);
@@ -91,7 +95,8 @@ TEST(MeshBuilder, OpenSurfacesFaceUpAndQuadFacesTheCamera) {
     }
   }
   MeshData q = buildMesh(mesh("quad", {1, 1, 1}));
-  Vec3 face = cross(pos(q, q.indices[1]) - pos(q, q.indices[0]), pos(q, q.indices[2]) - pos(q, q.indices[0]));
+  Vec3 face = cross(pos(q, q.indices[1]) - pos(q, q.indices[0]),
+                    pos(q, q.indices[2]) - pos(q, q.indices[0]));
   EXPECT_LT(face.z, 0) << "the quad's front must face a camera looking along +Z";
 }
 

@@ -34,10 +34,18 @@ TEST(UiLayout, RectResolvesAnchorsPivotOffsetAndSize) {
   const Case cases[] = {
       {"centred point anchor", {}, 1, {450, 200, 100, 100}},
       {"scaled", {}, 2, {400, 150, 200, 200}},
-      {"top-left corner inset", {{0, 1, 0, 1}, {0, 1}, {20, -20}, {200, 100}}, 1, {120, 330, 200, 100}},
+      {"top-left corner inset",
+       {{0, 1, 0, 1}, {0, 1}, {20, -20}, {200, 100}},
+       1,
+       {120, 330, 200, 100}},
       {"bottom-right corner", {{1, 0, 1, 0}, {1, 0}, {-10, 10}, {50, 40}}, 1, {840, 60, 50, 40}},
-      {"stretch with insets", {{0, 0, 1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}}, 1, {120, 60, 760, 380}},
-      {"stretched width, fixed height at top", {{0, 1, 1, 1}, {0.5f, 1}, {0, 0}, {0, 60}}, 0.5f,
+      {"stretch with insets",
+       {{0, 0, 1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}},
+       1,
+       {120, 60, 760, 380}},
+      {"stretched width, fixed height at top",
+       {{0, 1, 1, 1}, {0.5f, 1}, {0, 0}, {0, 60}},
+       0.5f,
        {100, 420, 800, 30}},
       {"short lists fall back", {{0.25f}, {}, {}, {}}, 1, {250, 200, 100, 100}},
   };
@@ -81,7 +89,8 @@ TEST(UiLayout, DrawOrderFollowsSortOrderThenSceneOrderAndSkipsHidden) {
 TEST(UiLayout, NestedRectsAndCanvasScale) {
   Scene s("UI", 0);
   SceneObject* canvas = test::canvasRoot(s, "Canvas");
-  SceneObject* panel = element(*canvas, "Panel", {{0, 0, 1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100}});
+  SceneObject* panel =
+      element(*canvas, "Panel", {{0, 0, 1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100}});
   element(*panel, "Corner", {{1, 1, 1, 1}, {1, 1}, {0, 0}, {40, 20}});
   UiLayout ui = layoutUi({&s}, 1920, 1080);  // scale 1.5
   UiRect corner = ui.nodes[static_cast<size_t>(ui.find(s.find("Canvas/Panel/Corner")))].rect;
@@ -112,10 +121,10 @@ TEST(UiLayout, HitGoesToTopMostCatcherAndBubblesToItsWidget) {
     Component* widget;
   };
   const Case cases[] = {
-      {{150, 150}, true, b},          // the button under a label
-      {{115, 115}, true, b},          // its icon
-      {{275, 150}, true, nullptr},    // the cover over the button's right end
-      {{50, 50}, false, nullptr},     // empty canvas
+      {{150, 150}, true, b},        // the button under a label
+      {{115, 115}, true, b},        // its icon
+      {{275, 150}, true, nullptr},  // the cover over the button's right end
+      {{50, 50}, false, nullptr},   // empty canvas
   };
   for (const Case& c : cases) {
     UiHit hit = hitTest(ui, c.p);

@@ -73,6 +73,15 @@ inline std::filesystem::path outputDir() {
   return dir;
 }
 
+// Mesa releases some of its driver's memory only by unloading the driver, which happens when the
+// last window closes the display; the leak checker then sees that memory as leaked with no
+// symbols. One video reference held for the whole test program keeps the driver loaded, so the
+// leak report shows only leaks of ours.
+inline void holdVideoForTheProgram() {
+  static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  (void)held;
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
@@ -92,10 +101,12 @@ class WindowTest : public ::testing::Test {
     o.vsync = false;
     o.tiltSteering = false;
     std::string error;
+    holdVideoForTheProgram();
     window_ = GameWindow::open(*rt_, o, &error);
     if (!window_) {
       // No display or no GL 3.3 driver is this machine's limit; anything else is a fault.
-      bool noDisplay = error.rfind("cannot open a window", 0) == 0 || error.find("OpenGL 3.3") != std::string::npos;
+      bool noDisplay = error.rfind("cannot open a window", 0) == 0 ||
+                       error.find("OpenGL 3.3") != std::string::npos;
       if (noDisplay) GTEST_SKIP() << "no window can be opened here: " << error;
       FAIL() << error;
     }
@@ -163,6 +174,18 @@ class WindowTest : public ::testing::Test {
     SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
     SDL_PushEvent(&e);
   }
+  // A finger at a point given in window pixels from the top left.
+  void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x / 1280.0f;
+    e.tfinger.y = y / 720.0f;
+    e.tfinger.pressure = 1;
+    e.tfinger.windowID = windowId();
+    SDL_PushEvent(&e);
+  }
   void click(int x, int y) {
     mouseButton(true, x, y);
     frames(1);
@@ -181,8 +204,8 @@ class WindowTest : public ::testing::Test {
 }  // namespace vorn::test
 
 // Opens the fixture window or ends the test (skipped when there is no display).
-#define VORN_OPEN_WINDOW(...)                       \
-  do {                                              \
-    open(__VA_ARGS__);                              \
-    if (IsSkipped() || HasFatalFailure()) return;   \
+#define VORN_OPEN_WINDOW(...)                     \
+  do {                                            \
+    open(__VA_ARGS__);                            \
+    if (IsSkipped() || HasFatalFailure()) return; \
   } while (0)

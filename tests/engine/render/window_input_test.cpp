@@ -152,7 +152,7 @@ TEST_F(WindowInputTest, FullScreenAdCoversUiAndClosesFromItsButton) {
   adsdk::AdSdk sdk(settings);
   adsdk::AdSdk::setCurrent(&sdk);
   VORN_OPEN_WINDOW("scenes/fixtures/render_ui.json");
-  adsdk::InterstitialAd ad(std::string(adsdk::testInterstitialAdUnitId));
+  adsdk::InterstitialAd ad{std::string(adsdk::testInterstitialAdUnitId)};
   ad.loadAd({});
   sdk.advance(0.1);
   ASSERT_TRUE(ad.isLoaded());
@@ -171,6 +171,57 @@ TEST_F(WindowInputTest, FullScreenAdCoversUiAndClosesFromItsButton) {
   sdk.advance(0);
   EXPECT_FALSE(sdk.fullScreenAdShowing());
   adsdk::AdSdk::setCurrent(nullptr);
+}
+
+TEST_F(WindowInputTest, FingersHoldPedalsAndOtherFingersAreTouches) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_level.json");
+  const Input& in = rt_->input();
+  finger(SDL_FINGERDOWN, 11, 1180, 620);  // Gas: 140x140, 30 from the bottom right
+  finger(SDL_FINGERDOWN, 12, 100, 620);   // Left: 140x140, 30 from the bottom left
+  finger(SDL_FINGERDOWN, 13, 640, 300);   // the open road: looking around
+  frames(1);
+  EXPECT_EQ(in.vehicle(), (VehicleControls{1, 0, -1}));
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.getTouch(0).fingerId, 2) << "touch numbers count every finger down";
+  EXPECT_TRUE(in.pointerOverUi());
+  EXPECT_TRUE(find("Hud/Gas")->getComponent<TouchPedal>()->held());
+
+  finger(SDL_FINGERMOTION, 13, 700, 250);
+  finger(SDL_FINGERMOTION, 11, 1180, 300);  // slid off the gas
+  frames(1);
+  EXPECT_EQ(in.vehicle(), (VehicleControls{0, 0, -1}));
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_NEAR(in.getTouch(0).deltaPosition.x, 60, 1e-3);
+  EXPECT_NEAR(in.getTouch(0).deltaPosition.y, 50, 1e-3);
+
+  for (SDL_FingerID id : {11, 12, 13}) finger(SDL_FINGERUP, id, 0, 0);
+  frames(2);
+  EXPECT_EQ(in.vehicle(), VehicleControls{});
+  EXPECT_EQ(in.touchCount(), 0);
+  EXPECT_FALSE(in.pointerOverUi());
+}
+
+TEST_F(WindowInputTest, GamepadTriggersAndStickDrive) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_ui.json");
+  int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                         SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (device < 0) GTEST_SKIP() << "no virtual gamepad: " << SDL_GetError();
+  frames(2);  // the window opens the pad when SDL announces it
+  SDL_Joystick* stick = SDL_JoystickOpen(device);
+  ASSERT_NE(stick, nullptr);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  frames(2);
+  EXPECT_EQ(rt_->input().vehicle(), (VehicleControls{1, 0, -1}));
+  // A trigger's raw axis runs from -32768 (released) to 32767 (pulled).
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+  frames(2);
+  EXPECT_EQ(rt_->input().vehicle(), (VehicleControls{0, 1, 0}));
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(device);
+  frames(1);
 }
 
 }  // namespace

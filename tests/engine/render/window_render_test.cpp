@@ -138,6 +138,28 @@ TEST_F(WindowRenderTest, SpinnerTurnsWhileTimeScaleIsZero) {
   EXPECT_EQ(spinner.angle(), hidden) << "a hidden spinner keeps turning";
 }
 
+TEST_F(WindowRenderTest, F12SavesTimestampedScreenshotInTheCurrentDirectory) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_ui.json");
+  std::filesystem::path dir = outputDir() / "f12";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  key(SDL_SCANCODE_F12, true);
+  key(SDL_SCANCODE_F12, false);
+  frames(1);
+  std::filesystem::current_path(before);
+  std::vector<std::filesystem::path> files;
+  for (auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  std::string name = files[0].filename().string();
+  EXPECT_EQ(name.rfind("vorn-", 0), 0u) << name;
+  EXPECT_EQ(name.size(), std::string("vorn-20250101-120000-000.png").size()) << name;
+  Picture p(files[0].string());
+  ASSERT_TRUE(p.ok());
+  EXPECT_TRUE(near(p.at(30, 30), {0, 204, 0})) << "the saved picture is upside down or empty";
+}
+
 TEST_F(WindowRenderTest, LevelSceneStaysInTheDrawBudget) {
   VORN_OPEN_WINDOW("scenes/fixtures/render_level.json");
   render::FrameStats s = window_->lastFrameStats();

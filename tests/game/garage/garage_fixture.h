@@ -46,8 +46,12 @@ inline bool ownedMark(const SceneObject* button, size_t child) {
   return b && !b->interactable && image && !image->enabled() && button->child(child)->activeSelf();
 }
 
-inline bool shown(const SceneObject* o) { return o && o->activeSelf(); }
-inline std::string text(const TextLabel* l) { return l ? l->text : "<no label>"; }
+inline bool shown(const SceneObject* o) {
+  return o && o->activeSelf();
+}
+inline std::string text(const TextLabel* l) {
+  return l ? l->text : "<no label>";
+}
 
 class GarageTest : public ::testing::Test {
  protected:
@@ -61,7 +65,8 @@ class GarageTest : public ::testing::Test {
     G::_index = 0;
     G::instance.reset();
     G::rewardAmount = 0;
-    G::unLockTruck = G::unlockTruckTexture = G::unlockFlagTexture = G::unlockRimTexture = G::unlockHorn = false;
+    G::unLockTruck = G::unlockTruckTexture = G::unlockFlagTexture = G::unlockRimTexture =
+        G::unlockHorn = false;
     GamePlay_Vorn_Kx::instance.reset();
     GamePlay_Vorn_Kx::rewardAmounts = 0;
     GamePlay_Vorn_Kx::check = 0;
@@ -116,7 +121,9 @@ class GarageTest : public ::testing::Test {
     ASSERT_NE(b, nullptr) << o->path() << " has no button";
     ASSERT_TRUE(b->click()) << o->path() << " is hidden or not interactable";
   }
-  SceneObject* find(const std::string& path) { return session_->runtime().activeScene()->find(path); }
+  SceneObject* find(const std::string& path) {
+    return session_->runtime().activeScene()->find(path);
+  }
 
   PrefStore& store() { return session_->store(); }
   int cash() { return store().getInt("TotalCash"); }

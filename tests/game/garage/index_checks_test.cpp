@@ -22,28 +22,50 @@ TEST_F(GarageTest, AnOutOfRangeIndexDoesNothingButWarnOnce) {
       {"body preview whose paint is missing", [](G& g, PrefStore&) { g.Truck3Texture.resize(3); },
        [](G& g) { g.Truck3TextureLock(2); }},
       {"body purchase of another family's preview",
-       [](G& g, PrefStore&) { g.Truck1TextureLock(5); g.Truck2TexturePrice.resize(4); }, [](G& g) { g.BuyTruck2Texture(); }},
+       [](G& g, PrefStore&) {
+         g.Truck1TextureLock(5);
+         g.Truck2TexturePrice.resize(4);
+       },
+       [](G& g) { g.BuyTruck2Texture(); }},
       {"body purchase without its button",
-       [](G& g, PrefStore&) { g.Truck4TextureLock(5); g.Truck4TextureButton.resize(5); }, [](G& g) { g.BuyTruck4Texture(); }},
+       [](G& g, PrefStore&) {
+         g.Truck4TextureLock(5);
+         g.Truck4TextureButton.resize(5);
+       },
+       [](G& g) { g.BuyTruck4Texture(); }},
       {"body apply", none, [](G& g) { g.Truck1TextureUnlock(7); }},
-      {"body apply with a short price list", [](G& g, PrefStore&) { g.Truck2TexturePrice.resize(2); },
+      {"body apply with a short price list",
+       [](G& g, PrefStore&) { g.Truck2TexturePrice.resize(2); },
        [](G& g) { g.Truck2TextureUnlock(0); }},
       {"body leave with an edited save", [](G&, PrefStore& s) { s.setInt("Truck3Texture", 99); },
        [](G& g) { g.BackFromTruck3Panel(); }},
       {"rim preview", none, [](G& g) { g.Rim1TextureLock(4); }},
-      {"rim purchase", [](G& g, PrefStore&) { g.Rim1TextureLock(3); g.Rim4TexturePrice.resize(3); },
+      {"rim purchase",
+       [](G& g, PrefStore&) {
+         g.Rim1TextureLock(3);
+         g.Rim4TexturePrice.resize(3);
+       },
        [](G& g) { g.BuyRim4Texture(); }},
       {"rim apply", none, [](G& g) { g.Rim2TextureUnlock(-3); }},
       {"rim leave with an edited save", [](G&, PrefStore& s) { s.setInt("RimTexture", 4); },
        [](G& g) { g.BackFromRim3Panel(); }},
       {"flag preview", none, [](G& g) { g.FlagTextureLock(5); }},
-      {"flag purchase without its button", [](G& g, PrefStore&) { g.FlagTextureLock(4); g.FlagTextureButton.resize(4); },
+      {"flag purchase without its button",
+       [](G& g, PrefStore&) {
+         g.FlagTextureLock(4);
+         g.FlagTextureButton.resize(4);
+       },
        [](G& g) { g.BuyFlagTexture(); }},
       {"flag apply", none, [](G& g) { g.FlagTextureUnlock(5); }},
-      {"flag leave with an edited save", [](G&, PrefStore& s) { s.setInt("FlagTexture", 2147483647); },
+      {"flag leave with an edited save",
+       [](G&, PrefStore& s) { s.setInt("FlagTexture", 2147483647); },
        [](G& g) { g.BackFromFlagPanel(); }},
       {"horn offer", none, [](G& g) { g.HornLock(4); }},
-      {"horn purchase without its button", [](G& g, PrefStore&) { g.HornLock(3); g.HornButton.resize(3); },
+      {"horn purchase without its button",
+       [](G& g, PrefStore&) {
+         g.HornLock(3);
+         g.HornButton.resize(3);
+       },
        [](G& g) { g.BuyHornSound(); }},
       {"horn choice", none, [](G& g) { g.HornUnlock(-1); }},
       {"vehicle purchase", [](G&, PrefStore&) { G::_index = 4; }, [](G& g) { g.Buy(); }},
@@ -57,8 +79,9 @@ TEST_F(GarageTest, AnOutOfRangeIndexDoesNothingButWarnOnce) {
     c.arrange(g, store());
     // What the screen shows: the materials, the rims, the labels and every object's flag.
     auto textures = [&] {
-      std::vector<Texture*> t = {g.Truck1Mat->mainTexture, g.Truck2Mat->mainTexture, g.Truck3Mat->mainTexture,
-                                 g.Truck4Mat->mainTexture, g.FlagMat[0]->mainTexture};
+      std::vector<Texture*> t = {g.Truck1Mat->mainTexture, g.Truck2Mat->mainTexture,
+                                 g.Truck3Mat->mainTexture, g.Truck4Mat->mainTexture,
+                                 g.FlagMat[0]->mainTexture};
       for (auto* rims : {&g.Rim1Rend, &g.Rim2Rend, &g.Rim3Rend, &g.Rim4Rend})
         for (Renderer* r : *rims) t.push_back(r->materialAt(1)->mainTexture);
       return t;

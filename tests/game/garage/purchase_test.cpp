@@ -22,24 +22,70 @@ struct Item {
 
 const std::vector<Item>& items() {
   static const std::vector<Item> all = {
-      {"vehicle 2", [](G& g) { g.Right(); g.Right(); return g.VehiclePrice[2]; }, [](G& g) { g.Buy(); },
-       {{"Vehicle2", 1}}, nullptr, 0, [](G& g) { return g.buyButton; },
+      {"vehicle 2",
+       [](G& g) {
+         g.Right();
+         g.Right();
+         return g.VehiclePrice[2];
+       },
+       [](G& g) { g.Buy(); },
+       {{"Vehicle2", 1}},
+       nullptr,
+       0,
+       [](G& g) { return g.buyButton; },
        [](G&) { return std::vector<SceneObject*>{}; }},
-      {"body texture 3 of family 2", [](G& g) { g.Truck2TextureLock(3); return g.Truck2TexturePrice[3]; },
-       [](G& g) { g.BuyTruck2Texture(); }, {{"Truck2Texture", 3}},
-       [](G& g) { return g.Truck2TextureButton[3]; }, 1, [](G& g) { return g.BuyTruck2Tex; },
-       [](G& g) { return std::vector{g.WatchAdTruck2Texture, g.WatchAdTruck2TextureP}; }},
-      {"rim texture 2 of family 3", [](G& g) { g.Rim3TextureLock(2); return g.Rim3TexturePrice[2]; },
-       [](G& g) { g.BuyRim3Texture(); }, {{"RimTexture", 2}, {"RimTexture2", 1}},
-       [](G& g) { return g.Rim3TextureButton[2]; }, 0, [](G& g) { return g.BuyRim3Tex; },
-       [](G& g) { return std::vector{g.WatchAdRim3Texture, g.WatchAdRim3TextureP}; }},
-      {"flag 3", [](G& g) { g.FlagTextureLock(3); return g.FlagTexturePrice[3]; }, [](G& g) { g.BuyFlagTexture(); },
-       {{"FlagTexture", 3}, {"FlagTexture3", 1}}, [](G& g) { return g.FlagTextureButton[3]; }, 1,
+      {"body texture 3 of family 2",
+       [](G& g) {
+         g.Truck2TextureLock(3);
+         return g.Truck2TexturePrice[3];
+       },
+       [](G& g) { g.BuyTruck2Texture(); },
+       {{"Truck2Texture", 3}},
+       [](G& g) { return g.Truck2TextureButton[3]; },
+       1,
+       [](G& g) { return g.BuyTruck2Tex; },
+       [](G& g) {
+         return std::vector{g.WatchAdTruck2Texture, g.WatchAdTruck2TextureP};
+       }},
+      {"rim texture 2 of family 3",
+       [](G& g) {
+         g.Rim3TextureLock(2);
+         return g.Rim3TexturePrice[2];
+       },
+       [](G& g) { g.BuyRim3Texture(); },
+       {{"RimTexture", 2}, {"RimTexture2", 1}},
+       [](G& g) { return g.Rim3TextureButton[2]; },
+       0,
+       [](G& g) { return g.BuyRim3Tex; },
+       [](G& g) {
+         return std::vector{g.WatchAdRim3Texture, g.WatchAdRim3TextureP};
+       }},
+      {"flag 3",
+       [](G& g) {
+         g.FlagTextureLock(3);
+         return g.FlagTexturePrice[3];
+       },
+       [](G& g) { g.BuyFlagTexture(); },
+       {{"FlagTexture", 3}, {"FlagTexture3", 1}},
+       [](G& g) { return g.FlagTextureButton[3]; },
+       1,
        [](G& g) { return g.BuyFlagTex; },
-       [](G& g) { return std::vector{g.WatchAdFlagTexture, g.WatchAdFlagTextureP}; }},
-      {"horn 2", [](G& g) { g.HornLock(2); return g.HornPrice[2]; }, [](G& g) { g.BuyHornSound(); },
-       {{"BuyHorn", 2}, {"BuyHorn2", 1}}, [](G& g) { return g.HornButton[2]; }, 0,
-       [](G& g) { return g.BuyHornBtn; }, [](G& g) { return std::vector{g.WatchAdHorn, g.WatchAdHornP}; }},
+       [](G& g) {
+         return std::vector{g.WatchAdFlagTexture, g.WatchAdFlagTextureP};
+       }},
+      {"horn 2",
+       [](G& g) {
+         g.HornLock(2);
+         return g.HornPrice[2];
+       },
+       [](G& g) { g.BuyHornSound(); },
+       {{"BuyHorn", 2}, {"BuyHorn2", 1}},
+       [](G& g) { return g.HornButton[2]; },
+       0,
+       [](G& g) { return g.BuyHornBtn; },
+       [](G& g) {
+         return std::vector{g.WatchAdHorn, g.WatchAdHornP};
+       }},
   };
   return all;
 }

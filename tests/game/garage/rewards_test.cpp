@@ -17,7 +17,8 @@ struct Flags {
   bool operator==(const Flags&) const = default;
 };
 Flags flags() {
-  return {G::unLockTruck, G::unlockTruckTexture, G::unlockFlagTexture, G::unlockRimTexture, G::unlockHorn};
+  return {G::unLockTruck, G::unlockTruckTexture, G::unlockFlagTexture, G::unlockRimTexture,
+          G::unlockHorn};
 }
 
 TEST_F(GarageTest, EveryTicketCodeSetsItsFlagAndAmount) {
@@ -29,18 +30,26 @@ TEST_F(GarageTest, EveryTicketCodeSetsItsFlagAndAmount) {
   };
   const Flags none{};
   const Case cases[] = {
-      {0, {false, false, true, false, false}, 6},   {1, {false, false, false, true, false}, 7},
-      {2, {false, false, false, true, false}, 8},   {3, {false, false, false, true, false}, 9},
-      {4, {false, false, false, true, false}, 10},  {5, {false, false, false, false, true}, 11},
-      {6, none, 500},                               {7, none, 1000},
-      {8, none, 1500},                              {9, {true, false, false, false, false}, 1},
-      {10, {false, true, false, false, false}, 2},  {11, {false, true, false, false, false}, 3},
-      {12, {false, true, false, false, false}, 4},  {13, {false, true, false, false, false}, 5},
+      {0, {false, false, true, false, false}, 6},
+      {1, {false, false, false, true, false}, 7},
+      {2, {false, false, false, true, false}, 8},
+      {3, {false, false, false, true, false}, 9},
+      {4, {false, false, false, true, false}, 10},
+      {5, {false, false, false, false, true}, 11},
+      {6, none, 500},
+      {7, none, 1000},
+      {8, none, 1500},
+      {9, {true, false, false, false, false}, 1},
+      {10, {false, true, false, false, false}, 2},
+      {11, {false, true, false, false, false}, 3},
+      {12, {false, true, false, false, false}, 4},
+      {13, {false, true, false, false, false}, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     // Every other pending ticket is dropped first, the level's included.
-    G::unLockTruck = G::unlockTruckTexture = G::unlockFlagTexture = G::unlockRimTexture = G::unlockHorn = true;
+    G::unLockTruck = G::unlockTruckTexture = G::unlockFlagTexture = G::unlockRimTexture =
+        G::unlockHorn = true;
     Level::unLock2XReward = true;
     g.RewardedInterstitialAd(c.code);
     EXPECT_TRUE(flags() == c.set);
@@ -70,32 +79,47 @@ struct Unlock {
 
 const std::vector<Unlock>& unlocks() {
   static const std::vector<Unlock> all = {
-      {"vehicle", [](G& g) { g.Right(); }, [](G& g) { return g.WatchAdTruck; }, {{"Vehicle1", 1}},
+      {"vehicle",
+       [](G& g) { g.Right(); },
+       [](G& g) { return g.WatchAdTruck; },
+       {{"Vehicle1", 1}},
        [](G& g) {
-         return !shown(g.lockImage) && !shown(g.buyButton) && !shown(g.WatchAdTruck) && !shown(g.WatchAdTruckP) &&
-                shown(g.selectButton) && shown(g.Vehicle[1]) && text(g.price) == std::to_string(g.VehiclePrice[1]);
+         return !shown(g.lockImage) && !shown(g.buyButton) && !shown(g.WatchAdTruck) &&
+                !shown(g.WatchAdTruckP) && shown(g.selectButton) && shown(g.Vehicle[1]) &&
+                text(g.price) == std::to_string(g.VehiclePrice[1]);
        }},
-      {"body texture", [](G& g) { g.Truck3TextureLock(3); }, [](G& g) { return g.WatchAdTruck3Texture; },
+      {"body texture",
+       [](G& g) { g.Truck3TextureLock(3); },
+       [](G& g) { return g.WatchAdTruck3Texture; },
        {{"Truck3Texture", 3}},
        [](G& g) {
-         return ownedMark(g.Truck3TextureButton[3], 1) && !shown(g.BuyTruck3Tex) && !shown(g.WatchAdTruck3Texture) &&
-                !shown(g.WatchAdTruck3TextureP);
+         return ownedMark(g.Truck3TextureButton[3], 1) && !shown(g.BuyTruck3Tex) &&
+                !shown(g.WatchAdTruck3Texture) && !shown(g.WatchAdTruck3TextureP);
        }},
-      {"rim texture", [](G& g) { g.Rim2TextureLock(3); }, [](G& g) { return g.WatchAdRim2Texture; },
+      {"rim texture",
+       [](G& g) { g.Rim2TextureLock(3); },
+       [](G& g) { return g.WatchAdRim2Texture; },
        {{"RimTexture", 3}, {"RimTexture3", 1}},
        [](G& g) {
-         return ownedMark(g.Rim2TextureButton[3], 0) && !shown(g.BuyRim2Tex) && !shown(g.WatchAdRim2Texture) &&
-                !shown(g.WatchAdRim2TextureP);
+         return ownedMark(g.Rim2TextureButton[3], 0) && !shown(g.BuyRim2Tex) &&
+                !shown(g.WatchAdRim2Texture) && !shown(g.WatchAdRim2TextureP);
        }},
-      {"flag", [](G& g) { g.FlagTextureLock(4); }, [](G& g) { return g.WatchAdFlagTexture; },
+      {"flag",
+       [](G& g) { g.FlagTextureLock(4); },
+       [](G& g) { return g.WatchAdFlagTexture; },
        {{"FlagTexture", 4}, {"FlagTexture4", 1}},
        [](G& g) {
-         return ownedMark(g.FlagTextureButton[4], 1) && !shown(g.BuyFlagTex) && !shown(g.WatchAdFlagTexture) &&
-                !shown(g.WatchAdFlagTextureP) && text(g.FlagTexturePriceText) == std::to_string(g.FlagTexturePrice[4]);
+         return ownedMark(g.FlagTextureButton[4], 1) && !shown(g.BuyFlagTex) &&
+                !shown(g.WatchAdFlagTexture) && !shown(g.WatchAdFlagTextureP) &&
+                text(g.FlagTexturePriceText) == std::to_string(g.FlagTexturePrice[4]);
        }},
-      {"horn", [](G& g) { g.HornLock(3); }, [](G& g) { return g.WatchAdHorn; }, {{"BuyHorn", 3}, {"BuyHorn3", 1}},
+      {"horn",
+       [](G& g) { g.HornLock(3); },
+       [](G& g) { return g.WatchAdHorn; },
+       {{"BuyHorn", 3}, {"BuyHorn3", 1}},
        [](G& g) {
-         return ownedMark(g.HornButton[3], 0) && !shown(g.BuyHornBtn) && !shown(g.WatchAdHorn) && !shown(g.WatchAdHornP);
+         return ownedMark(g.HornButton[3], 0) && !shown(g.BuyHornBtn) && !shown(g.WatchAdHorn) &&
+                !shown(g.WatchAdHornP);
        }},
   };
   return all;
@@ -181,10 +205,21 @@ TEST_F(GarageTest, ATicketLeftByAnAdClosedEarlyIsNeverGranted) {
     int cashAfter;
   };
   const Case cases[] = {
-      {"flag earned", [](G& g) { g.FlagTextureLock(2); g.RewardedInterstitialAd(0); },
-       {{"FlagTexture", 2}, {"FlagTexture2", 1}}, 100},
+      {"flag earned",
+       [](G& g) {
+         g.FlagTextureLock(2);
+         g.RewardedInterstitialAd(0);
+       },
+       {{"FlagTexture", 2}, {"FlagTexture2", 1}},
+       100},
       {"coin pack earned", [](G& g) { g.RewardedInterstitialAd(8); }, {}, 1600},
-      {"vehicle earned", [](G& g) { g.Right(); g.RewardedInterstitialAd(9); }, {{"Vehicle1", 1}}, 100},
+      {"vehicle earned",
+       [](G& g) {
+         g.Right();
+         g.RewardedInterstitialAd(9);
+       },
+       {{"Vehicle1", 1}},
+       100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -280,11 +315,38 @@ TEST_F(GarageTest, AGrantWithoutItsScreenStillWritesItsKeys) {
     std::vector<std::pair<std::string, int>> keys;
   };
   const Case cases[] = {
-      {"flag", [](G& g) { g.FlagTextureLock(3); g.RewardedInterstitialAd(0); }, {{"FlagTexture", 3}, {"FlagTexture3", 1}}},
-      {"body texture", [](G& g) { g.Truck4TextureLock(5); g.RewardedInterstitialAd(13); }, {{"Truck4Texture", 5}}},
-      {"rim", [](G& g) { g.Rim3TextureLock(1); g.RewardedInterstitialAd(3); }, {{"RimTexture", 1}, {"RimTexture1", 1}}},
-      {"horn", [](G& g) { g.HornLock(2); g.RewardedInterstitialAd(5); }, {{"BuyHorn", 2}, {"BuyHorn2", 1}}},
-      {"vehicle", [](G& g) { g.Right(); g.Right(); g.Right(); g.RewardedInterstitialAd(9); }, {{"Vehicle3", 1}}},
+      {"flag",
+       [](G& g) {
+         g.FlagTextureLock(3);
+         g.RewardedInterstitialAd(0);
+       },
+       {{"FlagTexture", 3}, {"FlagTexture3", 1}}},
+      {"body texture",
+       [](G& g) {
+         g.Truck4TextureLock(5);
+         g.RewardedInterstitialAd(13);
+       },
+       {{"Truck4Texture", 5}}},
+      {"rim",
+       [](G& g) {
+         g.Rim3TextureLock(1);
+         g.RewardedInterstitialAd(3);
+       },
+       {{"RimTexture", 1}, {"RimTexture1", 1}}},
+      {"horn",
+       [](G& g) {
+         g.HornLock(2);
+         g.RewardedInterstitialAd(5);
+       },
+       {{"BuyHorn", 2}, {"BuyHorn2", 1}}},
+      {"vehicle",
+       [](G& g) {
+         g.Right();
+         g.Right();
+         g.Right();
+         g.RewardedInterstitialAd(9);
+       },
+       {{"Vehicle3", 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

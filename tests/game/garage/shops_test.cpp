@@ -9,7 +9,9 @@ namespace {
 
 using G = Garage_Vorn_Kx;
 
-Texture* rimOn(Renderer* r) { return r->materialAt(1)->mainTexture; }
+Texture* rimOn(Renderer* r) {
+  return r->materialAt(1)->mainTexture;
+}
 
 TEST_F(GarageTest, BodyPreviewApplyAndLeave) {
   G& g = openGarage();
@@ -17,7 +19,8 @@ TEST_F(GarageTest, BodyPreviewApplyAndLeave) {
   g.Truck1TextureLock(0);
   EXPECT_EQ(g.Truck1Mat->mainTexture, g.Truck1Texture[1]);
   EXPECT_EQ(text(g.Truck1TexturePriceText), std::to_string(g.Truck1TexturePrice[0]));
-  for (SceneObject* o : {g.BuyTruck1Tex, g.WatchAdTruck1Texture, g.WatchAdTruck1TextureP}) EXPECT_TRUE(shown(o));
+  for (SceneObject* o : {g.BuyTruck1Tex, g.WatchAdTruck1Texture, g.WatchAdTruck1TextureP})
+    EXPECT_TRUE(shown(o));
   // Leaving unbought restores the stored paint: entry 0 when nothing was ever stored.
   g.BackFromTruck1Panel();
   EXPECT_EQ(g.Truck1Mat->mainTexture, g.Truck1Texture[0]);
@@ -28,7 +31,8 @@ TEST_F(GarageTest, BodyPreviewApplyAndLeave) {
   g.BuyTruck1Texture();
   EXPECT_EQ(store().getInt("Truck1Texture"), 0);
   EXPECT_TRUE(store().hasKey("Truck1Texture"));
-  EXPECT_EQ(text(g.Truck1TexturePriceText), std::to_string(g.Truck1TexturePrice[0]));  // not changed
+  EXPECT_EQ(text(g.Truck1TexturePriceText),
+            std::to_string(g.Truck1TexturePrice[0]));  // not changed
 
   // Apply: the label shows the price of the entry before t (t = 0 takes the third).
   struct Case {
@@ -42,8 +46,11 @@ TEST_F(GarageTest, BodyPreviewApplyAndLeave) {
     g.Truck3TextureUnlock(c.t);
     EXPECT_EQ(g.Truck3Mat->mainTexture, g.Truck3Texture[static_cast<size_t>(c.t)]);
     EXPECT_EQ(text(g.Truck3TexturePriceText),
-              c.priceEntry < 0 ? "before" : std::to_string(g.Truck3TexturePrice[static_cast<size_t>(c.priceEntry)]));
-    for (SceneObject* o : {g.BuyTruck3Tex, g.WatchAdTruck3Texture, g.WatchAdTruck3TextureP}) EXPECT_FALSE(shown(o));
+              c.priceEntry < 0
+                  ? "before"
+                  : std::to_string(g.Truck3TexturePrice[static_cast<size_t>(c.priceEntry)]));
+    for (SceneObject* o : {g.BuyTruck3Tex, g.WatchAdTruck3Texture, g.WatchAdTruck3TextureP})
+      EXPECT_FALSE(shown(o));
     EXPECT_EQ(store().getInt("Truck3Texture"), c.t);
     g.BackFromTruck3Panel();
     EXPECT_EQ(g.Truck3Mat->mainTexture, g.Truck3Texture[static_cast<size_t>(c.t)]);
@@ -72,7 +79,10 @@ TEST_F(GarageTest, EveryBoughtPaintIsThePaintItPreviewed) {
     SceneObject* panel = find("GarageScreen/Canvas/BodyPanel" + std::to_string(k));
     ASSERT_NE(panel, nullptr);
     panel->setActive(true);
-    Material* mat = (k == 1 ? g.Truck1Mat : k == 2 ? g.Truck2Mat : k == 3 ? g.Truck3Mat : g.Truck4Mat);
+    Material* mat = (k == 1   ? g.Truck1Mat
+                     : k == 2 ? g.Truck2Mat
+                     : k == 3 ? g.Truck3Mat
+                              : g.Truck4Mat);
     SceneObject* row = panel->find("Sheet/Row");
     ASSERT_NE(row, nullptr);
     for (size_t j = 1; j < row->childCount(); ++j) {
@@ -104,9 +114,11 @@ TEST_F(GarageTest, RimPreviewApplyAndLeaveUseOwnCopiesAndOneSharedKey) {
   ASSERT_EQ(g.Rim1Rend.size(), 4u);
   for (Renderer* r : g.Rim1Rend) EXPECT_EQ(rimOn(r), g.LockRim1Texture[2]);
   for (Renderer* r : g.Rim2Rend) EXPECT_EQ(rimOn(r), g.LockRim2Texture[0]);
-  EXPECT_EQ(g.Rim1Rend[0]->materials[1]->mainTexture, sharedBefore);  // the shared material is untouched
+  EXPECT_EQ(g.Rim1Rend[0]->materials[1]->mainTexture,
+            sharedBefore);  // the shared material is untouched
   EXPECT_EQ(text(g.Rim1TexturePriceText), std::to_string(g.Rim1TexturePrice[2]));
-  for (SceneObject* o : {g.BuyRim1Tex, g.WatchAdRim1Texture, g.WatchAdRim1TextureP}) EXPECT_TRUE(shown(o));
+  for (SceneObject* o : {g.BuyRim1Tex, g.WatchAdRim1Texture, g.WatchAdRim1TextureP})
+    EXPECT_TRUE(shown(o));
   // Leaving unbought: entry 0, since nothing was stored.
   g.BackFromRim1Panel();
   for (Renderer* r : g.Rim1Rend) EXPECT_EQ(rimOn(r), g.LockRim1Texture[0]);
@@ -116,7 +128,8 @@ TEST_F(GarageTest, RimPreviewApplyAndLeaveUseOwnCopiesAndOneSharedKey) {
   g.Rim1TextureUnlock(3);
   EXPECT_EQ(store().getInt("RimTexture"), 3);
   EXPECT_EQ(text(g.Rim1TexturePriceText), "before");
-  for (SceneObject* o : {g.BuyRim1Tex, g.WatchAdRim1Texture, g.WatchAdRim1TextureP}) EXPECT_FALSE(shown(o));
+  for (SceneObject* o : {g.BuyRim1Tex, g.WatchAdRim1Texture, g.WatchAdRim1TextureP})
+    EXPECT_FALSE(shown(o));
   g.BackFromRim2Panel();
   for (Renderer* r : g.Rim2Rend) EXPECT_EQ(rimOn(r), g.LockRim2Texture[3]);
   // The preview index is shared too: a preview in family 1 is bought by family 3's button.
@@ -150,7 +163,8 @@ TEST_F(GarageTest, FlagPreviewBuyApplyAndLeave) {
   g.FlagTextureLock(3);
   EXPECT_EQ(flag->mainTexture, g.LockFlagTexture[3]);
   EXPECT_EQ(text(g.FlagTexturePriceText), std::to_string(g.FlagTexturePrice[3]));
-  for (SceneObject* o : {g.BuyFlagTex, g.WatchAdFlagTexture, g.WatchAdFlagTextureP}) EXPECT_TRUE(shown(o));
+  for (SceneObject* o : {g.BuyFlagTex, g.WatchAdFlagTexture, g.WatchAdFlagTextureP})
+    EXPECT_TRUE(shown(o));
   store().setInt("TotalCash", g.FlagTexturePrice[3]);
   g.BuyFlagTexture();
   EXPECT_EQ(flag->mainTexture, g.LockFlagTexture[3]);  // still the preview until the leave
@@ -168,11 +182,14 @@ TEST_F(GarageTest, FlagPreviewBuyApplyAndLeave) {
     g.FlagTexturePriceText->text = "before";
     g.FlagTextureUnlock(c.t);
     EXPECT_EQ(text(g.FlagTexturePriceText),
-              c.priceEntry < 0 ? "before" : std::to_string(g.FlagTexturePrice[static_cast<size_t>(c.priceEntry)]));
+              c.priceEntry < 0
+                  ? "before"
+                  : std::to_string(g.FlagTexturePrice[static_cast<size_t>(c.priceEntry)]));
     if (c.priceEntry < 0) continue;  // beyond this screen's five flags: nothing else happens either
     EXPECT_EQ(flag->mainTexture, g.FlagTexture[static_cast<size_t>(c.t)]);
     EXPECT_EQ(store().getInt("FlagTexture"), c.t);
-    for (SceneObject* o : {g.BuyFlagTex, g.WatchAdFlagTexture, g.WatchAdFlagTextureP}) EXPECT_FALSE(shown(o));
+    for (SceneObject* o : {g.BuyFlagTex, g.WatchAdFlagTexture, g.WatchAdFlagTextureP})
+      EXPECT_FALSE(shown(o));
   }
 }
 
@@ -198,11 +215,17 @@ TEST_F(GarageTest, HornButtonsPlayTheirHorn) {
   G& g = openGarage();
   find("GarageScreen/Canvas/HornPanel")->setActive(true);
   click(g.HornButton[2]);
-  EXPECT_EQ(find("GarageScreen/Canvas/HornPanel/Sheet/Sounds/Twin")->getComponent<SoundSource>()->playCount(), 1);
+  EXPECT_EQ(find("GarageScreen/Canvas/HornPanel/Sheet/Sounds/Twin")
+                ->getComponent<SoundSource>()
+                ->playCount(),
+            1);
   EXPECT_TRUE(shown(g.BuyHornBtn));
   click(g.HornButton[0]->child(0));  // the stock horn is owned from the start
   EXPECT_EQ(store().getInt("BuyHorn"), 0);
-  EXPECT_EQ(find("GarageScreen/Canvas/HornPanel/Sheet/Sounds/Classic")->getComponent<SoundSource>()->playCount(), 1);
+  EXPECT_EQ(find("GarageScreen/Canvas/HornPanel/Sheet/Sounds/Classic")
+                ->getComponent<SoundSource>()
+                ->playCount(),
+            1);
 }
 
 }  // namespace

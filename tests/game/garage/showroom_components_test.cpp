@@ -46,7 +46,9 @@ class PieceTest : public GarageTest {
   }
 };
 
-float turnedDegrees(const SceneObject& o) { return angleBetween(Quat::identity(), o.rotation()); }
+float turnedDegrees(const SceneObject& o) {
+  return angleBetween(Quat::identity(), o.rotation());
+}
 
 TEST_F(PieceTest, TurntableTurnsAtItsSpeedInGameTimeOnly) {
   PieceAssets assets(R"(

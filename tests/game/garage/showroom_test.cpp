@@ -25,7 +25,8 @@ TEST_F(GarageTest, FreshInstallOpensOnOwnedVehicleZero) {
   EXPECT_EQ(session().runtime().clock().timeScale(), 1);
   EXPECT_TRUE(session().runtime().app().screenKeptOn());
   EXPECT_TRUE(shown(g.selectButton));
-  for (SceneObject* o : {g.lockImage, g.buyButton, g.WatchAdTruck, g.WatchAdTruckP}) EXPECT_FALSE(shown(o));
+  for (SceneObject* o : {g.lockImage, g.buyButton, g.WatchAdTruck, g.WatchAdTruckP})
+    EXPECT_FALSE(shown(o));
   EXPECT_EQ(text(g.price), std::to_string(g.VehiclePrice[0]));
   ASSERT_EQ(g.Vehicle.size(), 4u);
   for (size_t i = 0; i < g.Vehicle.size(); ++i) EXPECT_EQ(shown(g.Vehicle[i]), i == 0) << i;
@@ -41,7 +42,8 @@ TEST_F(GarageTest, LeftAndRightClampAndPutTheModelBackOnItsStand) {
     bool right;
     int to;
   };
-  for (Case c : {Case{0, false, 0}, Case{3, true, 3}, Case{1, false, 0}, Case{2, true, 3}, Case{0, true, 1}}) {
+  for (Case c : {Case{0, false, 0}, Case{3, true, 3}, Case{1, false, 0}, Case{2, true, 3},
+                 Case{0, true, 1}}) {
     SCOPED_TRACE(std::to_string(c.from) + (c.right ? " Right" : " Left"));
     G::_index = c.from;
     G& g = openGarage();
