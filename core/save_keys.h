@@ -21,7 +21,7 @@ inline constexpr std::string_view LevelBase = "Level";
 inline constexpr std::string_view VehicleBase = "Vehicle";
 inline constexpr std::string_view UnlockAllCars = "UnlockAllCars";
 
-// Chosen body texture of vehicles 1 to 4 (vehicle 0 has no body shop).
+// Chosen body texture of body-texture families 1 to 4, one family per showroom vehicle.
 inline constexpr std::string_view Truck1Texture = "Truck1Texture";
 inline constexpr std::string_view Truck2Texture = "Truck2Texture";
 inline constexpr std::string_view Truck3Texture = "Truck3Texture";

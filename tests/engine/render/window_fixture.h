@@ -74,11 +74,12 @@ inline std::filesystem::path outputDir() {
 }
 
 // Mesa releases some of its driver's memory only by unloading the driver, which happens when the
-// last window closes the display; the leak checker then sees that memory as leaked with no
-// symbols. One video reference held for the whole test program keeps the driver loaded, so the
-// leak report shows only leaks of ours.
+// last window closes the display or the GL library; the leak checker then sees that memory as
+// leaked with no symbols. A video and a GL library reference held for the whole test program
+// keep the driver loaded, so the leak report shows only leaks of ours.
 inline void holdVideoForTheProgram() {
-  static const bool held = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  static const bool held =
+      SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
   (void)held;
 }
 

@@ -203,6 +203,8 @@ TEST_F(WindowInputTest, FingersHoldPedalsAndOtherFingersAreTouches) {
 
 TEST_F(WindowInputTest, GamepadTriggersAndStickDrive) {
   VORN_OPEN_WINDOW("scenes/fixtures/render_ui.json");
+  // The test window may not have the keyboard focus, and SDL drops pad events without it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                          SDL_CONTROLLER_BUTTON_MAX, 0);
   if (device < 0) GTEST_SKIP() << "no virtual gamepad: " << SDL_GetError();
