@@ -43,12 +43,7 @@ void Garage_Vorn_Kx::BuyFlagTexture() {
       !inRange("BuyFlagTexture", "FlagTextureButton", n, FlagTextureButton.size()))
     return;
   const int cost = FlagTexturePrice[static_cast<size_t>(n)];
-  const int balance = prefs().getInt(keys::TotalCash);
-  if (!canAfford(balance, cost)) {
-    showPanel(0, true);
-    return;
-  }
-  prefs().setInt(keys::TotalCash, spendCoins(balance, cost));
+  if (!payOrRefuse(cost)) return;
   setActive(BuyFlagTex, false);
   recordFlag(n);
   garage::putOwnedMark(FlagTextureButton[static_cast<size_t>(n)], 1);
@@ -98,11 +93,7 @@ void Garage_Vorn_Kx::BuyHornSound() {
       !inRange("BuyHornSound", "HornButton", n, HornButton.size()))
     return;
   const int cost = HornPrice[static_cast<size_t>(n)];
-  const int balance = prefs().getInt(keys::TotalCash);
-  if (!canAfford(balance, cost)) {
-    showPanel(0, true);
-  } else {
-    prefs().setInt(keys::TotalCash, spendCoins(balance, cost));
+  if (payOrRefuse(cost)) {
     setActive(BuyHornBtn, false);
     recordHorn(n);
     garage::putOwnedMark(HornButton[static_cast<size_t>(n)], 0);

@@ -25,18 +25,23 @@ void Garage_Vorn_Kx::showEntryButtons(int vehicle) {
     garage::setActive(Truck_Texture_Buttons[j], static_cast<int>(j) == vehicle);
 }
 
+bool Garage_Vorn_Kx::payOrRefuse(int cost) {
+  const int balance = prefs().getInt(keys::TotalCash);
+  if (!canAfford(balance, cost)) {
+    showPanel(0, true);
+    return false;
+  }
+  prefs().setInt(keys::TotalCash, spendCoins(balance, cost));
+  return true;
+}
+
 void Garage_Vorn_Kx::Buy() {
   // Checked before any coin moves: the price and the model of the vehicle on show.
   if (!garage::inRange("Buy", "VehiclePrice", _index, VehiclePrice.size()) ||
       !garage::inRange("Buy", "Vehicle", _index, Vehicle.size()))
     return;
   if (prefs().getInt(compositeKey(keys::VehicleBase, _index)) != 1) {
-    const int cost = VehiclePrice[static_cast<size_t>(_index)];
-    const int balance = prefs().getInt(keys::TotalCash);
-    if (!canAfford(balance, cost)) {
-      showPanel(0, true);
-    } else {
-      prefs().setInt(keys::TotalCash, spendCoins(balance, cost));
+    if (payOrRefuse(VehiclePrice[static_cast<size_t>(_index)])) {
       recordVehicle(_index);
       showPanel(1, true);
     }

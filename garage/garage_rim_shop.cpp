@@ -105,13 +105,7 @@ void Garage_Vorn_Kx::buyRimTexture(const RimShop& s) {
   if (!inRange(name, numbered("Rim#TexturePrice", s.number), n, s.prices.size()) ||
       !inRange(name, numbered("Rim#TextureButton", s.number), n, s.buttons.size()))
     return;
-  const int cost = s.prices[static_cast<size_t>(n)];
-  const int balance = prefs().getInt(keys::TotalCash);
-  if (!canAfford(balance, cost)) {
-    showPanel(0, true);
-    return;
-  }
-  prefs().setInt(keys::TotalCash, spendCoins(balance, cost));
+  if (!payOrRefuse(s.prices[static_cast<size_t>(n)])) return;
   setActive(s.buy, false);
   recordRim(n);
   garage::putOwnedMark(s.buttons[static_cast<size_t>(n)], 0);

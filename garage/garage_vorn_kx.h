@@ -211,6 +211,9 @@ class Garage_Vorn_Kx : public Component {
   void placeVehicleOnStand();
   void showEntryButtons(int vehicle);
   void showPanel(size_t i, bool on);
+  // Takes `cost` from "TotalCash" when the balance covers it; otherwise opens the
+  // not-enough-coins panel and changes nothing. True when paid.
+  bool payOrRefuse(int cost);
   void restoreOwnedMarks();
 
   void truckTextureLock(const BodyShop& s, int n);

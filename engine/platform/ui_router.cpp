@@ -70,6 +70,8 @@ void UiRouter::pointerUp(int64_t key, Vec2 p, const render::UiLayout& ui,
 
 void UiRouter::refresh(const std::vector<std::pair<int64_t, Vec2>>& down,
                        const render::UiLayout& ui) {
+  // An entry that was hidden while being edited stops taking keys.
+  if (TextEntry* e = focus_.get(); e && ui.find(e) < 0) endEdit();
   std::vector<Capture> keep;
   for (Capture& c : captures_) {
     auto it = std::find_if(down.begin(), down.end(), [&](auto& d) { return d.first == c.key; });

@@ -29,7 +29,8 @@ class UiRouter {
   void pointerUp(int64_t key, Vec2 p, const render::UiLayout& ui, const render::AdOverlay& ads,
                  adsdk::AdSdk* sdk);
   // Pointers still down (and where they are), once a frame: refreshes Button::pressed and the
-  // pedals' held state against the current layout, and forgets widgets that were destroyed.
+  // pedals' held state against the current layout, forgets widgets that were destroyed, and ends
+  // the edit of an entry that is no longer shown.
   void refresh(const std::vector<std::pair<int64_t, Vec2>>& down, const render::UiLayout& ui);
   // Every press ends without a click (window lost focus).
   void cancelAll();

@@ -10,7 +10,7 @@ namespace {
 
 using test::box;
 using test::element;
-using test::RectSpec;
+using test::RectPlace;
 
 TEST(UiLayout, CanvasScaleFitsTheWholeReferenceLayout) {
   Canvas c;  // 1280 x 720
@@ -27,7 +27,7 @@ TEST(UiLayout, RectResolvesAnchorsPivotOffsetAndSize) {
   const UiRect parent{100, 50, 800, 400};
   struct Case {
     const char* what;
-    RectSpec spec;
+    RectPlace place;
     float scale;
     UiRect expected;
   };
@@ -52,10 +52,10 @@ TEST(UiLayout, RectResolvesAnchorsPivotOffsetAndSize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RectLayout l;
-    l.anchor = c.spec.anchor;
-    l.pivot = c.spec.pivot;
-    l.offset = c.spec.offset;
-    l.size = c.spec.size;
+    l.anchor = c.place.anchor;
+    l.pivot = c.place.pivot;
+    l.offset = c.place.offset;
+    l.size = c.place.size;
     UiRect r = resolveRect(l, parent, c.scale);
     EXPECT_FLOAT_EQ(r.x, c.expected.x);
     EXPECT_FLOAT_EQ(r.y, c.expected.y);

@@ -40,7 +40,7 @@ class UiRouterTest : public ::testing::Test {
     a.target = counter_;
     return a;
   }
-  Button* button(const char* name, test::RectSpec r) {
+  Button* button(const char* name, test::RectPlace r) {
     SceneObject* o = element(*canvas_, name, r);
     o->add<Image>();
     Button* b = o->add<Button>();
@@ -169,6 +169,14 @@ TEST_F(UiRouterTest, TextEntryFocusTypingAndEndEdit) {
   up(1, {450, 420});
   down(2, {50, 650});
   EXPECT_EQ(counter_->edits, 2);
+  EXPECT_EQ(router_.focused(), nullptr);
+
+  // So does hiding the entry while it is edited.
+  down(1, {450, 420});
+  up(1, {450, 420});
+  o->setActive(false);
+  router_.refresh({}, ui());
+  EXPECT_EQ(counter_->edits, 3);
   EXPECT_EQ(router_.focused(), nullptr);
 }
 

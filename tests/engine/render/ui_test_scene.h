@@ -11,7 +11,7 @@
 
 namespace vorn::test {
 
-struct RectSpec {
+struct RectPlace {
   std::vector<float> anchor{0.5f, 0.5f, 0.5f, 0.5f};
   std::vector<float> pivot{0.5f, 0.5f};
   std::vector<float> offset{0, 0};
@@ -25,7 +25,7 @@ inline SceneObject* canvasRoot(Scene& s, const std::string& name, int sortOrder 
   return o;
 }
 
-inline SceneObject* element(SceneObject& parent, const std::string& name, const RectSpec& r) {
+inline SceneObject* element(SceneObject& parent, const std::string& name, const RectPlace& r) {
   SceneObject* o = parent.addChild(std::make_unique<SceneObject>(name));
   auto* l = o->add<RectLayout>();
   l->anchor = r.anchor;
@@ -36,7 +36,7 @@ inline SceneObject* element(SceneObject& parent, const std::string& name, const 
 }
 
 // A point-anchored box of `w` x `h` reference pixels whose bottom-left corner is at (x, y).
-inline RectSpec box(float x, float y, float w, float h) {
+inline RectPlace box(float x, float y, float w, float h) {
   return {{0, 0, 0, 0}, {0, 0}, {x, y}, {w, h}};
 }
 
