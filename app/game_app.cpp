@@ -11,6 +11,7 @@
 #include "app/script/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/physics/vehicle.h"
+#include "engine/platform/audio_backend.h"
 #include "engine/platform/window.h"
 
 namespace vorn {
@@ -75,6 +76,8 @@ int play(GameSession& session, const Options& o, const LogCapture& capture) {
     window = GameWindow::open(rt, WindowOptions{}, &error);
     if (!window) return fatal(error + " (run with --headless to play without a window)", 3);
   }
+  // Sound in a window only; without a device it goes on silent.
+  std::unique_ptr<AudioBackend> audio = window ? createAudioBackend(rt) : nullptr;
   std::string first = o.scene.empty() ? rt.sceneTable().front().name : o.scene;
   if (!session.start(first)) {
     // An unknown name has been logged by the runtime already; a bad file is reported here.

@@ -269,7 +269,8 @@ def path(p): return UI + "/" + p
 hud = [
     # Below the hub's top banners (320 x 50 at the top corners).
     image("TopBar", rect([0, 1, 1, 1], [0.5, 1], [0, -50], [0, 80]), [0, 0, 0, 0.45], children=[
-        button("BackBtn", rect([0, 0.5, 0, 0.5], None, [90, 0], [140, 56]), GREY, [call("Garage_Vorn_Kx.Back")], "Back"),
+        # Escape (the back key) presses the button tagged "Escape".
+        dict(button("BackBtn", rect([0, 0.5, 0, 0.5], None, [90, 0], [140, 56]), GREY, [call("Garage_Vorn_Kx.Back")], "Back"), tag="Escape"),
         label("Title", "Garage", size=[500, 60], font=40),
     ]),
     button("LeftBtn", rect([0.5, 0.5, 0.5, 0.5], None, [-350, 40], [90, 120]), GREY,

@@ -444,7 +444,8 @@ def hud_file():
         "name": "Hud",
         "children": [
             {"name": "LevelNumber", "children": level_numbers},
-            button("PauseButton", "II", (0, 320), [call("pause")], size=(90, 60)),
+            # Escape (the back key) presses the button tagged "Escape": here, pause.
+            dict(button("PauseButton", "II", (0, 320), [call("pause")], size=(90, 60)), tag="Escape"),
             button("TiltButton", "Tilt", (560, 0), [call("Tilt")], size=(120, 60)),
             pedal("Left", "left", "<", [0, 0, 0, 0], [30, 30]),
             pedal("Right", "right", ">", [0, 0, 0, 0], [200, 30]),
