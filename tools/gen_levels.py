@@ -192,13 +192,13 @@ LEVELS = [
 ]
 
 
-def level_file(n, spec):
+def level_file(n, plan):
     """Level n (1-based) as an included scene file."""
-    t = Track(spec["width"])
+    t = Track(plan["width"])
     # A stretch behind the start pose, so that the rear wheels stand on road too.
     t.pieces.append({"position": r3([0, -ROAD_THICKNESS / 2, -6]), "rotation": [0, 0, 0],
-                     "scale": r3([spec["width"], ROAD_THICKNESS, 12]), "material": "Road"})
-    spec["build"](t)
+                     "scale": r3([plan["width"], ROAD_THICKNESS, 12]), "material": "Road"})
+    plan["build"](t)
     t.straight(6)  # the finish stands here
     finish_s = t.s - 3
     t.straight(36)  # room to roll out under the finish drag
@@ -207,9 +207,9 @@ def level_file(n, spec):
     for i, p in enumerate(t.pieces):
         objs.append(unit_box("Road%d" % i, p["position"], p["rotation"], p["scale"], p["material"]))
     for i, b in enumerate(t.bridges):
-        objs.append(barrier(i, b, spec["width"]))
-        objs.append(barrier_post(i, b, spec["width"]))
-    for i, s in enumerate(spec["coins"]):
+        objs.append(barrier(i, b, plan["width"]))
+        objs.append(barrier_post(i, b, plan["width"]))
+    for i, s in enumerate(plan["coins"]):
         pos, yaw, _ = t.at(s)
         objs.append(
             {
@@ -223,7 +223,7 @@ def level_file(n, spec):
                 ],
             }
         )
-    for i, s in enumerate(spec["boxes"]):
+    for i, s in enumerate(plan["boxes"]):
         pos, yaw, _ = t.at(s)
         objs.append(
             {
@@ -238,7 +238,7 @@ def level_file(n, spec):
             }
         )
     fpos, fyaw, _ = t.at(finish_s)
-    w = spec["width"]
+    w = plan["width"]
     objs.append(
         {
             "name": "Finish",
@@ -321,7 +321,7 @@ def level_file(n, spec):
                     "components": [
                         {"type": "Rect", "anchor": [0.5, 1, 0.5, 1], "pivot": [0.5, 1],
                          "offset": [0, -150], "size": [900, 40]},
-                        {"type": "TextLabel", "text": spec["text"], "fontSize": 26},
+                        {"type": "TextLabel", "text": plan["text"], "fontSize": 26},
                     ],
                 }
             ],
@@ -577,8 +577,8 @@ def write(rel, doc):
 
 
 def main():
-    for n, spec in enumerate(LEVELS, start=1):
-        doc, track = level_file(n, spec)
+    for n, plan in enumerate(LEVELS, start=1):
+        doc, track = level_file(n, plan)
         write("gameplay/level_%d.json" % n, doc)
         print("level %2d: %5.0f m of road, %d pieces" % (n, track.s, len(track.pieces)))
     write("gameplay/vehicles.json", vehicles_file())

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/temp_dir.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 

@@ -12,7 +12,7 @@
 #include "engine/scene/builtins.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/ui_action.h"
-#include "engine/store/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vorn::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/store/pref_store.h"
-#include "engine/store/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vorn {
 namespace {

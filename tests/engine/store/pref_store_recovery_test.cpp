@@ -13,7 +13,7 @@
 
 #include "engine/core/log.h"
 #include "engine/store/pref_store.h"
-#include "engine/store/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vorn {
 namespace {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "engine/store/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace vorn {
 namespace {

@@ -13,7 +13,7 @@
 #include "app/game_session.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
-#include "engine/store/temp_dir.h"
+#include "support/temp_dir.h"
 #include "gameplay/gameplay_vorn_kx.h"
 #include "garage/garage_vorn_kx.h"
 #include "menus/levels_vorn_kx.h"

@@ -15,7 +15,7 @@
 #include "engine/scene/components/renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
-#include "engine/store/temp_dir.h"
+#include "support/temp_dir.h"
 #include "engine/ui/widgets.h"
 #include "gameplay/gameplay_vorn_kx.h"
 #include "garage/garage_vorn_kx.h"

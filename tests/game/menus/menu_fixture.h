@@ -13,7 +13,7 @@
 #include "app/game_session.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
-#include "engine/store/temp_dir.h"
+#include "support/temp_dir.h"
 #include "engine/ui/widgets.h"
 
 namespace vorn::testing {
