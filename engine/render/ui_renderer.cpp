@@ -192,7 +192,8 @@ void UiRenderer::draw(const UiLayout& ui, const AdOverlay& ads, int width, int h
   const float k = ads.pixelsPerUnit;
   for (const BannerBox& b : ads.banners) {
     quad(b.rect, kBannerColor, 0, 0, false, stats);
-    int px = std::max(8, static_cast<int>(b.rect.h * 0.36f));
+    // Sized by the banner's height, but never wider than the banner (a medium rectangle is tall).
+    int px = std::max(8, static_cast<int>(std::min(b.rect.h * 0.36f, b.rect.w * 0.09f)));
     text(b.text, b.rect, px, TextAlign::Center, kBannerTextColor, stats);
   }
   if (ads.fullScreen) {
