@@ -22,7 +22,11 @@ class Recorder {
  public:
   void note(std::string what) {
     std::lock_guard lock(mutex_);
-    entries_.push_back("f" + std::to_string(frame_) + " " + std::move(what));
+    std::string entry = "f";
+    entry += std::to_string(frame_);
+    entry += ' ';
+    entry += what;
+    entries_.push_back(std::move(entry));
     threads_.push_back(std::this_thread::get_id());
   }
   void setFrame(int frame) {
