@@ -85,7 +85,8 @@ void Garage_Vorn_Kx::buyTruckTexture(const BodyShop& s) {
   const int n = LockTruckTextureIndex;
   const std::string name = numbered("BuyTruck#Texture", s.number);
   if (!inRange(name, numbered("Truck#TexturePrice", s.number), n, s.prices.size()) ||
-      !inRange(name, numbered("Truck#TextureButton", s.number), n, s.buttons.size()))
+      !inRange(name, numbered("Truck#TextureButton", s.number), n, s.buttons.size()) ||
+      !garage::canMark(name, s.buttons[static_cast<size_t>(n)], 1))
     return;
   if (!payOrRefuse(s.prices[static_cast<size_t>(n)])) return;
   setActive(s.buy, false);

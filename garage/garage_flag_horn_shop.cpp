@@ -40,7 +40,8 @@ void Garage_Vorn_Kx::FlagTextureLock(int TextureNo) {
 void Garage_Vorn_Kx::BuyFlagTexture() {
   const int n = LockFlagTextureIndex;
   if (!inRange("BuyFlagTexture", "FlagTexturePrice", n, FlagTexturePrice.size()) ||
-      !inRange("BuyFlagTexture", "FlagTextureButton", n, FlagTextureButton.size()))
+      !inRange("BuyFlagTexture", "FlagTextureButton", n, FlagTextureButton.size()) ||
+      !garage::canMark("BuyFlagTexture", FlagTextureButton[static_cast<size_t>(n)], 1))
     return;
   const int cost = FlagTexturePrice[static_cast<size_t>(n)];
   if (!payOrRefuse(cost)) return;
@@ -90,7 +91,8 @@ void Garage_Vorn_Kx::HornLock(int HornNo) {
 void Garage_Vorn_Kx::BuyHornSound() {
   const int n = BuyHornIndex;
   if (!inRange("BuyHornSound", "HornPrice", n, HornPrice.size()) ||
-      !inRange("BuyHornSound", "HornButton", n, HornButton.size()))
+      !inRange("BuyHornSound", "HornButton", n, HornButton.size()) ||
+      !garage::canMark("BuyHornSound", HornButton[static_cast<size_t>(n)], 0))
     return;
   const int cost = HornPrice[static_cast<size_t>(n)];
   if (payOrRefuse(cost)) {

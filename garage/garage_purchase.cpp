@@ -36,9 +36,12 @@ bool Garage_Vorn_Kx::payOrRefuse(int cost) {
 }
 
 void Garage_Vorn_Kx::Buy() {
-  // Checked before any coin moves: the price and the model of the vehicle on show.
+  // Checked before any coin moves: the price, the model and the stand of the vehicle on show,
+  // and the unlocked panel a purchase opens.
   if (!garage::inRange("Buy", "VehiclePrice", _index, VehiclePrice.size()) ||
-      !garage::inRange("Buy", "Vehicle", _index, Vehicle.size()))
+      !garage::inRange("Buy", "Vehicle", _index, Vehicle.size()) ||
+      !garage::inRange("Buy", "VehiclePosition", _index, VehiclePosition.size()) ||
+      !garage::inRange("Buy", "Panel", 1, Panel.size()))
     return;
   if (prefs().getInt(compositeKey(keys::VehicleBase, _index)) != 1) {
     if (payOrRefuse(VehiclePrice[static_cast<size_t>(_index)])) {

@@ -2,6 +2,7 @@
 // rewarded interstitial; when the ad is earned, the reward dispatch runs the family's second
 // half here on the live garage.
 #include <array>
+#include <string>
 
 #include "ads/ads_manager.h"
 #include "core/prefs.h"
@@ -103,7 +104,8 @@ void Garage_Vorn_Kx::recordRewardWithoutScreen(int code) {
 
 void Garage_Vorn_Kx::UnlockTruckReward() {
   if (!inRange("UnlockTruckReward", "Vehicle", _index, Vehicle.size()) ||
-      !inRange("UnlockTruckReward", "VehiclePrice", _index, VehiclePrice.size()))
+      !inRange("UnlockTruckReward", "VehiclePrice", _index, VehiclePrice.size()) ||
+      !inRange("UnlockTruckReward", "Panel", 1, Panel.size()))
     return;
   recordVehicle(_index);
   showPanel(1, true);
@@ -119,8 +121,10 @@ void Garage_Vorn_Kx::UnlockTruckReward() {
 
 void Garage_Vorn_Kx::unlockTruckTextureReward(const BodyShop& s) {
   const int n = LockTruckTextureIndex;
-  if (!inRange(garage::numbered("UnlockTruckTexture#Reward", s.number),
-               garage::numbered("Truck#TextureButton", s.number), n, s.buttons.size()))
+  const std::string name = garage::numbered("UnlockTruckTexture#Reward", s.number);
+  if (!inRange(name, garage::numbered("Truck#TextureButton", s.number), n, s.buttons.size()) ||
+      !inRange(name, "Panel", 1, Panel.size()) ||
+      !garage::canMark(name, s.buttons[static_cast<size_t>(n)], 1))
     return;
   setActive(s.buy, false);
   showPanel(1, true);
@@ -133,8 +137,10 @@ void Garage_Vorn_Kx::unlockTruckTextureReward(const BodyShop& s) {
 
 void Garage_Vorn_Kx::unlockRimTextureReward(const RimShop& s) {
   const int n = LockRimTextureIndex;
-  if (!inRange(garage::numbered("UnlockRim#TextureReward", s.number),
-               garage::numbered("Rim#TextureButton", s.number), n, s.buttons.size()))
+  const std::string name = garage::numbered("UnlockRim#TextureReward", s.number);
+  if (!inRange(name, garage::numbered("Rim#TextureButton", s.number), n, s.buttons.size()) ||
+      !inRange(name, "Panel", 1, Panel.size()) ||
+      !garage::canMark(name, s.buttons[static_cast<size_t>(n)], 0))
     return;
   setActive(s.buy, false);
   showPanel(1, true);
@@ -148,7 +154,9 @@ void Garage_Vorn_Kx::unlockRimTextureReward(const RimShop& s) {
 void Garage_Vorn_Kx::UnlockFlagTextureReward() {
   const int n = LockFlagTextureIndex;
   if (!inRange("UnlockFlagTextureReward", "FlagTextureButton", n, FlagTextureButton.size()) ||
-      !inRange("UnlockFlagTextureReward", "FlagTexturePrice", n, FlagTexturePrice.size()))
+      !inRange("UnlockFlagTextureReward", "FlagTexturePrice", n, FlagTexturePrice.size()) ||
+      !inRange("UnlockFlagTextureReward", "Panel", 1, Panel.size()) ||
+      !garage::canMark("UnlockFlagTextureReward", FlagTextureButton[static_cast<size_t>(n)], 1))
     return;
   setActive(BuyFlagTex, false);
   showPanel(1, true);
@@ -162,7 +170,10 @@ void Garage_Vorn_Kx::UnlockFlagTextureReward() {
 
 void Garage_Vorn_Kx::UnlockHornReward() {
   const int n = BuyHornIndex;
-  if (!inRange("UnlockHornReward", "HornButton", n, HornButton.size())) return;
+  if (!inRange("UnlockHornReward", "HornButton", n, HornButton.size()) ||
+      !inRange("UnlockHornReward", "Panel", 1, Panel.size()) ||
+      !garage::canMark("UnlockHornReward", HornButton[static_cast<size_t>(n)], 0))
+    return;
   setActive(BuyHornBtn, false);
   showPanel(1, true);
   showPanel(0, false);

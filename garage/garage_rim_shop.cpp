@@ -103,7 +103,8 @@ void Garage_Vorn_Kx::buyRimTexture(const RimShop& s) {
   const int n = LockRimTextureIndex;
   const std::string name = numbered("BuyRim#Texture", s.number);
   if (!inRange(name, numbered("Rim#TexturePrice", s.number), n, s.prices.size()) ||
-      !inRange(name, numbered("Rim#TextureButton", s.number), n, s.buttons.size()))
+      !inRange(name, numbered("Rim#TextureButton", s.number), n, s.buttons.size()) ||
+      !garage::canMark(name, s.buttons[static_cast<size_t>(n)], 0))
     return;
   if (!payOrRefuse(s.prices[static_cast<size_t>(n)])) return;
   setActive(s.buy, false);

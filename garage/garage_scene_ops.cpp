@@ -22,15 +22,17 @@ void setMainTexture(Material* material, Texture* texture) {
 }
 
 void putOwnedMark(SceneObject* button, size_t child) {
-  if (!button) return;
+  if (!canMark("putOwnedMark", button, child) || !button) return;
   if (auto* b = button->getComponent<Button>()) b->interactable = false;
   if (auto* image = button->getComponent<Image>()) image->setEnabled(false);
-  if (SceneObject* mark = button->child(child)) {
-    mark->setActive(true);
-  } else {
-    Log::warning("Garage_Vorn_Kx: button " + button->path() + " has no child " +
-                 std::to_string(child) + " for its owned mark");
-  }
+  button->child(child)->setActive(true);
+}
+
+bool canMark(std::string_view operation, const SceneObject* button, size_t child) {
+  if (!button || button->child(child)) return true;
+  Log::warning("Garage_Vorn_Kx." + std::string(operation) + ": button " + button->path() +
+               " has no child " + std::to_string(child) + " for its owned mark; nothing done");
+  return false;
 }
 
 bool inRange(std::string_view operation, std::string_view list, int index, size_t size) {

@@ -22,7 +22,12 @@ void setNumber(TextLabel* label, int value);
 void setMainTexture(Material* material, Texture* texture);
 
 // An owned item's button: not interactable, its image disabled, child `child` shown. Never undone.
+// A button without that child is left as it is (one warning).
 void putOwnedMark(SceneObject* button, size_t child);
+
+// True when the owned mark can go on `button`: unwired, or it has child `child`. Otherwise one
+// warning naming the operation. Checked before a purchase or a grant changes anything.
+bool canMark(std::string_view operation, const SceneObject* button, size_t child);
 
 // True when 0 <= index < size; otherwise one warning line naming the operation and the list.
 bool inRange(std::string_view operation, std::string_view list, int index, size_t size);

@@ -68,7 +68,31 @@ TEST_F(GarageTest, AnOutOfRangeIndexDoesNothingButWarnOnce) {
        },
        [](G& g) { g.BuyHornSound(); }},
       {"horn choice", none, [](G& g) { g.HornUnlock(-1); }},
+      {"body purchase whose button has no owned-mark child",
+       [](G& g, PrefStore&) {
+         g.Truck1TextureLock(3);
+         g.Truck1TextureButton[3] = &g.Truck1TexturePriceText->object();
+       },
+       [](G& g) { g.BuyTruck1Texture(); }},
+      {"horn purchase whose button has no owned-mark child",
+       [](G& g, PrefStore&) {
+         g.HornLock(1);
+         g.HornButton[1] = &g.HornPriceText->object();
+       },
+       [](G& g) { g.BuyHornSound(); }},
       {"vehicle purchase", [](G&, PrefStore&) { G::_index = 4; }, [](G& g) { g.Buy(); }},
+      {"vehicle purchase without its stand",
+       [](G& g, PrefStore&) {
+         G::_index = 1;
+         g.VehiclePosition.resize(1);
+       },
+       [](G& g) { g.Buy(); }},
+      {"vehicle purchase without the unlocked panel",
+       [](G& g, PrefStore&) {
+         G::_index = 1;
+         g.Panel.resize(1);
+       },
+       [](G& g) { g.Buy(); }},
       {"showroom", [](G&, PrefStore&) { G::_index = 9; }, [](G& g) { g.SetVehicle(); }},
   };
   for (const Case& c : cases) {

@@ -374,18 +374,127 @@ TEST_F(GarageTest, AGrantWithoutItsScreenStillWritesItsKeys) {
   EXPECT_EQ(cash(), 1000);
 }
 
-TEST_F(GarageTest, AnUnlockWhoseIndexIsBeyondItsListRecordsNothing) {
-  G& g = openGarage();
-  waitForRewardedAd();
-  g.Rim1TextureLock(3);
-  g.Rim2TextureButton.resize(2);
-  const std::string before = store().dumpJson();
-  WarningCount warnings;
-  g.RewardedInterstitialAd(2);
-  finishAd(true);
-  EXPECT_EQ(store().dumpJson(), before);
-  EXPECT_EQ(warnings.count(), 1u);
-  EXPECT_FALSE(shown(g.Panel[1]));
+// A grant that cannot finish on this screen records nothing and changes nothing: one warning.
+TEST_F(GarageTest, AnUnlockThatCannotFinishRecordsNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(G&)> ticket;  // arranges the screen and issues the ticket
+  };
+  const Case cases[] = {
+      {"rim preview beyond another family's buttons",
+       [](G& g) {
+         g.Rim1TextureLock(3);
+         g.Rim2TextureButton.resize(2);
+         g.RewardedInterstitialAd(2);
+       }},
+      {"vehicle without the unlocked panel",
+       [](G& g) {
+         g.Right();
+         g.Panel.resize(1);
+         g.RewardedInterstitialAd(9);
+       }},
+      {"flag whose button has no owned-mark child",
+       [](G& g) {
+         g.FlagTextureLock(2);
+         g.FlagTextureButton[2] = &g.FlagTexturePriceText->object();
+         g.RewardedInterstitialAd(0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    G::_index = 0;
+    G& g = openGarage();
+    waitForRewardedAd();
+    c.ticket(g);
+    const std::string before = store().dumpJson();
+    WarningCount warnings;
+    finishAd(true);
+    EXPECT_EQ(store().dumpJson(), before);
+    EXPECT_EQ(warnings.count(), 1u) << (warnings.count() ? warnings.lines().back() : "");
+    EXPECT_FALSE(shown(find("GarageScreen/Canvas/Unlocked")));
+    session_.reset();
+  }
+}
+
+// The dispatch itself, on tickets as they stand: each step on its own flag, the flag cleared
+// whatever the code, and the coin pack only when no step granted.
+TEST_F(GarageTest, EveryDispatchStepRunsOnItsOwnFlag) {
+  struct Case {
+    const char* name;
+    std::function<void()> pending;
+    std::vector<std::pair<std::string, int>> keys;
+    int cash, levelCash;
+    bool doubled, coinPack;
+  };
+  const Case cases[] = {
+      {"double reward and a horn together",
+       [] {
+         Level::unLock2XReward = true;
+         Level::rewardAmounts = 1000;
+         Level::check = 2;
+         G::unlockHorn = true;
+         G::rewardAmount = 11;
+       },
+       {{"BuyHorn", 1}, {"BuyHorn1", 1}},
+       1100,
+       1500,
+       true,
+       false},
+      {"a rim flag with a coin amount",
+       [] {
+         G::unlockRimTexture = true;
+         G::rewardAmount = 1500;
+       },
+       {},
+       1600,
+       500,
+       false,
+       true},
+      {"a vehicle flag with a body-texture code",
+       [] {
+         G::unLockTruck = true;
+         G::rewardAmount = 3;
+       },
+       {{"Vehicle1", 0}, {"Truck2Texture", 0}},
+       103,
+       500,
+       false,
+       true},
+      {"a double-reward flag of another kind",
+       [] {
+         Level::unLock2XReward = true;
+         Level::rewardAmounts = 1000;
+         Level::check = 1;
+         G::rewardAmount = 500;
+       },
+       {},
+       600,
+       500,
+       false,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetClassWide();
+    G& g = openGarage();
+    g.Right();
+    g.HornLock(1);
+    store().setInt("TotalCash", 100);
+    store().setInt("LevelCash", 500);
+    c.pending();
+    const int amount = G::rewardAmount;
+    LogCapture log;
+    dispatchEarnedReward();
+    for (auto& [key, value] : c.keys) EXPECT_EQ(store().getInt(key), value) << key;
+    EXPECT_EQ(cash(), c.cash);
+    EXPECT_EQ(store().getInt("LevelCash"), c.levelCash);
+    EXPECT_EQ(log.contains("LLLL"), c.doubled);
+    EXPECT_EQ(log.contains("kkk"), c.coinPack);
+    EXPECT_TRUE(flags() == Flags{});
+    EXPECT_FALSE(Level::unLock2XReward);
+    EXPECT_EQ(G::rewardAmount, amount);  // never cleared
+    session_.reset();
+  }
 }
 
 }  // namespace
