@@ -9,7 +9,7 @@ namespace vorn {
 int addCoins(int balance, int amount) {
   const int64_t sum = int64_t{balance} + amount;  // cannot overflow in 64 bits
   if (sum > INT_MAX) return INT_MAX;
-  if (sum < 0) return 0;
+  if (sum < INT_MIN) return INT_MIN;
   return static_cast<int>(sum);
 }
 

@@ -4,8 +4,8 @@
 
 namespace vorn {
 
-// balance + amount, held to [0, INT_MAX]. Coins never go negative through an addition: a negative
-// amount or a negative balance from an edited save stops at 0.
+// balance + amount, held to [INT_MIN, INT_MAX]. Apart from the held ends this is plain addition: a
+// negative balance from an edited save is carried as it is, not raised to 0.
 int addCoins(int balance, int amount);
 
 // balance >= price. A negative price (bad scene data) is never affordable, so nothing is bought

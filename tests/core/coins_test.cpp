@@ -1,4 +1,4 @@
-// Coin arithmetic never overflows and never takes the balance below zero.
+// Coin arithmetic never overflows; spending never takes the balance below zero.
 #include "core/coins.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +20,13 @@ TEST(Coins, AdditionsSaturate) {
       {INT_MAX, INT_MAX, INT_MAX},
       {100, -30, 70},
       {100, -100, 0},
-      {100, -101, 0},
-      {0, INT_MIN, 0},
-      {-50, 20, 0},  // a negative balance from an edited save
+      {100, -101, -1},
+      {0, INT_MIN, INT_MIN},
+      {-50, 20, -30},  // a negative balance from an edited save is carried, not reset
       {-50, 80, 30},
-      {INT_MIN, INT_MAX, 0},
+      {INT_MIN, INT_MAX, -1},
+      {INT_MIN, -1, INT_MIN},
+      {INT_MIN + 10, INT_MIN, INT_MIN},
   };
   for (const Case& c : cases)
     EXPECT_EQ(addCoins(c.balance, c.amount), c.expected) << c.balance << " + " << c.amount;

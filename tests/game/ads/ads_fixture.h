@@ -54,6 +54,13 @@ class AdsFixture : public ::testing::Test {
   void stopRuntime() { rt_.reset(); }
   adsdk::AdSdk& sdk() { return *sdk_; }
   Runtime& rt() { return *rt_; }
+  // Runs a registered AdsManager operation the way a button's wiring does, by its name.
+  void callByName(AdsManager& ads, const std::string& name) {
+    const TypeInfo* t = reg_.find("AdsManager");
+    const HandlerInfo* h = t ? t->handler(name) : nullptr;
+    ASSERT_NE(h, nullptr) << "no operation " << name;
+    h->call(ads, {});
+  }
 
  private:
   void writeScene(const std::string& name, const std::string& settings) {

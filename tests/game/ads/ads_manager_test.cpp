@@ -1,4 +1,6 @@
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "ads_fixture.h"
 
@@ -94,6 +96,98 @@ TEST_F(AdsManagerTest, ShowingAPositionTwiceLeavesOneBannerThere) {
   ASSERT_TRUE(topLeft);
   EXPECT_EQ(topLeft->size, adsdk::AdSize::mediumRectangle());
   EXPECT_EQ(topLeft->state, adsdk::BannerStatus::Shown);
+}
+
+// Every show operation of the family, by the name a button calls: its size, its position, and
+// the field that holds the new banner.
+TEST_F(AdsManagerTest, EachShowOperationPutsItsSizeAtItsPosition) {
+  using A = AdsManager;
+  using adsdk::AdSize;
+  struct Position {
+    const char* name;
+    AdPosition position;
+    AdsManager::Banner A::*field;
+  };
+  const Position positions[] = {
+      {"Top", AdPosition::Top, &A::bannerViewTop},
+      {"Bottom", AdPosition::Bottom, &A::bannerViewBottom},
+      {"TopLeft", AdPosition::TopLeft, &A::bannerViewTopLeft},
+      {"TopRight", AdPosition::TopRight, &A::bannerViewTopRight},
+      {"BottomLeft", AdPosition::BottomLeft, &A::bannerViewBottomLeft},
+      {"BottomRight", AdPosition::BottomRight, &A::bannerViewBottomRight},
+      {"Center", AdPosition::Center, &A::bannerViewCenter},
+  };
+  struct Family {
+    const char* prefix;
+    AdSize size;
+  };
+  const Family families[] = {
+      {"showAdMobBanner", AdSize::banner()},
+      {"showAdMobRectangleBanner", AdSize::mediumRectangle()},
+      {"showAdMobSmartBanner", AdSize::smartBanner()},
+      {"showAdmobAdpativeBanner", AdSize::anchoredAdaptive(AdSize::fullWidth)},
+  };
+  AdsManager& ads = start();
+  int shows = 0;
+  for (const Family& f : families)
+    for (const Position& p : positions) {
+      const std::string op = std::string(f.prefix) + p.name;
+      SCOPED_TRACE(op);
+      callByName(ads, op);
+      ++shows;
+      auto banner = sdk().bannerAt(p.position);
+      ASSERT_TRUE(banner);
+      EXPECT_EQ(banner->size, f.size);
+      ASSERT_TRUE(ads.*p.field);
+      EXPECT_EQ((ads.*p.field)->id(), banner->id);
+      EXPECT_LE(sdk().liveBannerCount(), 7u) << "the banner it replaced is destroyed";
+    }
+  EXPECT_EQ(shows, 28);
+  // One banner per position, the last one shown there, held in that position's field.
+  for (const Position& p : positions) {
+    SCOPED_TRACE(p.name);
+    int live = 0;
+    for (const auto& b : sdk().banners())
+      if (b.position == p.position) {
+        ++live;
+        EXPECT_EQ(b.size, families[3].size);
+        ASSERT_TRUE(ads.*p.field);
+        EXPECT_EQ((ads.*p.field)->id(), b.id);
+      }
+    EXPECT_EQ(live, 1);
+  }
+}
+
+TEST_F(AdsManagerTest, EachHideOperationHidesOnlyItsPosition) {
+  const std::pair<const char*, AdPosition> hides[] = {
+      {"hideAdmobTopBanner", AdPosition::Top},
+      {"hideAdmobBottomBanner", AdPosition::Bottom},
+      {"hideAdmobTopLeftBanner", AdPosition::TopLeft},
+      {"hideAdmobTopRightBanner", AdPosition::TopRight},
+      {"hideAdmobBottomLeftBanner", AdPosition::BottomLeft},
+      {"hideAdmobBottomRightBanner", AdPosition::BottomRight},
+      {"hideAdmobCenterBanner", AdPosition::Center},
+  };
+  for (const auto& [op, position] : hides) {
+    SCOPED_TRACE(op);
+    AdsManager& ads = start();
+    callByName(ads, op);  // nothing there yet: nothing happens
+    EXPECT_EQ(sdk().liveBannerCount(), 0u);
+    for (const char* show :
+         {"showAdMobBannerTop", "showAdMobBannerBottom", "showAdMobBannerTopLeft",
+          "showAdMobBannerTopRight", "showAdMobBannerBottomLeft", "showAdMobBannerBottomRight",
+          "showAdMobBannerCenter"})
+      callByName(ads, show);
+    run(1);
+    callByName(ads, op);
+    run(0.1);
+    for (const auto& b : sdk().banners())
+      EXPECT_EQ(b.state,
+                b.position == position ? adsdk::BannerStatus::Hidden : adsdk::BannerStatus::Shown)
+          << adsdk::adPositionName(b.position);
+    EXPECT_EQ(sdk().liveBannerCount(), 7u) << "hiding keeps the banner";
+    TearDown();
+  }
 }
 
 TEST_F(AdsManagerTest, HideOperationsKeepTheBannerAndHideAllTakesEveryPosition) {
@@ -241,6 +335,10 @@ TEST_F(AdsManagerTest, FirstVideoLoadOnlyCreatesThenTheReadyCheckLoads) {
   EXPECT_FALSE(ads.CheckIfAdmobRewardedVideoIsReady());
   EXPECT_NE(ads.videoAD, created);
   run(1);
+  EXPECT_TRUE(ads.CheckIfAdmobRewardedVideoIsReady());
+  auto loaded = ads.videoAD;
+  ads.LoadVideoAD();  // a loaded ad is kept as it is
+  EXPECT_EQ(ads.videoAD, loaded);
   EXPECT_TRUE(ads.CheckIfAdmobRewardedVideoIsReady());
 }
 
