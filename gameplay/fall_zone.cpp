@@ -7,8 +7,9 @@
 namespace vorn {
 
 void FallZone::onTriggerEnter(SceneObject& body) {
-  // Loose bodies (a crate knocked off the track) fall through without failing the run.
-  if (game && body.getComponent<Player_Vorn_Kx>()) game->fail();
+  // Loose bodies (a crate knocked off the track) fall through without failing the run. A run
+  // being left is not failed: the freeze would hold its leave sequence on the loading panel.
+  if (game && !game->leaving() && body.getComponent<Player_Vorn_Kx>()) game->fail();
 }
 
 }  // namespace vorn

@@ -1,4 +1,5 @@
-// A trigger volume below a level's track: a player vehicle falling into it fails the level.
+// A trigger volume below a level's track: a player vehicle falling into it fails the level, unless
+// the level is already being left.
 #pragma once
 
 #include "engine/scene/component.h"

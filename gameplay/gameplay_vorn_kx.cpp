@@ -84,6 +84,7 @@ void GamePlay_Vorn_Kx::Completed() {
 }
 
 void GamePlay_Vorn_Kx::beginLeaving() {
+  leaving_ = true;
   setTimeScale(1);
   // A pause left the listener silent; the next scene must not start mute.
   setListenerVolume(1);

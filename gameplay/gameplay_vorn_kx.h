@@ -52,6 +52,9 @@ class GamePlay_Vorn_Kx : public Component {
   void Home();
   void Reward2X(int Reward);
 
+  // True once Next, Restart or Home has begun leaving the scene.
+  bool leaving() const { return leaving_; }
+
  private:
   TimedSequence Completed_Time();
   TimedSequence NextTimeDelay();
@@ -83,6 +86,7 @@ class GamePlay_Vorn_Kx : public Component {
 
   // Completion sequences started in this scene (a finish reached twice starts two).
   std::vector<SequenceId> completions_;
+  bool leaving_ = false;
 };
 
 }  // namespace vorn

@@ -32,8 +32,8 @@ void TouchRotation::update() {
   Runtime* rt = Runtime::current();
   if (!rt) return;
   const Input& in = rt->input();
-  // A finger pressing a button is not looking around.
-  if (in.touchCount() == 0 || in.pointerOverUi()) return;
+  // Any moving first finger looks around, also one sliding over a button or a pedal.
+  if (in.touchCount() == 0) return;
   const Touch& touch = in.getTouch(0);
   if (touch.phase != TouchPhase::Moved) return;
   // Pixels, not seconds: the view turns the same at any frame rate and while paused. Both turns

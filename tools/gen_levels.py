@@ -419,6 +419,12 @@ def call(handler, arg=None):
     return a
 
 
+def leave(handler):
+    """A way out of the level. It also takes the pause button away: the back key presses that
+    button wherever it is shown, and a pause under the loading panel would hold the leave there."""
+    return [call(handler), {"setActive": "Canvas/Hud/PauseButton", "value": False}]
+
+
 def panel(name, title, children, color=(0.05, 0.07, 0.1, 0.8)):
     return {
         "name": name,
@@ -459,8 +465,8 @@ def hud_file():
             panel("Pause", "PAUSED", [
                 # Resume leaves the panel up; the button takes it down itself.
                 button("ResumeButton", "Resume", (0, 80), [call("Resume"), {"setActive": "Canvas/Panels/Pause", "value": False}]),
-                button("RestartButton", "Restart", (0, -10), [call("Restart")]),
-                button("HomeButton", "Home", (0, -100), [call("Home")]),
+                button("RestartButton", "Restart", (0, -10), leave("Restart")),
+                button("HomeButton", "Home", (0, -100), leave("Home")),
                 button("FailButton", "Give up", (0, -190), [{"setActive": "Canvas/Panels/Pause", "value": False}, call("fail")]),
             ]),
             panel("Complete", "LEVEL COMPLETE", [
@@ -469,13 +475,13 @@ def hud_file():
                 label("TotalCaption", "Coins", (0.5, 0.5, 0.5, 0.5), (200, 50), (-120, 90)),
                 label("Total", "0", (0.5, 0.5, 0.5, 0.5), (200, 50), (120, 90), color=[1, 0.85, 0.2]),
                 button("DoubleButton", "Watch ad: +1000", (0, 10), [call("Reward2X", 14)], size=(380, 70), color=(0.85, 0.55, 0.1)),
-                button("NextButton", "Next", (0, -80), [call("Next")]),
-                button("RestartButton", "Restart", (-320, -170), [call("Restart")]),
-                button("HomeButton", "Home", (320, -170), [call("Home")]),
+                button("NextButton", "Next", (0, -80), leave("Next")),
+                button("RestartButton", "Restart", (-320, -170), leave("Restart")),
+                button("HomeButton", "Home", (320, -170), leave("Home")),
             ]),
             panel("Fail", "LEVEL FAILED", [
-                button("RestartButton", "Restart", (0, 20), [call("Restart")]),
-                button("HomeButton", "Home", (0, -70), [call("Home")]),
+                button("RestartButton", "Restart", (0, 20), leave("Restart")),
+                button("HomeButton", "Home", (0, -70), leave("Home")),
             ]),
         ],
     }

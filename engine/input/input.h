@@ -29,7 +29,8 @@ class Input {
   const Touch& getTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
   const std::vector<Touch>& touches() const { return touches_; }
   void setTouches(std::vector<Touch> t) { touches_ = std::move(t); }
-  // True while a press is held on a UI widget: camera look ignores such touches.
+  // True while a press is held on a UI widget; such a press is never reported as a touch, so it
+  // never also turns the camera.
   bool pointerOverUi() const { return pointerOverUi_; }
   void setPointerOverUi(bool on) { pointerOverUi_ = on; }
 

@@ -13,10 +13,10 @@
 #include "app/game_session.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
-#include "support/temp_dir.h"
 #include "gameplay/gameplay_vorn_kx.h"
 #include "garage/garage_vorn_kx.h"
 #include "menus/levels_vorn_kx.h"
+#include "support/temp_dir.h"
 
 namespace vorn::testing {
 

@@ -10,6 +10,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle.h"
 #include "engine/scene/components/animation.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/widgets.h"
 #include "gameplay/touch_rotation.h"
 #include "gameplay_fixture.h"
@@ -114,6 +115,60 @@ TEST_F(GameplaySceneTest, LeavingTheTrackFailsTheLevel) {
   EXPECT_EQ(rt().clock().timeScale(), 0.0);
   EXPECT_EQ(rt().listenerVolume(), 0.5f);
   EXPECT_EQ(store().getInt("TotalCash"), 0);
+}
+
+// The back key presses the first shown button tagged "Escape" (in play: pause). Once a way out is
+// taken none may be left, or a pause would freeze time under the loading panel for good.
+TEST_F(GameplaySceneTest, EveryWayOutLeavesTheBackKeyNothingToPress) {
+  auto backButtons = [&] {
+    int n = 0;
+    rt().activeScene()->forEachObject([&](SceneObject& o) {
+      Button* b = o.compareTag("Escape") ? o.getComponent<Button>() : nullptr;
+      n += b && b->interactable && b->isActiveAndEnabled();
+    });
+    return n;
+  };
+  for (const char* path :
+       {"Canvas/Panels/Pause/RestartButton", "Canvas/Panels/Pause/HomeButton",
+        "Canvas/Panels/Complete/NextButton", "Canvas/Panels/Complete/RestartButton",
+        "Canvas/Panels/Complete/HomeButton", "Canvas/Panels/Fail/RestartButton",
+        "Canvas/Panels/Fail/HomeButton"}) {
+    SCOPED_TRACE(path);
+    play(0);
+    EXPECT_EQ(backButtons(), 1);
+    SceneObject& button = obj(path);
+    button.parent()->setActive(true);  // its panel, as the level shows it
+    ASSERT_TRUE(button.getComponent<Button>()->click());
+    EXPECT_TRUE(game().LoadingPanel->activeSelf());
+    EXPECT_EQ(backButtons(), 0);
+  }
+}
+
+// Over the edge and then restarted before landing in the fall zone: the fall must not freeze
+// time under the loading panel, or the reload never comes.
+TEST_F(GameplaySceneTest, AFallAfterLeavingBeganDoesNotFailTheLevel) {
+  for (bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "restarted while falling" : "just falling");
+    play(0);
+    SceneObject& start = *game().Player_Positions.at(0);
+    vehicle().getComponent<Vehicle>()->teleport(start.position() + Vec3{30, 0, 0},
+                                                start.rotation());
+    Handle<GamePlay_Vorn_Kx> before = GamePlay_Vorn_Kx::instance;
+    SceneObject& failPanel = *game().Panels.at(2);
+    if (restart) call("Restart");
+    bool failed = false;
+    const double reloadedAt = secondsUntil(
+        [&] {
+          failed |= before && failPanel.activeSelf();
+          return !before || (failed && !restart);
+        },
+        6);
+    EXPECT_EQ(failed, !restart);
+    if (restart) {
+      EXPECT_NEAR(reloadedAt, 3.5, kFrameSlack);
+      EXPECT_EQ(rt().clock().timeScale(), 1.0);
+    }
+  }
 }
 
 // The follow camera rides with the shown vehicle at its start offset while the vehicle climbs,

@@ -76,7 +76,11 @@ TEST_F(TouchRotationTest, OnlyTheFirstTouchMovingTurnsTheViewAboutTheWorldAxes) 
       {"touch begins", {touch(TouchPhase::Began, {10, 10})}, false, none},
       {"touch ends", {touch(TouchPhase::Ended, {10, 10})}, false, none},
       {"touch cancelled", {touch(TouchPhase::Canceled, {10, 10})}, false, none},
-      {"pressing a button", {touch(TouchPhase::Moved, {10, 0})}, true, none},
+      // The UI does not hold the look back: a finger sliding over a button turns it too.
+      {"over a button",
+       {touch(TouchPhase::Moved, {10, 0})},
+       true,
+       Quat::axisAngle(Vec3::up(), -20)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
