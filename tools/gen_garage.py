@@ -272,6 +272,10 @@ hud = [
         # Escape (the back key) presses the button tagged "Escape".
         dict(button("BackBtn", rect([0, 0.5, 0, 0.5], None, [90, 0], [140, 56]), GREY, [call("Garage_Vorn_Kx.Back")], "Back"), tag="Escape"),
         label("Title", "Garage", size=[500, 60], font=40),
+        # The balance: the main menu's coin refresh keeps it current (one of its five labels).
+        image("CoinIcon", rect([1, 0.5, 1, 0.5], None, [-260, 0], [44, 44]), [1, 0.8, 0.15]),
+        label("Coins", "0", font=34, color=[1, 0.9, 0.4], align="left",
+              r=rect([1, 0.5, 1, 0.5], [0, 0.5], [-230, 0], [200, 50])),
     ]),
     button("LeftBtn", rect([0.5, 0.5, 0.5, 0.5], None, [-350, 40], [90, 120]), GREY,
            [set_active(path("PlayBtn"), False), call("Garage_Vorn_Kx.Left")], "<", font=56),

@@ -19,7 +19,7 @@ namespace {
 
 const char* const kCoinLabels[] = {
     "MainMenuScreen/TopBar/Coins",         "MainMenuScreen/SettingsPanel/Coins",
-    "MainMenuScreen/ExitDialog/Box/Coins", "ProfileScreen/TopBar/Coins",
+    "MainMenuScreen/ExitDialog/Box/Coins", "GarageScreen/Canvas/TopBar/Coins",
     "LevelSelectScreen/TopBar/Coins",
 };
 
