@@ -95,7 +95,7 @@ int play(GameSession& session, const Options& o, const LogCapture& capture) {
   std::string script = demo ? (GameSession::builtInAssets() / "demo/autopilot.script").string() : o.script;
   if (!script.empty()) {
     adsdk::AdSdk& sdk = session.ads();
-    ScriptHost host{rt, session.store(), capture, fixedFrame, {}, {}, {}, {}, {}, {}};
+    ScriptHost host(rt, session.store(), capture, fixedFrame);
     if (window)
       host.screenshot = [&window](const std::string& png) { return window->screenshot(png); };
     host.warpVehicle = [&rt](Vec3 p, Quat q) { return warpVehicle(rt, p, q); };

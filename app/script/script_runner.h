@@ -14,6 +14,10 @@
 namespace vorn {
 
 struct ScriptHost {
+  ScriptHost(Runtime& rt, PrefStore& prefs, const LogCapture& lines,
+             std::function<bool(double)> runFrame)
+      : runtime(rt), store(prefs), log(lines), frame(std::move(runFrame)) {}
+
   Runtime& runtime;
   PrefStore& store;
   const LogCapture& log;

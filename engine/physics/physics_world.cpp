@@ -1,5 +1,6 @@
 #include "engine/physics/physics_world.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -115,6 +116,7 @@ void WorldImpl::step(double dt) {
   for (auto& r : vehicles)
     if (r->inWorld) driveRig(*r, controls, static_cast<float>(dt));
   applyDrag(static_cast<float>(dt));
+  noteStepStart();
   // maxSubSteps 0: exactly one step of dt; the engine's clock decides how many steps there are.
   world.stepSimulation(static_cast<btScalar>(dt), 0);
   ++steps;
@@ -133,14 +135,53 @@ void WorldImpl::applyDrag(float dt) {
   }
 }
 
+void WorldImpl::noteStepStart() {
+  // The object's pose, not the last step's end: game code may have teleported the body since.
+  for (auto& c : colliders)
+    if (c->inWorld && c->kind == ColliderKind::Body && c->bodyKind == BodyKind::Dynamic)
+      c->stepFrom = {c->owner().position(), c->owner().rotation()};
+}
+
 void WorldImpl::writeBack() {
   for (auto& c : colliders) {
     if (!c->inWorld || c->kind != ColliderKind::Body || c->bodyKind != BodyKind::Dynamic) continue;
     btTransform t = c->rigid->getWorldTransform() * c->shapes.offset.inverse();
-    c->owner().setWorldPoseSilently(toVec(t.getOrigin()), toQuat(t.getRotation()));
+    SceneObject& o = c->owner();
+    o.setWorldPoseSilently(toVec(t.getOrigin()), toQuat(t.getRotation()));
+    // Read back, so that "the object is still where the step left it" is an exact comparison.
+    c->stepTo = {o.position(), o.rotation()};
   }
   for (auto& r : vehicles)
-    if (r->inWorld) noteWheelContacts(*r);
+    if (r->inWorld) {
+      noteWheelContacts(*r);
+      recordWheels(*r, false);
+    }
+}
+
+bool WorldImpl::drawPose(const SceneObject& o, float t, Vec3& position, Quat& rotation) const {
+  // A body is drawn between its step poses only while its object is still where the last step
+  // (or teleport) put it: anything else moved it since, and it is drawn where it is.
+  auto between = [&](const Collider& c, Vec3& p, Quat& q) {
+    if (!c.inWorld || c.kind != ColliderKind::Body || c.bodyKind != BodyKind::Dynamic) return false;
+    const SceneObject& owner = c.owner();
+    if (owner.position() != c.stepTo.position || owner.rotation() != c.stepTo.rotation) return false;
+    p = lerp(c.stepFrom.position, c.stepTo.position, t);
+    q = slerp(c.stepFrom.rotation, c.stepTo.rotation, t).normalized();
+    return true;
+  };
+  if (RigidBody* b = o.getComponent<RigidBody>(); b && b->collider_ && b->collider_->world == this)
+    return between(*b->collider_, position, rotation);
+  for (const auto& r : vehicles) {
+    if (!r->inWorld || !r->chassis) continue;
+    for (size_t i = 0; i < r->wheelObjects.size(); ++i) {
+      if (r->wheelObjects[i] != &o) continue;
+      Vec3 p;
+      Quat q;
+      if (!between(*r->chassis, p, q)) return false;
+      return drawWheel(*r, i, t, toBt(p, q) * r->chassis->shapes.offset, position, rotation);
+    }
+  }
+  return false;
 }
 
 void WorldImpl::frameEnd() {
@@ -174,6 +215,11 @@ void PhysicsWorld::fixedStep(double dt) {
 
 void PhysicsWorld::frameEnd() {
   impl_->frameEnd();
+}
+
+bool PhysicsWorld::drawPose(const SceneObject& object, float stepFraction, Vec3& position,
+                            Quat& rotation) const {
+  return impl_->drawPose(object, std::clamp(stepFraction, 0.0f, 1.0f), position, rotation);
 }
 
 Vec3 PhysicsWorld::gravity() const {

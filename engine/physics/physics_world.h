@@ -9,6 +9,12 @@
 // touching pairs are diffed against the last step's and the new ones are dispatched. Wheel
 // objects are posed once per frame, at frameEnd.
 //
+// Drawing: the world is a PoseInterpolator. A frame lands part-way between steps, so a dynamic
+// body's object is drawn between its poses before and after the last step, and a wheel object
+// between its last two states on the chassis so drawn. The objects themselves keep the poses of
+// the last step, which is what game code reads. A teleport (setting the object's pose, or
+// Vehicle::teleport) makes both ends the new pose: the body is drawn there at once.
+//
 // Callbacks, after the step and never inside Bullet: a body entering a trigger calls
 // onTriggerEnter(trigger object) on the enabled components of the body's object, then
 // onTriggerEnter(body object) on those of the trigger's object. A solid contact that begins calls
@@ -21,6 +27,7 @@
 #include <memory>
 
 #include "engine/core/math.h"
+#include "engine/scene/pose_interpolator.h"
 #include "engine/scene/scene_system.h"
 
 namespace vorn {
@@ -31,7 +38,7 @@ namespace physics_detail {
 struct WorldImpl;
 }
 
-class PhysicsWorld : public SceneSystem {
+class PhysicsWorld : public SceneSystem, public PoseInterpolator {
  public:
   explicit PhysicsWorld(Scene& scene);
   ~PhysicsWorld() override;
@@ -44,6 +51,8 @@ class PhysicsWorld : public SceneSystem {
   void fixedStep(double dt) override;
   // Poses the wheel objects of the vehicles for the frame about to be drawn.
   void frameEnd() override;
+  bool drawPose(const SceneObject& object, float stepFraction, Vec3& position,
+                Quat& rotation) const override;
 
   Vec3 gravity() const;
   void setGravity(Vec3 g);

@@ -35,6 +35,22 @@ float clampf(float v, float lo, float hi) {
   return std::min(hi, std::max(lo, v));
 }
 
+WheelState stateOf(const btWheelInfo& w) {
+  return {w.m_raycastInfo.m_suspensionLength, w.m_steering, w.m_rotation};
+}
+
+// The wheel's frame as Bullet draws it (chassis frame, then steering about up, then the spin
+// about the axle), built from a suspension length: Bullet's own updateWheelTransform costs several
+// times more and clears the contact flags.
+void wheelPose(const btWheelInfo& w, const WheelState& s, const btTransform& chassis,
+               Vec3& position, Quat& rotation) {
+  btVector3 centre = w.m_chassisConnectionPointCS + w.m_wheelDirectionCS * s.suspension;
+  float hs = 0.5f * s.steering, hr = 0.5f * s.rotation;  // half angles, radians
+  Quat local = Quat{std::cos(hs), 0, std::sin(hs), 0} * Quat{std::cos(hr), std::sin(hr), 0, 0};
+  position = toVec(chassis * centre);
+  rotation = (toQuat(chassis.getRotation()) * local).normalized();
+}
+
 }  // namespace
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
@@ -156,21 +172,41 @@ void noteWheelContacts(VehicleRig& rig) {
 void poseWheels(VehicleRig& rig) {
   btRaycastVehicle& car = *rig.vehicle;
   rig.wheelsPosed = true;
-  // The wheel's frame as Bullet draws it (chassis frame, then steering about up, then the spin
-  // about the axle), built here from the last step's suspension length: Bullet's own
-  // updateWheelTransform costs several times more and clears the contact flags.
   const btTransform& chassis = rig.chassis->rigid->getWorldTransform();
-  Quat chassisRot = toQuat(chassis.getRotation());
   for (int i = 0; i < car.getNumWheels(); ++i) {
     SceneObject* o = rig.wheelObjects[static_cast<size_t>(i)];
     if (!o || o->destroyed()) continue;
     const btWheelInfo& w = car.getWheelInfo(i);
-    btVector3 centre =
-        w.m_chassisConnectionPointCS + w.m_wheelDirectionCS * w.m_raycastInfo.m_suspensionLength;
-    float hs = 0.5f * w.m_steering, hr = 0.5f * w.m_rotation;  // half angles, radians
-    Quat local = Quat{std::cos(hs), 0, std::sin(hs), 0} * Quat{std::cos(hr), std::sin(hr), 0, 0};
-    o->setWorldPoseSilently(toVec(chassis * centre), (chassisRot * local).normalized());
+    Vec3 p;
+    Quat q;
+    wheelPose(w, stateOf(w), chassis, p, q);
+    o->setWorldPoseSilently(p, q);
   }
+}
+
+void recordWheels(VehicleRig& rig, bool restart) {
+  const btRaycastVehicle& car = *rig.vehicle;
+  size_t n = static_cast<size_t>(car.getNumWheels());
+  rig.wheelsTo.resize(n);
+  if (!restart) rig.wheelsFrom = rig.wheelsTo;
+  for (size_t i = 0; i < n; ++i) rig.wheelsTo[i] = stateOf(car.getWheelInfo(static_cast<int>(i)));
+  if (restart) rig.wheelsFrom = rig.wheelsTo;
+}
+
+bool drawWheel(const VehicleRig& rig, size_t i, float t, const btTransform& chassis,
+               Vec3& position, Quat& rotation) {
+  if (!rig.vehicle || i >= rig.wheelsTo.size() || i >= rig.wheelsFrom.size() ||
+      static_cast<int>(i) >= rig.vehicle->getNumWheels())
+    return false;
+  const WheelState& a = rig.wheelsFrom[i];
+  const WheelState& b = rig.wheelsTo[i];
+  // Angles, not orientations, are blended: a wheel spinning most of a turn per step still turns
+  // the way it rolls.
+  WheelState s{a.suspension + (b.suspension - a.suspension) * t,
+               a.steering + (b.steering - a.steering) * t,
+               a.rotation + (b.rotation - a.rotation) * t};
+  wheelPose(rig.vehicle->getWheelInfo(static_cast<int>(i)), s, chassis, position, rotation);
+  return true;
 }
 
 void resetRig(VehicleRig& rig) {
@@ -187,6 +223,7 @@ void resetRig(VehicleRig& rig) {
   }
   rig.steer = 0;
   noteWheelContacts(rig);
+  recordWheels(rig, true);
   poseWheels(rig);
 }
 

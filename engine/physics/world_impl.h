@@ -72,6 +72,12 @@ Vec3 worldScale(const SceneObject& o);
 
 enum class ColliderKind { Body, Trigger };
 
+// A world pose of an object as a step left it.
+struct StepPose {
+  Vec3 position;
+  Quat rotation;
+};
+
 struct WorldImpl;
 
 // One collision object of the world and the component it stands for.
@@ -91,6 +97,10 @@ struct Collider {
   // The object pose last pushed into Bullet (static, kinematic and trigger colliders follow it).
   Vec3 appliedPos;
   Quat appliedRot;
+  // Dynamic bodies: the object's pose before and after the last step, drawn in between. Both are
+  // the object's pose after a teleport or on entering the world, so that a jump is never drawn
+  // as a slide.
+  StepPose stepFrom, stepTo;
   int group = 0, mask = 0;
 
   btCollisionObject* object() const {
@@ -113,6 +123,11 @@ class WheelRaycaster : public btVehicleRaycaster {
   const btCollisionObject* chassis_;
 };
 
+// What a step changes of a wheel's pose relative to the chassis (radians, metres).
+struct WheelState {
+  float suspension = 0, steering = 0, rotation = 0;
+};
+
 struct VehicleRig {
   int id = 0;
   WorldImpl* world = nullptr;
@@ -124,6 +139,8 @@ struct VehicleRig {
   std::vector<bool> driven;
   std::vector<bool> onGround;  // wheel contact of the last step (Bullet clears its own when posing)
   bool wheelsPosed = true;     // the wheel objects show the last step
+  // Per wheel, before and after the last step (equal after a reset), drawn in between.
+  std::vector<WheelState> wheelsFrom, wheelsTo;
   float steer = 0;             // degrees, current
   bool built = false, failed = false, inWorld = false;
 };
@@ -135,6 +152,12 @@ void driveRig(VehicleRig& rig, const VehicleControls& controls, float dt);
 void noteWheelContacts(VehicleRig& rig);
 // Poses the wheel objects from the simulation (once per frame, and after a teleport).
 void poseWheels(VehicleRig& rig);
+// After a step the wheels' states move on (`restart`: both ends become the current state).
+void recordWheels(VehicleRig& rig, bool restart);
+// Wheel `i` drawn `t` of the way through the last step, on the chassis drawn at `chassis`
+// (the chassis body's world transform); false for a wheel the rig does not know.
+bool drawWheel(const VehicleRig& rig, size_t i, float t, const btTransform& chassis,
+               Vec3& position, Quat& rotation);
 void resetRig(VehicleRig& rig);
 
 struct WorldImpl {
@@ -157,6 +180,9 @@ struct WorldImpl {
   void follow(Collider& c, bool asTeleport);
   Collider* find(int id) const;
   int inWorldCount() const;
+  // Where a dynamic body's object or a vehicle's wheel object is drawn `t` of the way through the
+  // last step (see PoseInterpolator).
+  bool drawPose(const SceneObject& o, float t, Vec3& position, Quat& rotation) const;
 
   Scene& scene;
   btDefaultCollisionConfiguration config;
@@ -181,6 +207,7 @@ struct WorldImpl {
   void enter(Collider& c);
   void leave(Collider& c);
   void applyDrag(float dt);
+  void noteStepStart();
   void writeBack();
   void collectContacts();
   void dispatch();

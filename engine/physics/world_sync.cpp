@@ -156,6 +156,7 @@ void WorldImpl::enter(Collider& c) {
   SceneObject& o = c.owner();
   c.appliedPos = o.position();
   c.appliedRot = o.rotation();
+  c.stepFrom = c.stepTo = {c.appliedPos, c.appliedRot};
   btTransform t = toBt(c.appliedPos, c.appliedRot) * c.shapes.offset;
   if (c.rigid) {
     btRigidBody& r = *c.rigid;
@@ -210,6 +211,7 @@ void WorldImpl::teleport(Collider& c) {
     return;
   }
   SceneObject& o = c.owner();
+  c.stepFrom = c.stepTo = {o.position(), o.rotation()};
   btTransform t = toBt(o.position(), o.rotation()) * c.shapes.offset;
   btRigidBody& r = *c.rigid;
   r.setWorldTransform(t);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/physics/shapes.h"
+#include "engine/render/draw_pose.h"
 #include "engine/scene/components/camera.h"
 #include "engine/scene/components/renderer.h"
 
@@ -176,9 +178,12 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   glClear(GL_DEPTH_BUFFER_BIT);
   textures.setAssetDir(rt.assetDir());
 
-  const SceneObject& camObj = cam->object();
-  Vec3 camPos = camObj.position();
-  Quat camRot = camObj.rotation();
+  // Bodies that move in fixed steps are drawn part-way to the next step (see DrawPoses), and the
+  // camera goes with whatever it rides on.
+  DrawPoses poses(static_cast<float>(rt.clock().stepFraction()));
+  DrawPose camPose = poses.ofCamera(cam->object());
+  Vec3 camPos = camPose.position;
+  Quat camRot = camPose.rotation;
   float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
   float nearZ = std::max(0.01f, cam->nearPlane), farZ = std::max(nearZ + 0.1f, cam->farPlane);
   float fov = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
@@ -242,12 +247,22 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   for (Scene* s : scenes) {
     s->forEachObject([&](SceneObject& o) {
       Renderer* r = o.getComponent<Renderer>();
-      if (!r || !r->enabled() || !r->mesh || !o.activeInHierarchy()) return;
-      const GpuMesh& g = meshes_.get(*r->mesh);
+      if (!r || !r->enabled() || !o.activeInHierarchy()) return;
+      const Mesh* mesh = r->mesh;
+      Vec3 shift{};  // in the object's frame, before its scale
+      if (!mesh || (mesh->shape == "terrain" && mesh->params.empty())) {
+        TerrainShape* ts = o.getComponent<TerrainShape>();
+        mesh = ts ? terrains_.meshFor(*ts) : nullptr;
+        if (mesh) shift = ts->center;
+      }
+      if (!mesh) return;
+      const GpuMesh& g = meshes_.get(*mesh);
       if (g.indexCount == 0) return;
       Vec3 scale = worldScale(o);
-      Quat rot = o.rotation();
-      gl::Mat4 model = gl::poseMatrix(o.position(), rot, scale);
+      DrawPose pose = poses.of(o);
+      Quat rot = pose.rotation;
+      Vec3 pos = pose.position + rot * Vec3{shift.x * scale.x, shift.y * scale.y, shift.z * scale.z};
+      gl::Mat4 model = gl::poseMatrix(pos, rot, scale);
       Vec3 centre = model.transformPoint((g.boundsMin + g.boundsMax) * 0.5f);
       float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
       float radius = length(g.boundsMax - g.boundsMin) * 0.5f * maxScale;

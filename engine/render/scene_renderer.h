@@ -3,8 +3,12 @@
 // camera active in the hierarchy and lit by the first such Light (else a default sun).
 // Materials are colour times main texture; fragments under half alpha are cut out, and slots
 // whose colour is translucent draw after the opaque ones, blended. Fog is the camera's
-// exponential fog unless the settings choose linear fog. Objects are drawn at their current
-// pose (no interpolation between physics steps).
+// exponential fog unless the settings choose linear fog.
+//
+// Objects are drawn where DrawPoses puts them: bodies that the physics moves in fixed steps part-way
+// to the next step, by the clock's step fraction, carrying their descendants (and the camera) along.
+// A Renderer without a mesh, or whose mesh is "terrain" with no heights, on an object with a
+// TerrainShape draws the shape's grid (see TerrainMeshes); the mesh's own size is not used then.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +16,7 @@
 
 #include "engine/render/gl_math.h"
 #include "engine/render/gl_resources.h"
+#include "engine/render/terrain_meshes.h"
 #include "engine/scene/runtime.h"
 
 namespace vorn::render {
@@ -34,7 +39,10 @@ class SceneRenderer {
   bool init(std::string* error);
   // Clears the viewport and draws; false when there is no camera (only cleared).
   bool draw(Runtime& rt, int width, int height, TextureCache& textures, FrameStats& stats);
-  void endFrame() { meshes_.endFrame(); }
+  void endFrame() {
+    meshes_.endFrame();
+    terrains_.endFrame();
+  }
 
   RenderSettings& settings() { return settings_; }
   MeshCache& meshes() { return meshes_; }
@@ -42,6 +50,7 @@ class SceneRenderer {
  private:
   RenderSettings settings_;
   MeshCache meshes_;
+  TerrainMeshes terrains_;
   unsigned int meshProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
   int meshUniforms_[12] = {};
   int skyUniforms_[4] = {};

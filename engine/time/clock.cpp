@@ -16,11 +16,14 @@ int Clock::beginFrame(double unscaled) {
   int64_t us = std::llround(exactUs);
   carryUs_ = exactUs - static_cast<double>(us);
   accumulatorUs_ += us;
-  constexpr int64_t stepUs = static_cast<int64_t>(kFixedStep * 1e6);
-  int64_t steps = accumulatorUs_ / stepUs;
-  accumulatorUs_ -= steps * stepUs;
+  int64_t steps = accumulatorUs_ / kStepUs;
+  accumulatorUs_ -= steps * kStepUs;
   if (steps > kMaxStepsPerFrame) steps = kMaxStepsPerFrame;
   return static_cast<int>(steps);
+}
+
+double Clock::stepFraction() const {
+  return static_cast<double>(accumulatorUs_) / static_cast<double>(kStepUs);
 }
 
 void Clock::beginFrozenFrame(double unscaled) {

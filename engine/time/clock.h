@@ -21,6 +21,10 @@ class Clock {
   double unscaledDeltaTime() const { return unscaledDeltaTime_; }
   double fixedDeltaTime() const { return kFixedStep; }
   int64_t frameCount() const { return frames_; }
+  // How far the frame stands between the last fixed step and the next one, in [0, 1): the share of
+  // a step accumulated and not yet stepped. Drawing interpolates the physics poses by it; it holds
+  // still while time is scaled to 0 or frozen.
+  double stepFraction() const;
 
   // Starts a frame of `unscaled` real seconds; returns how many fixed steps it holds.
   int beginFrame(double unscaled);
@@ -30,6 +34,7 @@ class Clock {
  private:
   double timeScale_ = 1.0;
   double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0;
+  static constexpr int64_t kStepUs = static_cast<int64_t>(kFixedStep * 1e6);
   int64_t accumulatorUs_ = 0;
   double carryUs_ = 0;  // below a microsecond, not yet in the accumulator
   int64_t frames_ = 0;

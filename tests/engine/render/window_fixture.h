@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/builtins.h"
@@ -90,10 +92,12 @@ class WindowTest : public ::testing::Test {
   void open(const std::string& sceneFile, int width = 1280, int height = 720) {
     registerBuiltins(registry_);
     registerRenderTypes(registry_);
+    registerPhysicsTypes(registry_);
     registry_.add<ClickCounter>("ClickCounter")
         .handler("Hit", &ClickCounter::Hit)
         .handler("Edited", &ClickCounter::Edited);
     rt_ = std::make_unique<Runtime>(std::filesystem::path(VORN_SOURCE_DIR) / "assets", registry_);
+    rt_->addSystemFactory(physicsSystemFactory());
     rt_->setSceneTable({{"Fixture", sceneFile}});
     ASSERT_TRUE(rt_->loadSceneNow("Fixture")) << rt_->fatalError();
     WindowOptions o;
