@@ -164,7 +164,8 @@ bool WorldImpl::drawPose(const SceneObject& o, float t, Vec3& position, Quat& ro
   auto between = [&](const Collider& c, Vec3& p, Quat& q) {
     if (!c.inWorld || c.kind != ColliderKind::Body || c.bodyKind != BodyKind::Dynamic) return false;
     const SceneObject& owner = c.owner();
-    if (owner.position() != c.stepTo.position || owner.rotation() != c.stepTo.rotation) return false;
+    if (owner.position() != c.stepTo.position || owner.rotation() != c.stepTo.rotation)
+      return false;
     p = lerp(c.stepFrom.position, c.stepTo.position, t);
     q = slerp(c.stepFrom.rotation, c.stepTo.rotation, t).normalized();
     return true;

@@ -193,8 +193,8 @@ void recordWheels(VehicleRig& rig, bool restart) {
   if (restart) rig.wheelsFrom = rig.wheelsTo;
 }
 
-bool drawWheel(const VehicleRig& rig, size_t i, float t, const btTransform& chassis,
-               Vec3& position, Quat& rotation) {
+bool drawWheel(const VehicleRig& rig, size_t i, float t, const btTransform& chassis, Vec3& position,
+               Quat& rotation) {
   if (!rig.vehicle || i >= rig.wheelsTo.size() || i >= rig.wheelsFrom.size() ||
       static_cast<int>(i) >= rig.vehicle->getNumWheels())
     return false;

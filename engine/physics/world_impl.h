@@ -141,7 +141,7 @@ struct VehicleRig {
   bool wheelsPosed = true;     // the wheel objects show the last step
   // Per wheel, before and after the last step (equal after a reset), drawn in between.
   std::vector<WheelState> wheelsFrom, wheelsTo;
-  float steer = 0;             // degrees, current
+  float steer = 0;  // degrees, current
   bool built = false, failed = false, inWorld = false;
 };
 
@@ -156,8 +156,8 @@ void poseWheels(VehicleRig& rig);
 void recordWheels(VehicleRig& rig, bool restart);
 // Wheel `i` drawn `t` of the way through the last step, on the chassis drawn at `chassis`
 // (the chassis body's world transform); false for a wheel the rig does not know.
-bool drawWheel(const VehicleRig& rig, size_t i, float t, const btTransform& chassis,
-               Vec3& position, Quat& rotation);
+bool drawWheel(const VehicleRig& rig, size_t i, float t, const btTransform& chassis, Vec3& position,
+               Quat& rotation);
 void resetRig(VehicleRig& rig);
 
 struct WorldImpl {

@@ -15,6 +15,8 @@
 //             row 0 at -Z and column 0 at -X, spanning size.x by size.z; each height is metres
 //             times size.y (local y = height * size.y, not re-centred). Grids finer than
 //             kMaxTerrainCells cells a side are resampled for drawing. Texture repeats every 10 m.
+//             A Renderer whose terrain mesh has no params draws its object's TerrainShape
+//             instead (see TerrainMeshes).
 //   road      params = centre-line points as x, y, z triples (local metres); width size.x; the
 //             strip is lifted 2 cm above the points so that it draws over terrain. With fewer than
 //             two points: a straight strip of length size.z along Z. Texture v runs along the road,

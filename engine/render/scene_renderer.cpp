@@ -261,7 +261,8 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
       Vec3 scale = worldScale(o);
       DrawPose pose = poses.of(o);
       Quat rot = pose.rotation;
-      Vec3 pos = pose.position + rot * Vec3{shift.x * scale.x, shift.y * scale.y, shift.z * scale.z};
+      Vec3 pos =
+          pose.position + rot * Vec3{shift.x * scale.x, shift.y * scale.y, shift.z * scale.z};
       gl::Mat4 model = gl::poseMatrix(pos, rot, scale);
       Vec3 centre = model.transformPoint((g.boundsMin + g.boundsMax) * 0.5f);
       float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});

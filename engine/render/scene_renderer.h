@@ -5,10 +5,11 @@
 // whose colour is translucent draw after the opaque ones, blended. Fog is the camera's
 // exponential fog unless the settings choose linear fog.
 //
-// Objects are drawn where DrawPoses puts them: bodies that the physics moves in fixed steps part-way
-// to the next step, by the clock's step fraction, carrying their descendants (and the camera) along.
-// A Renderer without a mesh, or whose mesh is "terrain" with no heights, on an object with a
-// TerrainShape draws the shape's grid (see TerrainMeshes); the mesh's own size is not used then.
+// Objects are drawn where DrawPoses puts them: bodies that the physics moves in fixed steps
+// part-way to the next step, by the clock's step fraction, carrying their descendants (and the
+// camera) along. A Renderer without a mesh, or whose mesh is "terrain" with no heights, on an
+// object with a TerrainShape draws the shape's grid (see TerrainMeshes); the mesh's own size is not
+// used then.
 #pragma once
 
 #include <filesystem>

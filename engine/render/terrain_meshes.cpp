@@ -1,0 +1,58 @@
+#include "engine/render/terrain_meshes.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/scene/scene_object.h"
+
+namespace vorn::render {
+
+bool TerrainMeshes::sameGrid(const Entry& e, const TerrainShape& s) {
+  if (e.columns != s.columns || e.rows != s.rows || e.spacing != s.spacing ||
+      e.heightScale != s.heightScale || e.heightCount != s.heights.size())
+    return false;
+  // A failed entry keeps no heights: its count is what tells a change.
+  if (e.failed) return true;
+  const std::vector<float>& p = e.mesh.params;
+  return p.size() == s.heights.size() + 2 &&
+         std::equal(s.heights.begin(), s.heights.end(), p.begin() + 2);
+}
+
+const Mesh* TerrainMeshes::meshFor(TerrainShape& shape) {
+  auto [it, fresh] = map_.try_emplace(&shape);
+  Entry& e = it->second;
+  e.lastUsed = frame_;
+  if (!fresh && sameGrid(e, shape)) return e.failed ? nullptr : &e.mesh;
+  bool imageRead = true;
+  if (!shape.valid() && !shape.image.empty() && !e.imageTried) {
+    e.imageTried = true;
+    imageRead = shape.loadImage();  // warns itself when the image cannot be read
+  }
+  e.columns = shape.columns;
+  e.rows = shape.rows;
+  e.spacing = shape.spacing;
+  e.heightScale = shape.heightScale;
+  e.heightCount = shape.heights.size();
+  e.failed = !shape.valid() || !(shape.spacing > 0);
+  if (e.failed) {
+    e.mesh = {};
+    if (imageRead)
+      Log::warning("TerrainShape on " + shape.object().path() + " has no grid to draw (" +
+                   std::to_string(shape.columns) + "x" + std::to_string(shape.rows) + ", " +
+                   std::to_string(shape.heights.size()) + " heights, spacing " +
+                   std::to_string(shape.spacing) + "): its Renderer draws nothing");
+    return nullptr;
+  }
+  e.mesh = terrainMesh(shape.object().path(), shape.columns, shape.rows, shape.spacing,
+                       shape.heightScale, shape.heights);
+  return &e.mesh;
+}
+
+void TerrainMeshes::endFrame(int frames) {
+  ++frame_;
+  std::erase_if(map_, [&](const auto& kv) { return frame_ - kv.second.lastUsed > frames; });
+}
+
+}  // namespace vorn::render
