@@ -41,6 +41,7 @@ struct Pad {
 struct GameWindow::State {
   Runtime* rt = nullptr;
   SDL_Window* window = nullptr;
+  bool screenKeptAwake = false;
   SDL_GLContext gl = nullptr;
   bool extraSubsystems = false;
   std::unique_ptr<render::TextureCache> textures;
@@ -421,6 +422,11 @@ GameWindow::~GameWindow() {
 
 bool GameWindow::pumpEvents() {
   State& s = *state_;
+  // The game asks to keep the screen awake while it plays; follow it when it changes its mind.
+  if (bool awake = s.rt->app().screenKeptOn(); awake != s.screenKeptAwake) {
+    s.screenKeptAwake = awake;
+    awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) {

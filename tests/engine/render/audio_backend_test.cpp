@@ -34,7 +34,8 @@ class AudioTest : public ::testing::Test {
     unsetenv("SDL_DISKAUDIOFILE");
   }
 
-  // Plays the speaker's tone through the disk driver for about 0.6 s of real time; returns the
+  // Plays the speaker's tone through the disk driver for at least 0.6 s of real time, and on
+  // until a quarter second of mix has been written (a loaded machine writes it late); returns the
   // loudest 16-bit sample written.
   int loudestSampleOfMix(float listenerVolume) {
     // One file per test: CTest may run the tests side by side.
@@ -50,7 +51,12 @@ class AudioTest : public ::testing::Test {
     EXPECT_EQ(AudioBackend::current(), backend.get());
     rt_->frame(1.0 / 60);
     speaker_->play();
-    for (int i = 0; i < 36; ++i) {
+    auto written = [&] {
+      std::error_code ec;
+      auto n = std::filesystem::file_size(raw, ec);
+      return ec ? 0 : n;
+    };
+    for (int i = 0; i < 36 || (written() <= 44100u && i < 600); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
       rt_->frame(1.0 / 60);
     }
