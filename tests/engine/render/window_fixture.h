@@ -18,6 +18,7 @@
 #include "engine/scene/builtins.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/widgets.h"
+#include "support/video_hold.h"
 
 namespace vorn::test {
 
@@ -75,15 +76,7 @@ inline std::filesystem::path outputDir() {
   return dir;
 }
 
-// Mesa releases some of its driver's memory only by unloading the driver, which happens when the
-// last window closes the display or the GL library; the leak checker then sees that memory as
-// leaked with no symbols. A video and a GL library reference held for the whole test program
-// keep the driver loaded, so the leak report shows only leaks of ours.
-inline void holdVideoForTheProgram() {
-  static const bool held =
-      SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-  (void)held;
-}
+using vorn::testing::holdVideoForTheProgram;
 
 class WindowTest : public ::testing::Test {
  protected:
