@@ -18,3 +18,28 @@ TEST(HeadlessDemo, PlaysTheFirstLevelOnItsOwnSaves) {
 
 }  // namespace
 }  // namespace vorn::testing
+
+namespace vorn::testing {
+namespace {
+
+// Same build, script, save directory contents and ad settings: the same run, to the line. A
+// flaky ad network makes the demo fail at a seed-dependent step, which must repeat exactly.
+TEST(HeadlessDemo, RepeatsExactlyUnderTheSameSeed) {
+  const std::string script = std::string(VORN_SOURCE_DIR) + "/assets/demo/autopilot.script";
+  auto play = [&](const char* seed) {
+    TempDir data;
+    GameRun r = runBinary({"--headless", "--data-dir", data.path().string(), "--ads", "flaky",
+                           "--seed", seed, "--script", script, "--dump-prefs"});
+    return r;
+  };
+  for (const char* seed : {"3", "6"}) {
+    SCOPED_TRACE(seed);
+    GameRun a = play(seed), b = play(seed);
+    EXPECT_EQ(a.status, b.status);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.err, b.err);
+  }
+}
+
+}  // namespace
+}  // namespace vorn::testing
