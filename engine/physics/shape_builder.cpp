@@ -66,7 +66,7 @@ class Builder {
 
   void add(Shape& s) {
     const SceneObject& o = s.object();
-    Vec3 sc = worldScale(o);
+    Vec3 sc = o.worldScale();
     btTransform local =
         toBt(rootInv_ * (o.position() - rootPos_), (rootInv_ * o.rotation()).normalized());
     local =

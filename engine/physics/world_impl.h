@@ -68,7 +68,6 @@ struct ShapeSet {
 // has none that can be used.
 bool buildBodyShapes(RigidBody& body, BodyKind kind, ShapeSet& out);
 // The object's scale times its ancestors' (axis by axis; rotations are not taken into account).
-Vec3 worldScale(const SceneObject& o);
 
 enum class ColliderKind { Body, Trigger };
 

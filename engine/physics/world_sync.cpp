@@ -71,19 +71,10 @@ void WorldImpl::syncVehicle(VehicleRig& r) {
   }
 }
 
-Vec3 worldScale(const SceneObject& o) {
-  Vec3 s{1, 1, 1};
-  for (const SceneObject* p = &o; p; p = p->parent()) {
-    Vec3 l = p->localScale();
-    s = {s.x * l.x, s.y * l.y, s.z * l.z};
-  }
-  return s;
-}
-
 bool WorldImpl::build(Collider& c) {
   if (c.kind == ColliderKind::Trigger) {
     BoxTrigger& t = *c.trigger;
-    Vec3 s = worldScale(t.object());
+    Vec3 s = t.object().worldScale();
     btVector3 half(std::fabs(t.size.x * s.x) * 0.5f, std::fabs(t.size.y * s.y) * 0.5f,
                    std::fabs(t.size.z * s.z) * 0.5f);
     if (!(half.x() > 0 && half.y() > 0 && half.z() > 0)) {
@@ -152,6 +143,19 @@ bool WorldImpl::build(Collider& c) {
   return true;
 }
 
+namespace {
+// A body put down at a pose: no velocity, no pending force, nothing to interpolate from.
+void placeAtRest(btRigidBody& r, const btTransform& t) {
+  r.setWorldTransform(t);
+  r.setInterpolationWorldTransform(t);
+  r.setLinearVelocity(btVector3(0, 0, 0));
+  r.setAngularVelocity(btVector3(0, 0, 0));
+  r.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  r.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  r.clearForces();
+}
+}  // namespace
+
 void WorldImpl::enter(Collider& c) {
   SceneObject& o = c.owner();
   c.appliedPos = o.position();
@@ -160,13 +164,7 @@ void WorldImpl::enter(Collider& c) {
   btTransform t = toBt(c.appliedPos, c.appliedRot) * c.shapes.offset;
   if (c.rigid) {
     btRigidBody& r = *c.rigid;
-    r.setWorldTransform(t);
-    r.setInterpolationWorldTransform(t);
-    r.setLinearVelocity(btVector3(0, 0, 0));
-    r.setAngularVelocity(btVector3(0, 0, 0));
-    r.setInterpolationLinearVelocity(btVector3(0, 0, 0));
-    r.setInterpolationAngularVelocity(btVector3(0, 0, 0));
-    r.clearForces();
+    placeAtRest(r, t);
     world.addRigidBody(&r, c.group, c.mask);
     if (c.bodyKind == BodyKind::Dynamic) r.activate(true);
   } else {
@@ -214,13 +212,7 @@ void WorldImpl::teleport(Collider& c) {
   c.stepFrom = c.stepTo = {o.position(), o.rotation()};
   btTransform t = toBt(o.position(), o.rotation()) * c.shapes.offset;
   btRigidBody& r = *c.rigid;
-  r.setWorldTransform(t);
-  r.setInterpolationWorldTransform(t);
-  r.setLinearVelocity(btVector3(0, 0, 0));
-  r.setAngularVelocity(btVector3(0, 0, 0));
-  r.setInterpolationLinearVelocity(btVector3(0, 0, 0));
-  r.setInterpolationAngularVelocity(btVector3(0, 0, 0));
-  r.clearForces();
+  placeAtRest(r, t);
   r.activate(true);
   world.updateSingleAabb(&r);
   for (auto& v : vehicles)

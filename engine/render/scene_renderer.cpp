@@ -111,15 +111,6 @@ struct SU {
   enum { invViewProj, horizon, zenith, ground };
 };
 
-Vec3 worldScale(const SceneObject& o) {
-  Vec3 s{1, 1, 1};
-  for (const SceneObject* p = &o; p; p = p->parent()) {
-    Vec3 l = p->localScale();
-    s = {s.x * l.x, s.y * l.y, s.z * l.z};
-  }
-  return s;
-}
-
 template <class T>
 T* firstActive(const std::vector<Scene*>& scenes) {
   T* found = nullptr;
@@ -258,7 +249,7 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
       if (!mesh) return;
       const GpuMesh& g = meshes_.get(*mesh);
       if (g.indexCount == 0) return;
-      Vec3 scale = worldScale(o);
+      Vec3 scale = o.worldScale();
       DrawPose pose = poses.of(o);
       Quat rot = pose.rotation;
       Vec3 pos =

@@ -72,6 +72,15 @@ Vec3 SceneObject::position() const {
   return parent_->position() + parent_->rotation() * scaled;
 }
 
+Vec3 SceneObject::worldScale() const {
+  Vec3 s{1, 1, 1};
+  for (const SceneObject* p = this; p; p = p->parent()) {
+    Vec3 l = p->localScale();
+    s = {s.x * l.x, s.y * l.y, s.z * l.z};
+  }
+  return s;
+}
+
 Quat SceneObject::rotation() const {
   return parent_ ? (parent_->rotation() * localRot_).normalized() : localRot_;
 }

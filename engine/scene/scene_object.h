@@ -51,6 +51,8 @@ class SceneObject {
   void setLocalPosition(Vec3 p);
   void setLocalRotation(Quat q);
   void setLocalScale(Vec3 s) { localScale_ = s; }
+  // The product of this object's and all its ancestors' scales.
+  Vec3 worldScale() const;
   Vec3 position() const;
   Quat rotation() const;
   void setPosition(Vec3 p);
