@@ -122,7 +122,8 @@ int runGame(const Options& o) {
     return 0;
   }
   if (o.version) {
-    std::puts("vorn-offroad 0.1.0");
+    std::puts("vorn-offroad " VORN_VERSION);
+    std::printf("assets: %s\n", GameSession::builtInAssets().c_str());
     return 0;
   }
   if (!o.logFile.empty() && !Log::openFile(o.logFile))

@@ -15,6 +15,14 @@ namespace vorn {
 namespace fs = std::filesystem;
 
 fs::path GameSession::builtInAssets() {
+  // An installed game keeps its assets in PREFIX/share/vorn-offroad beside PREFIX/bin; a binary
+  // in the build tree reads the source tree's.
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path installed = exe.parent_path().parent_path() / "share/vorn-offroad/assets";
+    if (fs::is_regular_file(installed / "scenes/splash.json", ec)) return installed;
+  }
   return VORN_ASSET_DIR;
 }
 
