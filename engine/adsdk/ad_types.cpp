@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 namespace vorn::adsdk {
 namespace {
@@ -10,19 +11,39 @@ namespace {
 constexpr std::array<std::string_view, adPositionCount> positionNames = {
     "Top", "Bottom", "TopLeft", "TopRight", "BottomLeft", "BottomRight", "Center"};
 
-constexpr std::array<std::string_view, 3> formatNames = {"interstitial", "rewarded-interstitial",
-                                                         "rewarded"};
+constexpr std::array<AdFormatInfo, adFormatCount> formats = {{
+    {AdFormat::Interstitial, "interstitial", false, false},
+    {AdFormat::RewardedInterstitial, "rewarded-interstitial", true, true},
+    {AdFormat::Rewarded, "rewarded", true, false},
+}};
+
+constexpr bool inEnumOrder() {
+  for (size_t i = 0; i < formats.size(); ++i)
+    if (static_cast<size_t>(formats[i].format) != i) return false;
+  return true;
+}
+static_assert(inEnumOrder(),
+              "the format table is indexed by AdFormat: keep it in the enum's order");
 
 }  // namespace
 
+const AdFormatInfo& adFormatInfo(AdFormat format) {
+  const auto i = static_cast<size_t>(format);
+  assert(i < formats.size() && "an AdFormat value outside the enum");
+  return formats[i];
+}
+
+std::span<const AdFormatInfo> adFormats() {
+  return formats;
+}
+
 std::string_view adFormatName(AdFormat format) {
-  return formatNames[static_cast<size_t>(format)];
+  return adFormatInfo(format).name;
 }
 
 std::optional<AdFormat> adFormatFromName(std::string_view name) {
-  for (size_t i = 0; i < formatNames.size(); ++i) {
-    if (formatNames[i] == name) return static_cast<AdFormat>(i);
-  }
+  for (const AdFormatInfo& f : formats)
+    if (f.name == name) return f.format;
   return std::nullopt;
 }
 

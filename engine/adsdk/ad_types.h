@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,8 +55,21 @@ struct InitializationStatus {
 };
 
 enum class AdFormat { Interstitial, RewardedInterstitial, Rewarded };
+inline constexpr int adFormatCount = 3;
 
-// "interstitial", "rewarded-interstitial", "rewarded" (the words the automation script uses).
+// What each full-screen format is: its name ("interstitial", "rewarded-interstitial", "rewarded":
+// the words the automation script uses), whether watching it earns a reward, and whether a show
+// that cannot be made is reported to the client (the others ignore such a show).
+struct AdFormatInfo {
+  AdFormat format;
+  std::string_view name;
+  bool rewarded;
+  bool reportsRefusedShow;
+};
+const AdFormatInfo& adFormatInfo(AdFormat format);
+// Every format, in the enum's order.
+std::span<const AdFormatInfo> adFormats();
+
 std::string_view adFormatName(AdFormat format);
 std::optional<AdFormat> adFormatFromName(std::string_view name);
 

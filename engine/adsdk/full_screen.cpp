@@ -10,7 +10,7 @@ constexpr double slack = 1e-9;  // see sdk_core.cpp
 constexpr std::int64_t impressionValueMicros = 1000;
 
 bool rewardedFormat(AdFormat format) {
-  return format != AdFormat::Interstitial;
+  return adFormatInfo(format).rewarded;
 }
 
 AdError presentError(int code) {
@@ -66,8 +66,7 @@ void Core::showFullScreen(const std::shared_ptr<FullScreenState>& ad,
       if (const auto ad = weak.lock()) ad->failedToShow.raise(error);
     });
   };
-  // Only the rewarded interstitial reports a show it could not make; the other formats ignore it.
-  const bool reportsRefusal = ad->format == AdFormat::RewardedInterstitial;
+  const bool reportsRefusal = adFormatInfo(ad->format).reportsRefusedShow;
   const AdPhase phase = ad->phase;
   if (phase != AdPhase::Loaded) {
     if (reportsRefusal) {

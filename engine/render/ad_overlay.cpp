@@ -58,7 +58,7 @@ AdOverlay layoutAds(const adsdk::AdSdk* sdk, float widthPx, float heightPx, floa
     float side = 56 * k, margin = 16 * k;
     f.closeButton = {widthPx - side - margin, heightPx - side - margin, side, side};
     f.title = "Test Ad: " + std::string(adsdk::adFormatName(shown->format));
-    bool rewarded = shown->format != adsdk::AdFormat::Interstitial;
+    bool rewarded = adsdk::adFormatInfo(shown->format).rewarded;
     if (rewarded && shown->rewardEarned) {
       f.countdown = "Reward earned";
     } else if (rewarded) {

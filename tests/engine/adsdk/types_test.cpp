@@ -27,10 +27,13 @@ TEST(AdTypes, PositionsKeepTheSdkNumberingAndNames) {
 }
 
 TEST(AdTypes, NamesRoundTrip) {
-  for (auto f : {AdFormat::Interstitial, AdFormat::RewardedInterstitial, AdFormat::Rewarded}) {
-    EXPECT_EQ(adFormatFromName(adFormatName(f)), f);
+  ASSERT_EQ(adFormats().size(), static_cast<size_t>(adFormatCount));
+  for (const AdFormatInfo& f : adFormats()) {
+    EXPECT_EQ(adFormatFromName(f.name), f.format);
+    EXPECT_EQ(&adFormatInfo(f.format), &f);
   }
   EXPECT_EQ(adFormatName(AdFormat::RewardedInterstitial), "rewarded-interstitial");
+  EXPECT_FALSE(adFormatFromName("banner"));
   for (auto m : {FillMode::Fill, FillMode::None, FillMode::Flaky}) {
     EXPECT_EQ(fillModeFromName(fillModeName(m)), m);
   }
