@@ -30,12 +30,17 @@ void DesktopAppServices::openUrl(const std::string& url) {
     Log::warning("refused to open a link that is not http(s) or mailto: " + url);
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // A page opens links in a new tab of the browser; under Node there is none to open.
+  Log::info("open url: " + url);
+#else
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
   pid_t pid;
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
     Log::warning("could not start xdg-open for " + url);
   else  // reap it so that a link never leaves a zombie behind
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+#endif
 }
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +23,25 @@ struct GameRun {
   std::string out, err;
 };
 
+// VORN_GAME_COMMAND, when set, is the command that starts the game in place of the built binary,
+// as words split on blanks (the web build under Node: "node --no-experimental-fetch GAME.js").
+inline std::vector<std::string> gameCommand() {
+  std::vector<std::string> words;
+  const char* command = std::getenv("VORN_GAME_COMMAND");
+  if (!command || !*command) return {VORN_BINARY};
+  std::string w;
+  for (const char* c = command;; ++c) {
+    if (*c == ' ' || *c == '\0') {
+      if (!w.empty()) words.push_back(w);
+      w.clear();
+      if (*c == '\0') break;
+    } else {
+      w += *c;
+    }
+  }
+  return words;
+}
+
 inline GameRun runBinary(const std::vector<std::string>& args) {
   TempDir io;
   const std::string outFile = (io.path() / "stdout").string();
@@ -33,17 +53,17 @@ inline GameRun runBinary(const std::vector<std::string>& args) {
                                    0600);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
-  std::vector<std::string> all{VORN_BINARY};
+  std::vector<std::string> all = gameCommand();
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
   GameRun run;
-  int rc = posix_spawn(&pid, VORN_BINARY, &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawnp(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
-    ADD_FAILURE() << "cannot start " << VORN_BINARY;
+    ADD_FAILURE() << "cannot start " << all[0];
     return run;
   }
   int wstatus = 0;
