@@ -30,11 +30,11 @@ TEST(EngineNote, NeighbouringLoopsCrossfadeAtEqualPower) {
     float rpm;
     float idle, low, high;
   } cases[] = {
-      {400, 1, 0, 0},                          // below idle: idle only
-      {800, 1, 0, 0},                          // at idle
-      {2500, 0, 1, 0},                         // at the low loop's rpm
-      {3750, 0, 0.70711f, 0.70711f},           // half way from low to high
-      {9000, 0, 0, 1},                         // past the high loop: high only
+      {400, 1, 0, 0},                 // below idle: idle only
+      {800, 1, 0, 0},                 // at idle
+      {2500, 0, 1, 0},                // at the low loop's rpm
+      {3750, 0, 0.70711f, 0.70711f},  // half way from low to high
+      {9000, 0, 0, 1},                // past the high loop: high only
   };
   for (const Case& c : cases) {
     EngineLayers l = engineLayers(t, c.rpm, 1);  // full load: gain is the crossfade weight

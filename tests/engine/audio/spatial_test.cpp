@@ -13,12 +13,12 @@ TEST(Spatial, FadesWithDistanceAndPansToTheSide) {
     Vec3 source;
     float gain, left, right;
   } cases[] = {
-      {{0, 0, 0}, 1, 1, 1},          // at the camera: full and centred
-      {{0, 0, 5}, 1, 1, 1},          // ahead within the near distance
-      {{0, 0, 20}, 0.5f, 1, 1},      // twice the near distance: half
-      {{20, 0, 0}, 0.5f, 0, 1},      // to the right: right only
-      {{-20, 0, 0}, 0.5f, 1, 0},     // to the left
-      {{0, 0, 100}, 0, 1, 1},        // at the far distance: silent
+      {{0, 0, 0}, 1, 1, 1},       // at the camera: full and centred
+      {{0, 0, 5}, 1, 1, 1},       // ahead within the near distance
+      {{0, 0, 20}, 0.5f, 1, 1},   // twice the near distance: half
+      {{20, 0, 0}, 0.5f, 0, 1},   // to the right: right only
+      {{-20, 0, 0}, 0.5f, 1, 0},  // to the left
+      {{0, 0, 100}, 0, 1, 1},     // at the far distance: silent
       {{0, 0, 500}, 0, 1, 1},
   };
   for (const Case& c : cases) {

@@ -64,7 +64,8 @@ class AudioFilesTest : public ::testing::Test {
   std::optional<Mix> record(const char* name, double seconds, const char* tag) {
     std::filesystem::path raw =
         test::outputDir() /
-        (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + tag + ".raw");
+        (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + tag +
+         ".raw");
     std::filesystem::remove(raw);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
@@ -115,7 +116,8 @@ TEST_F(AudioFilesTest, MissingFileIsOneWarningAndSilence) {
   if (!mix) GTEST_SKIP() << "SDL's disk audio driver is not available";
   EXPECT_EQ(mix->loudest(), 0);
   int warnings = 0;
-  for (const std::string& l : log.lines()) warnings += l.find("no_such_sound.wav") != std::string::npos;
+  for (const std::string& l : log.lines())
+    warnings += l.find("no_such_sound.wav") != std::string::npos;
   EXPECT_EQ(warnings, 1);
 }
 

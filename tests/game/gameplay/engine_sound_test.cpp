@@ -1,12 +1,18 @@
 // Each vehicle's engine note in the real gameplay scene, read at the mixer's inputs: it follows
 // the drive (pitch up with speed, louder on throttle) and goes silent when the level is paused.
-#include <gtest/gtest.h>
+#include "engine/audio/engine_sound.h"
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <fstream>
 #include <map>
+#include <thread>
 #include <utility>
 
-#include "engine/audio/engine_sound.h"
 #include "engine/audio/sound_source.h"
+#include "engine/platform/audio_backend.h"
 #include "tests/game/gameplay/gameplay_fixture.h"
 
 namespace vorn::testing {
@@ -40,7 +46,8 @@ class RecordingAudio : public AudioBackend {
 class EngineSoundTest : public GameplayTest {
  protected:
   EngineSound* note(int vehicle) {
-    SceneObject* o = session_->runtime().activeScene()->find("Sounds/Engine" + std::to_string(vehicle));
+    SceneObject* o =
+        session_->runtime().activeScene()->find("Sounds/Engine" + std::to_string(vehicle));
     return o ? o->getComponent<EngineSound>() : nullptr;
   }
   void drive(float throttle, double s) {
@@ -89,6 +96,39 @@ TEST_F(EngineSoundTest, PausingSilencesTheEngineAndResumeBringsItBack) {
   call("fail");
   drive(1, 0.2);
   EXPECT_EQ(audio_.loudest(n), 0);
+}
+
+// A level driven for a second through SDL's disk driver: the engine, the music and the rest of
+// the level's sounds land in the mixed output.
+TEST_F(GameplayTest, ALevelRunsMixedOutputIsNotSilent) {
+  std::filesystem::path raw = data_.path() / "level_mix.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  play(0, 2);
+  auto backend = createAudioBackend(session_->runtime());
+  bool open = audioDeviceOpen(backend.get());
+  if (open) {
+    for (int f = 0; f < 70; ++f) {
+      session_->runtime().input().setVehicle({1, 0, 0});
+      session_->frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+  }
+  backend.reset();
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  if (!open) GTEST_SKIP() << "SDL's disk audio driver is not available";
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 44100u);
+  long long energy = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    int s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                 (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    energy += static_cast<long long>(s) * s;
+  }
+  double rms = std::sqrt(static_cast<double>(energy) / static_cast<double>(bytes.size() / 2));
+  EXPECT_GT(rms, 300) << "the level's mix is (nearly) silent";
 }
 
 }  // namespace
