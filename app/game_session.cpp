@@ -4,6 +4,7 @@
 
 #include "app/game_types.h"
 #include "app/scene_table.h"
+#include "core/audio_prefs.h"
 #include "core/prefs.h"
 
 #ifndef VORN_ASSET_DIR
@@ -43,6 +44,10 @@ GameSession::GameSession(const SessionOptions& o) {
   adsdk::AdSdk* sdk = sdk_.get();
   runtime_->addFrameHook([sdk](double dt) { sdk->advance(dt); });
   runtime_->setFrameWorkHeld([sdk] { return sdk->fullScreenAdShowing(); });
+  // The stored sound settings reach the mix now and at the start of every frame.
+  PrefStore* store = store_.get();
+  applyAudioPrefs(*store, audioMix());
+  runtime_->addFrameHook([store](double) { applyAudioPrefs(*store, audioMix()); });
   runtime_->setSceneTable(gameSceneTable());
 }
 

@@ -38,6 +38,14 @@ inline constexpr std::string_view BuyHornBase = "BuyHorn";
 inline constexpr std::string_view CurrentTextureIndex = "CurrentTextureIndex";
 inline constexpr std::string_view MobileControl = "MobileControl";
 
+// Sound settings (the main menu's music switch and volume sliders). Absent means the default:
+// music on, every volume at 100.
+inline constexpr std::string_view MusicOff = "MusicOff";        // 1 = the player turned music off
+inline constexpr std::string_view VolumeMusic = "VolumeMusic";  // 0..100 per group
+inline constexpr std::string_view VolumeEffects = "VolumeEffects";
+inline constexpr std::string_view VolumeEngine = "VolumeEngine";
+inline constexpr std::string_view VolumeUi = "VolumeUi";
+
 // Profile.
 inline constexpr std::string_view pic = "pic";
 inline constexpr std::string_view name = "name";

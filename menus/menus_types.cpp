@@ -1,10 +1,12 @@
 #include "menus/menus_types.h"
 
 #include "engine/audio/sound_source.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/widgets.h"
 #include "menus/levels_vorn_kx.h"
 #include "menus/main_menu_vorn_kx.h"
 #include "menus/profile_vorn_kx.h"
+#include "menus/sound_settings.h"
 #include "menus/splash_script.h"
 
 namespace vorn {
@@ -42,6 +44,17 @@ void registerMenusTypes(TypeRegistry& r) {
       .handler("PromoB_Game_Add", &M::PromoB_Game_Add)
       .handler("PromoC_Game_Add", &M::PromoC_Game_Add)
       .handler("PromoD_Game_Add", &M::PromoD_Game_Add);
+
+  using S = SoundSettings;
+  r.add<S>("SoundSettings")
+      .field("MusicSlider", &S::MusicSlider)
+      .field("EffectsSlider", &S::EffectsSlider)
+      .field("EngineSlider", &S::EngineSlider)
+      .field("UiSlider", &S::UiSlider)
+      .field("MusicOnButton", &S::MusicOnButton)
+      .field("MusicOffButton", &S::MusicOffButton)
+      .handler("MusicOn", &S::MusicOn)
+      .handler("MusicOff", &S::MusicOff);
 
   using L = Levels_Vorn_Kx;
   r.add<L>("Levels_Vorn_Kx")

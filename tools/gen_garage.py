@@ -208,8 +208,8 @@ meshes["GarageFlag"] = {"shape": "quad", "size": [0.8, 0.5, 1]}
 meshes["GarageTurntable"] = {"shape": "cylinder", "size": [7, 0.2, 7], "params": [40]}
 meshes["GarageFloor"] = {"shape": "plane", "size": [40, 1, 40], "params": [8]}
 meshes["GarageBackdrop"] = {"shape": "quad", "size": [36, 14, 1]}
-for name, f in HORNS:
-    sounds[f"GarageHorn{name}"] = {"frequency": f, "seconds": 0.6}
+for name, _ in HORNS:  # recorded by tools/gen_sounds.py
+    sounds[f"GarageHorn{name}"] = {"file": f"sounds/horn_{name.lower()}.wav"}
 
 # ---------- showroom (3D) ----------
 SHOW = ROOT + "/Showroom"
@@ -409,7 +409,7 @@ for j, (hn, _) in enumerate(HORNS):
                       str(HORN_PRICE[j]) if j else "Classic", 0,
                       [call("Garage_Vorn_Kx.HornUnlock", j), call("SoundSource.play", target=snd)], owned=j == 0))
     row[-1]["children"].append(label("Name", hn, r=rect([0, 0, 1, 1], None, None, [0, 0]), font=22, color=[0.1, 0.1, 0.1]))
-    sounds_objs.append({"name": hn, "components": [{"type": "SoundSource", "clip": f"GarageHorn{hn}"}]})
+    sounds_objs.append({"name": hn, "components": [{"type": "SoundSource", "clip": f"GarageHorn{hn}", "group": "ui"}]})
 kids = [{"name": "Row", "components": [rect([0, 0.5, 0, 0.5], None, [520, -10], [700, 150])], "children": row},
         {"name": "Sounds", "children": sounds_objs}]
 kids += shop_controls("HornPanel", "BuyHornBtn", "Garage_Vorn_Kx.BuyHornSound", "WatchAdHorn", 5)

@@ -501,19 +501,39 @@ def hud_file():
             "objects": [canvas]}
 
 
+ENGINE_NOTES = [  # per vehicle, in the garage's order: loops of tools/gen_sounds.py and their rpm
+    ("pickup", {"idleRpm": 800, "lowRpm": 2200, "highRpm": 4200, "maxRpm": 5500, "gears": 4}),
+    ("truck", {"idleRpm": 600, "lowRpm": 1600, "highRpm": 3000, "maxRpm": 3800, "gears": 5}),
+    ("buggy", {"idleRpm": 1200, "lowRpm": 3600, "highRpm": 7200, "maxRpm": 9000, "gears": 4}),
+    ("rally", {"idleRpm": 900, "lowRpm": 2800, "highRpm": 5600, "maxRpm": 7000, "gears": 5}),
+]
+
+
 def sounds_file():
-    finish = [{"name": "Finish%d" % n, "components": [{"type": "SoundSource", "clip": "FinishTone%d" % n}]}
+    """Pickups, finish, level music and an engine note for each vehicle (files under sounds/)."""
+    finish = [{"name": "Finish%d" % n, "components": [{"type": "SoundSource", "clip": "Finish"}]}
               for n in range(1, LEVEL_COUNT + 1)]
-    clips = {"CoinTone": {"frequency": 1320, "seconds": 0.12}, "CoinBoxTone": {"frequency": 660, "seconds": 0.35}}
-    for n in range(1, LEVEL_COUNT + 1):
-        clips["FinishTone%d" % n] = {"frequency": 440 + 30 * n, "seconds": 1.2}
+    clips = {"Coin": {"file": "sounds/coin.wav"}, "CoinBox": {"file": "sounds/coin_box.wav"},
+             "Finish": {"file": "sounds/finish.wav"}, "LevelMusic": {"file": "sounds/music_level_a.ogg"}}
+    engines = []
+    for i, (name, rpm) in enumerate(ENGINE_NOTES[:VEHICLE_COUNT]):
+        for layer in ("idle", "low", "high"):
+            clips["Engine_%s_%s" % (name, layer)] = {"file": "sounds/engine_%s_%s.wav" % (name, layer)}
+        note = {"type": "EngineSound", "vehicle": "Truck%d" % i}
+        note.update({layer: "Engine_%s_%s" % (name, layer) for layer in ("idle", "low", "high")})
+        note.update(rpm)
+        engines.append({"name": "Engine%d" % i, "components": [note]})
     return {
-        "comment": "Pickup and finish sounds: generated tones (written by tools/gen_levels.py).",
+        "comment": "Pickup, finish and level sounds and each vehicle's engine note (written by tools/gen_levels.py; "
+                   "the sound files come from tools/gen_sounds.py).",
         "assets": {"sounds": clips},
         "objects": [{"name": "Sounds", "children": [
-            {"name": "Coin", "components": [{"type": "SoundSource", "clip": "CoinTone"}]},
-            {"name": "CoinBox", "components": [{"type": "SoundSource", "clip": "CoinBoxTone"}]},
-        ] + finish}],
+            {"name": "Coin", "components": [{"type": "SoundSource", "clip": "Coin"}]},
+            {"name": "CoinBox", "components": [{"type": "SoundSource", "clip": "CoinBox"}]},
+        ] + finish + [
+            {"name": "Music", "components": [{"type": "SoundSource", "clip": "LevelMusic", "group": "music",
+                                              "loop": True, "playOnAwake": True, "volume": 0.35}]},
+        ] + engines}],
     }
 
 

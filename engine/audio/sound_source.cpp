@@ -1,5 +1,7 @@
 #include "engine/audio/sound_source.h"
 
+#include "engine/core/log.h"
+
 namespace vorn {
 namespace {
 AudioBackend* gBackend = nullptr;
@@ -10,6 +12,15 @@ AudioBackend* AudioBackend::current() {
 }
 void AudioBackend::setCurrent(AudioBackend* b) {
   gBackend = b;
+}
+
+SoundGroup SoundSource::soundGroup() const {
+  if (auto g = soundGroupFromName(group)) return *g;
+  if (!groupWarned_)
+    Log::warning("sound source group \"" + group +
+                 "\" is none of music, effects, engine, ui; it plays as effects");
+  groupWarned_ = true;
+  return SoundGroup::Effects;
 }
 
 void SoundSource::start() {

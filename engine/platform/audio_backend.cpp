@@ -7,9 +7,14 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/audio/spatial.h"
+#include "engine/audio/stream_mixer.h"
 #include "engine/core/log.h"
+#include "engine/scene/components/camera.h"
+#include "engine/scene/scene_object.h"
 
 namespace vorn {
 namespace {
@@ -61,18 +66,46 @@ std::vector<uint8_t> toneWav(float frequency, float seconds, int rate) {
   return b;
 }
 
+// The camera that is drawn: the first enabled one active in the hierarchy.
+bool findListener(Runtime& rt, Vec3& position, Vec3& right) {
+  for (Scene* s : rt.scenes()) {
+    Camera* found = nullptr;
+    s->forEachObject([&](SceneObject& o) {
+      if (!found && o.activeInHierarchy())
+        if (auto* c = o.getComponent<Camera>(); c && c->enabled()) found = c;
+    });
+    if (found) {
+      position = found->object().position();
+      right = found->object().right();
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr int kMusicFadeMs = 900;
+
 class MixerBackend : public AudioBackend {
  public:
-  MixerBackend(Runtime& rt, int rate) : rt_(rt), rate_(rate) {
+  MixerBackend(Runtime& rt, int rate, int channels, bool s16)
+      : rt_(rt), rate_(rate), channels_(channels) {
     AudioBackend::setCurrent(this);
     std::weak_ptr<void> alive = alive_;
     rt.addFrameHook([this, alive](double) {
       if (alive.lock()) frame();
     });
+    if (s16)
+      Mix_SetPostMix(&MixerBackend::postMix, this);
+    else
+      Log::warning("audio device is not 16-bit: engine and tyre loops stay silent");
   }
   ~MixerBackend() override {
     if (AudioBackend::current() == this) AudioBackend::setCurrent(nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
+    for (auto& [k, m] : musics_)
+      if (m) Mix_FreeMusic(m);
     for (auto& [k, c] : clips_)
       if (c.chunk) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
@@ -82,6 +115,10 @@ class MixerBackend : public AudioBackend {
 
   void play(SoundSource& s) override {
     if (!s.clip) return;
+    if (s.soundGroup() == SoundGroup::Music && !s.clip->file.empty()) {
+      playMusic(s);
+      return;
+    }
     Mix_Chunk* chunk = chunkFor(*s.clip);
     if (!chunk) return;
     auto it = voices_.find(&s);
@@ -102,15 +139,27 @@ class MixerBackend : public AudioBackend {
     for (auto v = voices_.begin(); v != voices_.end();)
       v = v->second.channel == ch ? voices_.erase(v) : std::next(v);
     voices_[&s] = {ch, chunk, s.lifetime().watch()};
-    Mix_Volume(ch, volumeOf(s));
+    applyVolume(s, voices_[&s]);
   }
 
   void pause(SoundSource& s) override {
+    if (music_.source == &s) {
+      Mix_PauseMusic();
+      return;
+    }
     auto it = voices_.find(&s);
     if (it != voices_.end() && owns(it->second)) Mix_Pause(it->second.channel);
   }
 
   void stop(SoundSource& s) override {
+    if (music_.source == &s || pendingMusic_.source == &s) {
+      if (pendingMusic_.source == &s) pendingMusic_ = {};
+      if (music_.source == &s) {
+        Mix_FadeOutMusic(kMusicFadeMs);
+        music_ = {};
+      }
+      return;
+    }
     auto it = voices_.find(&s);
     if (it == voices_.end()) return;
     if (owns(it->second)) Mix_HaltChannel(it->second.channel);
@@ -120,26 +169,131 @@ class MixerBackend : public AudioBackend {
   void setListenerVolume(float v) override {
     listener_ = std::clamp(v, 0.0f, 1.0f);
     for (auto& [src, voice] : voices_)
-      if (!voice.life.expired() && owns(voice)) Mix_Volume(voice.channel, volumeOf(*src));
+      if (!voice.life.expired() && owns(voice)) applyVolume(*src, voice);
+    if (music_.source && !music_.life.expired())
+      Mix_VolumeMusic(static_cast<int>(
+          std::lround(MIX_MAX_VOLUME * std::clamp(music_.source->volume, 0.0f, 1.0f) *
+                      audioMix().groupGain(SoundGroup::Music) * listener_)));
+  }
+
+  void setLoopVoice(const void* owner, int layer, const LoopVoice& v,
+                    const Lifetime& life) override {
+    if (!v.clip) return;
+    Loop& loop = loops_[{owner, layer}];
+    if (loop.id == 0 || loop.clip != v.clip) {
+      if (loop.id) mixer_.remove(loop.id);
+      loop.id = 0;
+      loop.clip = v.clip;
+      StreamMixer::Samples samples = samplesFor(*v.clip);
+      if (!samples) return;
+      loop.id = mixer_.add(std::move(samples));
+    }
+    loop.life = life.watch();
+    loop.voice = v;
+    applyLoop(loop);
+  }
+
+  void stopLoopVoices(const void* owner) override {
+    for (auto it = loops_.begin(); it != loops_.end();) {
+      if (it->first.first == owner) {
+        mixer_.remove(it->second.id);
+        it = loops_.erase(it);
+      } else {
+        ++it;
+      }
+    }
   }
 
  private:
   struct Clip {
     SoundClip source;
     Mix_Chunk* chunk = nullptr;
+    StreamMixer::Samples mono;
   };
   struct Voice {
     int channel;
     Mix_Chunk* chunk;
     std::weak_ptr<void> life;
   };
+  struct MusicVoice {
+    SoundSource* source = nullptr;
+    std::weak_ptr<void> life;
+    Mix_Music* music = nullptr;
+  };
+  struct Loop {
+    int id = 0;
+    const SoundClip* clip = nullptr;
+    std::weak_ptr<void> life;
+    LoopVoice voice;
+  };
+  struct PairHash {
+    size_t operator()(const std::pair<const void*, int>& k) const {
+      return std::hash<const void*>()(k.first) * 31 + static_cast<size_t>(k.second);
+    }
+  };
+
+  static void postMix(void* self, Uint8* stream, int len) {
+    auto* me = static_cast<MixerBackend*>(self);
+    int frames = len / (2 * me->channels_);
+    me->mixer_.mixInto(reinterpret_cast<int16_t*>(stream), frames, me->channels_);
+  }
 
   static bool owns(const Voice& v) {
     return Mix_Playing(v.channel) && Mix_GetChunk(v.channel) == v.chunk;
   }
-  int volumeOf(const SoundSource& s) const {
-    return static_cast<int>(
-        std::lround(MIX_MAX_VOLUME * std::clamp(s.volume, 0.0f, 1.0f) * listener_));
+
+  SpatialGain spatialOf(Vec3 position, float nearDistance, float maxDistance) const {
+    if (!hasListener_) return {};
+    return spatialize(listenerPos_, listenerRight_, position, nearDistance, maxDistance);
+  }
+
+  void applyVolume(SoundSource& s, Voice& voice) {
+    float gain =
+        std::clamp(s.volume, 0.0f, 1.0f) * audioMix().groupGain(s.soundGroup()) * listener_;
+    if (s.spatial) {
+      SpatialGain g = spatialOf(s.object().position(), s.nearDistance, s.maxDistance);
+      gain *= g.gain;
+      Mix_SetPanning(voice.channel, static_cast<Uint8>(std::lround(255 * g.left)),
+                     static_cast<Uint8>(std::lround(255 * g.right)));
+    }
+    Mix_Volume(voice.channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * gain)));
+  }
+
+  void applyLoop(const Loop& loop) {
+    if (!loop.id) return;
+    const LoopVoice& v = loop.voice;
+    float gain = std::clamp(v.gain, 0.0f, 1.0f) * audioMix().groupGain(v.group) * listener_;
+    // While a full-screen ad covers the game, the game is not heard going on under it.
+    if (rt_.frameWorkHeld()) gain = 0;
+    SpatialGain g;
+    if (v.spatial) g = spatialOf(v.position, v.nearDistance, v.maxDistance);
+    mixer_.set(loop.id, {v.pitch, gain * g.gain * g.left, gain * g.gain * g.right});
+  }
+
+  void playMusic(SoundSource& s) {
+    Mix_Music* m = musicFor(*s.clip);
+    if (!m) return;
+    if (music_.source == &s && music_.music == m) {
+      if (Mix_PausedMusic()) Mix_ResumeMusic();
+      if (Mix_PlayingMusic()) return;
+    }
+    MusicVoice next{&s, s.lifetime().watch(), m};
+    if (Mix_PlayingMusic() && !Mix_PausedMusic()) {
+      // The tune on now fades out first; the frame hook fades the next one in after it.
+      if (Mix_FadingMusic() != MIX_FADING_OUT) Mix_FadeOutMusic(kMusicFadeMs);
+      pendingMusic_ = next;
+      music_ = {};
+      return;
+    }
+    Mix_HaltMusic();
+    startMusic(next);
+  }
+
+  void startMusic(const MusicVoice& m) {
+    music_ = m;
+    setListenerVolume(listener_);
+    if (Mix_FadeInMusic(m.music, m.source->loop ? -1 : 1, kMusicFadeMs) != 0)
+      Log::warning(std::string("music: ") + Mix_GetError());
   }
 
   void frame() {
@@ -154,7 +308,68 @@ class MixerBackend : public AudioBackend {
         ++it;
       }
     }
+    if (music_.source && music_.life.expired()) {
+      // Its scene is gone: the tune fades out across the load rather than stopping dead.
+      if (Mix_PausedMusic())
+        Mix_HaltMusic();
+      else
+        Mix_FadeOutMusic(kMusicFadeMs);
+      music_ = {};
+    }
+    if (pendingMusic_.source && pendingMusic_.life.expired()) pendingMusic_ = {};
+    if (pendingMusic_.source && !Mix_PlayingMusic()) {
+      MusicVoice next = pendingMusic_;
+      pendingMusic_ = {};
+      startMusic(next);
+    }
+    for (auto it = loops_.begin(); it != loops_.end();) {
+      if (it->second.life.expired()) {
+        mixer_.remove(it->second.id);
+        it = loops_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    hasListener_ = findListener(rt_, listenerPos_, listenerRight_);
     setListenerVolume(rt_.listenerVolume());
+    for (auto& [k, loop] : loops_) applyLoop(loop);
+  }
+
+  void warnOnce(const SoundClip& clip, const std::string& path, const std::string& why) {
+    if (warned_.insert(path).second)
+      Log::warning("sound \"" + clip.name + "\": cannot read " + path + " (" + why +
+                   "); it stays silent");
+  }
+
+  Mix_Music* musicFor(const SoundClip& clip) {
+    std::string path = (rt_.assetDir() / clip.file).string();
+    auto it = musics_.find(path);
+    if (it != musics_.end()) return it->second;
+    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    if (!m) warnOnce(clip, path, Mix_GetError());
+    musics_[path] = m;
+    return m;
+  }
+
+  // The clip as mono floats at the device rate, for the pitched loops.
+  StreamMixer::Samples samplesFor(const SoundClip& clip) {
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return nullptr;
+    Clip& c = clips_[&clip];
+    if (!c.mono) {
+      auto mono = std::make_shared<std::vector<float>>();
+      const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
+      size_t frames = chunk->alen / (2 * static_cast<size_t>(channels_));
+      mono->resize(frames);
+      for (size_t f = 0; f < frames; ++f) {
+        float sum = 0;
+        for (int ch = 0; ch < channels_; ++ch)
+          sum += pcm[f * static_cast<size_t>(channels_) + static_cast<size_t>(ch)];
+        (*mono)[f] = sum / (32768.0f * static_cast<float>(channels_));
+      }
+      c.mono = std::move(mono);
+    }
+    return c.mono;
   }
 
   Mix_Chunk* chunkFor(const SoundClip& clip) {
@@ -168,12 +383,11 @@ class MixerBackend : public AudioBackend {
     Clip& entry = clips_[&clip];
     entry.source = clip;
     entry.chunk = nullptr;
+    entry.mono = nullptr;
     if (!clip.file.empty()) {
       std::string path = (rt_.assetDir() / clip.file).string();
       entry.chunk = Mix_LoadWAV(path.c_str());
-      if (!entry.chunk)
-        Log::warning("sound \"" + clip.name + "\": cannot read " + path + " (" + Mix_GetError() +
-                     "); it stays silent");
+      if (!entry.chunk) warnOnce(clip, path, Mix_GetError());
     } else {
       std::vector<uint8_t> wav = toneWav(clip.frequency, clip.seconds, rate_);
       entry.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
@@ -184,10 +398,18 @@ class MixerBackend : public AudioBackend {
 
   Runtime& rt_;
   int rate_;
+  int channels_;
   float listener_ = 1;
+  bool hasListener_ = false;
+  Vec3 listenerPos_, listenerRight_{1, 0, 0};
   std::shared_ptr<void> alive_ = std::make_shared<char>(0);
   std::unordered_map<const SoundClip*, Clip> clips_;
   std::unordered_map<SoundSource*, Voice> voices_;
+  std::unordered_map<std::string, Mix_Music*> musics_;
+  std::unordered_set<std::string> warned_;
+  MusicVoice music_, pendingMusic_;
+  StreamMixer mixer_;
+  std::unordered_map<std::pair<const void*, int>, Loop, PairHash> loops_;
 };
 
 }  // namespace
@@ -207,7 +429,7 @@ std::unique_ptr<AudioBackend> createAudioBackend(Runtime& rt) {
   int rate = MIX_DEFAULT_FREQUENCY, channels = 2;
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);
-  return std::make_unique<MixerBackend>(rt, rate);
+  return std::make_unique<MixerBackend>(rt, rate, std::max(1, channels), format == AUDIO_S16SYS);
 }
 
 bool audioDeviceOpen(const AudioBackend* b) {

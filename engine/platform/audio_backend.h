@@ -1,6 +1,10 @@
 // Audio for windowed runs: an SDL2_mixer backend for SoundSource (WAV/OGG clips, or a generated
-// tone for a clip without a file), looping sources, pause and resume, and the runtime's listener
-// volume applied every frame. Without an audio device the game goes on silent.
+// tone for a clip without a file), looping sources, pause and resume, group volumes and the
+// runtime's listener volume applied every frame, distance fade and pan from the drawn camera.
+// Music-group sources play as the mixer's one music stream, fading out across a scene load and
+// the next tune fading in. Pitched loops (engine notes) are resampled by our own StreamMixer in
+// the mixer's post-mix hook, since SDL2_mixer has no pitch control. Without an audio device the
+// game goes on silent; an unreadable sound file is one warning and that sound stays silent.
 #pragma once
 
 #include <memory>

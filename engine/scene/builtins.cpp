@@ -1,9 +1,11 @@
 #include "engine/scene/builtins.h"
 
+#include "engine/audio/engine_sound.h"
 #include "engine/audio/sound_source.h"
 #include "engine/scene/components/animation.h"
 #include "engine/scene/components/camera.h"
 #include "engine/scene/components/renderer.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/widgets.h"
 
 namespace vorn {
@@ -33,8 +35,32 @@ void registerBuiltins(TypeRegistry& r) {
       .field("loop", &SoundSource::loop)
       .field("playOnAwake", &SoundSource::playOnAwake)
       .field("volume", &SoundSource::volume)
+      .field("group", &SoundSource::group)
+      .field("spatial", &SoundSource::spatial)
+      .field("nearDistance", &SoundSource::nearDistance)
+      .field("maxDistance", &SoundSource::maxDistance)
       .handler("play", &SoundSource::play)
       .handler("pause", &SoundSource::pause);
+  r.add<EngineSound>("EngineSound")
+      .field("vehicle", &EngineSound::vehicle)
+      .field("idle", &EngineSound::idle)
+      .field("low", &EngineSound::low)
+      .field("high", &EngineSound::high)
+      .field("idleRpm", &EngineSound::idleRpm)
+      .field("lowRpm", &EngineSound::lowRpm)
+      .field("highRpm", &EngineSound::highRpm)
+      .field("maxRpm", &EngineSound::maxRpm)
+      .field("topSpeed", &EngineSound::topSpeed)
+      .field("gears", &EngineSound::gears)
+      .field("volume", &EngineSound::volume);
+  r.add<Slider>("Slider")
+      .field("value", &Slider::value)
+      .field("step", &Slider::step)
+      .field("fill", &Slider::fill)
+      .field("fillWidth", &Slider::fillWidth)
+      .field("valueLabel", &Slider::valueLabel)
+      .handler("Increase", &Slider::Increase)
+      .handler("Decrease", &Slider::Decrease);
   r.add<Canvas>("Canvas")
       .field("referenceWidth", &Canvas::referenceWidth)
       .field("referenceHeight", &Canvas::referenceHeight)
