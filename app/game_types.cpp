@@ -23,6 +23,12 @@ void registerAllTypes(TypeRegistry& registry) {
   registerMenusTypes(registry);
 }
 
+void resetClassWideState() {
+  TypeRegistry registry;
+  registerAllTypes(registry);
+  registry.resetClassWide();
+}
+
 void registerSystems(Runtime& runtime) {
   runtime.addSystemFactory(physicsSystemFactory());
   installRewardDispatch();

@@ -6,6 +6,8 @@
 namespace vorn {
 
 void registerAllTypes(TypeRegistry& registry);
+// Every type's class-wide state back as at program start (the tests share one process).
+void resetClassWideState();
 // Per-scene systems (physics) and the wiring between game layers (the reward dispatch).
 void registerSystems(class Runtime& runtime);
 

@@ -11,6 +11,7 @@ namespace vorn {
 void registerGarageTypes(TypeRegistry& r) {
   using G = Garage_Vorn_Kx;
   r.add<G>("Garage_Vorn_Kx")
+      .classWide(&G::resetUnlistedClassWide)
       .field("Vehicle", &G::Vehicle)
       .field("VehiclePosition", &G::VehiclePosition)
       .field("VehiclePrice", &G::VehiclePrice)

@@ -33,6 +33,12 @@ class Garage_Vorn_Kx : public Component {
   // Clears the level's double-reward ticket; installed by the reward dispatch, which sits above
   // the level (the garage cannot see it).
   inline static std::function<void()> clearLevelTicket;
+  // The class-wide state kept besides the registered fields back as at start: the liveness
+  // handle and the private ticket item (the registry's reset calls it).
+  static void resetUnlistedClassWide() {
+    instance.reset();
+    ticketItem_ = 0;
+  }
 
   // Showroom.
   std::vector<SceneObject*> Vehicle;

@@ -16,6 +16,7 @@ void registerMenusTypes(TypeRegistry& r) {
 
   using M = MainMenu_Vorn_Kx;
   r.add<M>("MainMenu_Vorn_Kx")
+      .classWide([] { M::instance.reset(); })
       .field("SteeringControlBtn", &M::SteeringControlBtn)
       .field("Garage", &M::Garage)
       .field("ButtonControlBtn", &M::ButtonControlBtn)

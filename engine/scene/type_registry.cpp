@@ -67,4 +67,9 @@ void TypeRegistry::forEach(const std::function<void(const TypeInfo&)>& fn) const
   for (auto& [n, t] : types_) fn(*t);
 }
 
+void TypeRegistry::resetClassWide() const {
+  for (auto& [n, t] : types_)
+    for (auto& reset : t->classWideResets) reset();
+}
+
 }  // namespace vorn

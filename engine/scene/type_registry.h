@@ -78,6 +78,9 @@ struct TypeInfo {
   std::function<bool(const Component&)> isA;
   std::vector<FieldInfo> fields;
   std::vector<HandlerInfo> handlers;
+  // Puts the type's class-wide state back as at program start: every static field, and what
+  // the type keeps besides (see TypeBuilder::classWide).
+  std::vector<std::function<void()>> classWideResets;
 
   const FieldInfo* field(std::string_view n) const;
   const HandlerInfo* handler(std::string_view n) const;
@@ -157,6 +160,14 @@ class TypeBuilder {
     FieldInfo f = describe<F>(std::move(name));
     f.staticAddress = address;
     info_.fields.push_back(std::move(f));
+    // Class-wide fields start value-initialised (0, false, empty).
+    info_.classWideResets.push_back([address] { *address = F{}; });
+    return *this;
+  }
+  // Class-wide state the type keeps outside its static fields (a liveness handle, a private
+  // ticket): how to put it back as at program start. Installed wiring is not state.
+  TypeBuilder& classWide(std::function<void()> reset) {
+    info_.classWideResets.push_back(std::move(reset));
     return *this;
   }
   TypeBuilder& handler(std::string name, void (T::*fn)()) {
@@ -264,6 +275,9 @@ class TypeRegistry {
   // The most specific registered type of a live component.
   const TypeInfo* typeOf(const Component& c) const { return c.type(); }
   void forEach(const std::function<void(const TypeInfo&)>& fn) const;
+  // Every registered type's class-wide state back as at program start (between tests, which
+  // share one process).
+  void resetClassWide() const;
 
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;

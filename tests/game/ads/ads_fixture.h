@@ -47,7 +47,8 @@ class AdsFixture : public ::testing::Test {
   void TearDown() override {
     rt_.reset();
     sdk_.reset();
-    AdsManager::rewardDispatch = nullptr;
+    reg_.resetClassWide();
+    AdsManager::rewardDispatch = nullptr;  // installed by the test, not by the registry
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/game_session.h"
+#include "app/game_types.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/gameplay_vorn_kx.h"
@@ -47,18 +48,10 @@ std::string controllerScene();
 
 class GameplayTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetClassWide(); }
+  void SetUp() override { resetClassWideState(); }
   void TearDown() override {
     session_.reset();
-    resetClassWide();
-  }
-  static void resetClassWide() {
-    Levels_Vorn_Kx::LevelNo = 0;
-    Garage_Vorn_Kx::_index = 0;
-    GamePlay_Vorn_Kx::instance.reset();
-    GamePlay_Vorn_Kx::rewardAmounts = 0;
-    GamePlay_Vorn_Kx::check = 0;
-    GamePlay_Vorn_Kx::unLock2XReward = false;
+    resetClassWideState();
   }
 
   // Starts the gameplay scene for level `levelNo` and vehicle `vehicle` and runs its first

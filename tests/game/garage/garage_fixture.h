@@ -10,15 +10,16 @@
 
 #include "ads/ads_manager.h"
 #include "app/game_session.h"
+#include "app/game_types.h"
 #include "engine/adsdk/adsdk.h"
 #include "engine/core/log.h"
 #include "engine/scene/components/renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
-#include "support/temp_dir.h"
 #include "engine/ui/widgets.h"
 #include "gameplay/gameplay_vorn_kx.h"
 #include "garage/garage_vorn_kx.h"
+#include "support/temp_dir.h"
 
 namespace vorn::testing {
 
@@ -55,22 +56,10 @@ inline std::string text(const TextLabel* l) {
 
 class GarageTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetClassWide(); }
+  void SetUp() override { resetClassWideState(); }
   void TearDown() override {
     session_.reset();
-    resetClassWide();
-  }
-  static void resetClassWide() {
-    using G = Garage_Vorn_Kx;
-    G::_index = 0;
-    G::instance.reset();
-    G::rewardAmount = 0;
-    G::unLockTruck = G::unlockTruckTexture = G::unlockFlagTexture = G::unlockRimTexture =
-        G::unlockHorn = false;
-    GamePlay_Vorn_Kx::instance.reset();
-    GamePlay_Vorn_Kx::rewardAmounts = 0;
-    GamePlay_Vorn_Kx::check = 0;
-    GamePlay_Vorn_Kx::unLock2XReward = false;
+    resetClassWideState();
   }
 
   // A new session on this test's data directory (a relaunch when called again).

@@ -475,7 +475,7 @@ TEST_F(GarageTest, EveryDispatchStepRunsOnItsOwnFlag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetClassWide();
+    resetClassWideState();
     G& g = openGarage();
     g.Right();
     g.HornLock(1);

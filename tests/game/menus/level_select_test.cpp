@@ -12,9 +12,6 @@ namespace {
 
 class LevelSelectTest : public MenuTest {
  protected:
-  void SetUp() override { Levels_Vorn_Kx::LevelNo = 0; }
-  void TearDown() override { Levels_Vorn_Kx::LevelNo = 0; }
-
   // Opens the hub with `levelKeys` stored and shows the level select, which starts it.
   Levels_Vorn_Kx& showLevelSelect(const std::map<std::string, int>& levelKeys,
                                   adsdk::FillMode fill = adsdk::FillMode::Fill) {

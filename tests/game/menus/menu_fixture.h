@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "app/game_types.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
-#include "support/temp_dir.h"
 #include "engine/ui/widgets.h"
+#include "support/temp_dir.h"
 
 namespace vorn::testing {
 
@@ -39,6 +40,12 @@ class StubGameplayAssets {
 
 class MenuTest : public ::testing::Test {
  public:
+  void SetUp() override { resetClassWideState(); }
+  void TearDown() override {
+    session_.reset();
+    resetClassWideState();
+  }
+
   // A new session on this test's data directory (a relaunch when called again).
   GameSession& open(adsdk::FillMode fill = adsdk::FillMode::Fill) {
     session_.reset();
