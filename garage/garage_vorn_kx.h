@@ -2,6 +2,7 @@
 // horn shops, and the garage half of the rewarded unlocks. One class, split over files by concern.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ class Garage_Vorn_Kx : public Component {
   inline static bool unlockFlagTexture = false;
   inline static bool unlockRimTexture = false;
   inline static bool unlockHorn = false;
+  // The rewarded-ad show the ticket was issued with (0: no ad was shown for it). An earned reward
+  // redeems the ticket only when it comes from that show.
+  inline static uint64_t rewardShow = 0;
   // Clears the level's double-reward ticket; installed by the reward dispatch, which sits above
   // the level (the garage cannot see it).
   inline static std::function<void()> clearLevelTicket;

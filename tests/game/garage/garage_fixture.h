@@ -15,10 +15,10 @@
 #include "engine/scene/components/renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
-#include "support/temp_dir.h"
 #include "engine/ui/widgets.h"
 #include "gameplay/gameplay_vorn_kx.h"
 #include "garage/garage_vorn_kx.h"
+#include "support/temp_dir.h"
 
 namespace vorn::testing {
 
@@ -67,10 +67,12 @@ class GarageTest : public ::testing::Test {
     G::rewardAmount = 0;
     G::unLockTruck = G::unlockTruckTexture = G::unlockFlagTexture = G::unlockRimTexture =
         G::unlockHorn = false;
+    G::rewardShow = 0;
     GamePlay_Vorn_Kx::instance.reset();
     GamePlay_Vorn_Kx::rewardAmounts = 0;
     GamePlay_Vorn_Kx::check = 0;
     GamePlay_Vorn_Kx::unLock2XReward = false;
+    GamePlay_Vorn_Kx::rewardShow = 0;
   }
 
   // A new session on this test's data directory (a relaunch when called again).
