@@ -359,8 +359,9 @@ def shop_controls(prefix, buy_name, buy_call, ad_name, ad_code, price_name="Pric
     ]
 
 def close_btn(calls, panel):
-    return button("CloseBtn", rect([1, 1, 1, 1], [1, 1], [-20, -14], [64, 56]), [0.7, 0.2, 0.2],
-                  calls + [set_active(path(panel), False)], "X", font=30)
+    # Tagged "Escape": with the sheet open, the back key closes it.
+    return dict(button("CloseBtn", rect([1, 1, 1, 1], [1, 1], [-20, -14], [64, 56]), [0.7, 0.2, 0.2],
+                       calls + [set_active(path(panel), False)], "X", font=30), tag="Escape")
 
 body_panels = []
 for k in range(1, 5):
@@ -428,7 +429,9 @@ def message(name, text):
         "components": [rect([0, 0, 1, 1], None, None, [0, 0]), {"type": "Image", "color": [0, 0, 0, 0.55]}],
         "children": [image("Box", rect(size=[560, 300]), [0.12, 0.13, 0.15], children=[
             label("Message", text, r=rect(None, None, [0, 50], [520, 80]), font=38),
-            button("Ok", rect(None, None, [0, -80], [180, 70]), GREEN, [call("Garage_Vorn_Kx.Ok")], "Ok", font=32),
+            # The back key dismisses the message as Ok does.
+            dict(button("Ok", rect(None, None, [0, -80], [180, 70]), GREEN, [call("Garage_Vorn_Kx.Ok")], "Ok", font=32),
+                 tag="Escape"),
         ])],
     }
 

@@ -450,7 +450,7 @@ def hud_file():
         "name": "Hud",
         "children": [
             {"name": "LevelNumber", "children": level_numbers},
-            # Escape (the back key) presses the button tagged "Escape": here, pause.
+            # The back key presses the button tagged "Escape" of the top-most layer: here, pause.
             dict(button("PauseButton", "II", (0, 320), [call("pause")], size=(90, 60)), tag="Escape"),
             button("TiltButton", "Tilt", (560, 0), [call("Tilt")], size=(120, 60)),
             pedal("Left", "left", "<", [0, 0, 0, 0], [30, 30]),
@@ -464,7 +464,9 @@ def hud_file():
         "children": [
             panel("Pause", "PAUSED", [
                 # Resume leaves the panel up; the button takes it down itself.
-                button("ResumeButton", "Resume", (0, 80), [call("Resume"), {"setActive": "Canvas/Panels/Pause", "value": False}]),
+                # The back key resumes, as on a phone.
+                dict(button("ResumeButton", "Resume", (0, 80), [call("Resume"), {"setActive": "Canvas/Panels/Pause", "value": False}]),
+                     tag="Escape"),
                 button("RestartButton", "Restart", (0, -10), leave("Restart")),
                 button("HomeButton", "Home", (0, -100), leave("Home")),
                 button("FailButton", "Give up", (0, -190), [{"setActive": "Canvas/Panels/Pause", "value": False}, call("fail")]),
