@@ -400,11 +400,11 @@ def label(name, text, anchor, size, offset=(0, 0), font=28, color=None, pivot=(0
     return {"name": name, "components": comps}
 
 
-def button(name, text, offset, actions, size=(300, 70), color=(0.2, 0.45, 0.8)):
+def button(name, text, offset, actions, size=(300, 70), color=(0.2, 0.45, 0.8), anchor=(0.5, 0.5, 0.5, 0.5)):
     return {
         "name": name,
         "components": [
-            rect((0.5, 0.5, 0.5, 0.5), size, offset),
+            rect(anchor, size, offset),
             {"type": "Image", "color": list(color)},
             {"type": "Button", "onClick": actions},
         ],
@@ -451,7 +451,9 @@ def hud_file():
         "children": [
             {"name": "LevelNumber", "children": level_numbers},
             # The back key presses the button tagged "Escape" of the top-most layer: here, pause.
-            dict(button("PauseButton", "II", (0, 320), [call("pause")], size=(90, 60)), tag="Escape"),
+            # Held to the top edge, so that on a taller screen it keeps clear of the level's text.
+            dict(button("PauseButton", "II", (0, -40), [call("pause")], size=(90, 60),
+                        anchor=(0.5, 1, 0.5, 1)), tag="Escape"),
             button("TiltButton", "Tilt", (560, 0), [call("Tilt")], size=(120, 60)),
             pedal("Left", "left", "<", [0, 0, 0, 0], [30, 30]),
             pedal("Right", "right", ">", [0, 0, 0, 0], [200, 30]),
@@ -478,8 +480,9 @@ def hud_file():
                 label("Total", "0", (0.5, 0.5, 0.5, 0.5), (200, 50), (120, 90), color=[1, 0.85, 0.2]),
                 button("DoubleButton", "Watch ad: +1000", (0, 10), [call("Reward2X", 14)], size=(380, 70), color=(0.85, 0.55, 0.1)),
                 button("NextButton", "Next", (0, -80), leave("Next")),
-                button("RestartButton", "Restart", (-320, -170), leave("Restart")),
-                button("HomeButton", "Home", (320, -170), leave("Home")),
+                # Clear of the 300x250 rectangle banner the panel shows at the bottom left.
+                button("RestartButton", "Restart", (-165, -170), leave("Restart")),
+                button("HomeButton", "Home", (165, -170), leave("Home")),
             ]),
             panel("Fail", "LEVEL FAILED", [
                 button("RestartButton", "Restart", (0, 20), leave("Restart")),

@@ -44,8 +44,11 @@ class ScreenStateTest : public ::testing::Test {
     o.ads.latency = 0;
     o.ads.fill = adsdk::FillMode::Fill;
     session_ = std::make_unique<GameSession>(o);
+    prepareStore(session_->store());
     return *session_;
   }
+  // Runs on each fresh store before its first scene starts.
+  virtual void prepareStore(PrefStore&) {}
   void start(const std::string& scene) {
     ASSERT_TRUE(session_->start(scene)) << session_->fatalError();
     settle();
