@@ -66,6 +66,16 @@ TEST_F(BackKeyTest, EscapeActsOnTheTopMostScreenOnly) {
          EXPECT_FALSE(t.visible("GarageScreen/Canvas/BodyPanel1"));
          EXPECT_TRUE(t.visible("GarageScreen"));
        }},
+      {"garage rim shop",
+       [](BackKeyTest& t) {
+         EXPECT_FALSE(t.visible("GarageScreen/Canvas/RimPanel1"));
+         EXPECT_TRUE(t.visible("GarageScreen"));
+       }},
+      {"garage horn shop",
+       [](BackKeyTest& t) {
+         EXPECT_FALSE(t.visible("GarageScreen/Canvas/HornPanel"));
+         EXPECT_TRUE(t.visible("GarageScreen"));
+       }},
       {"garage not enough coins",
        [](BackKeyTest& t) {
          EXPECT_FALSE(t.visible("GarageScreen/Canvas/NotEnoughCoins"));

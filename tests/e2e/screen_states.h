@@ -162,6 +162,17 @@ class ScreenStateTest : public ::testing::Test {
            t.show("GarageScreen/Canvas/BodyPanel1");  // its entry button shows once selected
            t.settle();
          }},
+        {"garage rim shop",
+         [](ScreenStateTest& t) {
+           t.hub("GarageScreen");
+           t.show("GarageScreen/Canvas/RimPanel1");
+           t.settle();
+         }},
+        {"garage horn shop",
+         [](ScreenStateTest& t) {
+           t.hub("GarageScreen");
+           t.click("GarageScreen/Canvas/HornBtn");
+         }},
         {"garage not enough coins",
          [](ScreenStateTest& t) {
            t.hub("GarageScreen");
