@@ -93,7 +93,7 @@ void AdsManager::showAdmobInterstitial() {
 // Rewarded interstitial.
 
 void AdsManager::loadAdmobRewardedInterstitial() {
-  rewardedLoadInFlight_ = true;
+  ++rewardedLoadsInFlight_;
   ++rewardedLoads_;
   adsdk::AdRequest request;
   adsdk::RewardedInterstitialAd::load(
@@ -106,7 +106,7 @@ void AdsManager::loadAdmobRewardedInterstitial() {
 
 void AdsManager::adLoadCallback(std::shared_ptr<adsdk::RewardedInterstitialAd> ad,
                                 std::optional<adsdk::AdError> error) {
-  rewardedLoadInFlight_ = false;
+  rewardedLoadsInFlight_ = std::max(0, rewardedLoadsInFlight_ - 1);
   if (error || !ad) {
     retryRewardedInterstitialLater();
     return;
@@ -134,7 +134,8 @@ void AdsManager::retryRewardedInterstitialLater() {
   const int turn = ++rewardedRetryTurn_;
   invoke(
       [this, turn] {
-        if (turn == rewardedRetryTurn_ && !rewardedLoadInFlight_) loadAdmobRewardedInterstitial();
+        if (turn == rewardedRetryTurn_ && rewardedLoadsInFlight_ == 0)
+          loadAdmobRewardedInterstitial();
       },
       rewardedRetryDelay_);
 }
@@ -156,7 +157,7 @@ void AdsManager::ShowAdmobRewardedInterstitial() {
 uint64_t AdsManager::showRewardedInterstitial() {
   if (!rewardedInterstitialAD) {
     // Nothing to show: ask for one now rather than wait for a retry, unless one is on its way.
-    if (!rewardedLoadInFlight_) loadAdmobRewardedInterstitial();
+    if (rewardedLoadsInFlight_ == 0) loadAdmobRewardedInterstitial();
     return 0;
   }
   const uint64_t show = ++rewardedShows_;

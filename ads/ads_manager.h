@@ -136,9 +136,11 @@ class AdsManager : public Component {
 
   MainThreadQueue* queue_ = nullptr;
   int rewardsReceived_ = 0;
-  uint64_t rewardedShows_ = 0;
+  // Counted over the whole run, not per service object: a ticket bound to a show never meets
+  // another show of the same number.
+  inline static uint64_t rewardedShows_ = 0;
   int rewardedLoads_ = 0;
-  bool rewardedLoadInFlight_ = false;
+  int rewardedLoadsInFlight_ = 0;
   double rewardedRetryDelay_ = 0;  // 0 until a load fails; back to 0 once one succeeds
   int rewardedRetryTurn_ = 0;      // a scheduled retry runs only if no later one replaced it
 };
