@@ -1,5 +1,7 @@
 #include "ads/ads_manager.h"
 
+#include <algorithm>
+
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 
@@ -9,7 +11,7 @@ using adsdk::AdPosition;
 using adsdk::AdSize;
 
 Handle<AdsManager> AdsManager::instance;
-std::function<void()> AdsManager::rewardDispatch;
+std::function<void(uint64_t)> AdsManager::rewardDispatch;
 
 void AdsManager::Poster::operator()(std::function<void(AdsManager&)> fn) const {
   if (!queue) return;
@@ -91,6 +93,8 @@ void AdsManager::showAdmobInterstitial() {
 // Rewarded interstitial.
 
 void AdsManager::loadAdmobRewardedInterstitial() {
+  ++rewardedLoadsInFlight_;
+  ++rewardedLoads_;
   adsdk::AdRequest request;
   adsdk::RewardedInterstitialAd::load(
       fullScreenId(adsdk::testRewardedInterstitialAdUnitId, admobRewardedInterstitialID), request,
@@ -102,7 +106,13 @@ void AdsManager::loadAdmobRewardedInterstitial() {
 
 void AdsManager::adLoadCallback(std::shared_ptr<adsdk::RewardedInterstitialAd> ad,
                                 std::optional<adsdk::AdError> error) {
-  if (error || !ad) return;  // no retry: the next request comes from a dismissal or a caller
+  rewardedLoadsInFlight_ = std::max(0, rewardedLoadsInFlight_ - 1);
+  if (error || !ad) {
+    retryRewardedInterstitialLater();
+    return;
+  }
+  rewardedRetryDelay_ = 0;
+  ++rewardedRetryTurn_;  // a retry still waiting has nothing left to do
   rewardedInterstitialAD = ad;
   ad->paid().subscribe([post = poster()](const adsdk::AdValue&) {
     post([](AdsManager& m) { m.RewardedInterstitialAD_OnPaidEvent(); });
@@ -113,6 +123,21 @@ void AdsManager::adLoadCallback(std::shared_ptr<adsdk::RewardedInterstitialAd> a
   ad->failedToPresent().subscribe([post = poster()](const adsdk::AdError&) {
     post([](AdsManager& m) { m.RewardedInterstitialAD_OnAdFailedToPresentFullScreenContent(); });
   });
+}
+
+// Without this every coin pack, unlock and double-reward button would stay dead for the rest of
+// the run after one failed load. The wait is in game time, like the first loads.
+void AdsManager::retryRewardedInterstitialLater() {
+  rewardedRetryDelay_ = rewardedRetryDelay_ <= 0
+                            ? kRewardedRetryFirst
+                            : std::min(rewardedRetryDelay_ * 2, kRewardedRetryLongest);
+  const int turn = ++rewardedRetryTurn_;
+  invoke(
+      [this, turn] {
+        if (turn == rewardedRetryTurn_ && rewardedLoadsInFlight_ == 0)
+          loadAdmobRewardedInterstitial();
+      },
+      rewardedRetryDelay_);
 }
 
 void AdsManager::RewardedInterstitialAD_OnPaidEvent() {}
@@ -126,25 +151,35 @@ void AdsManager::RewardedInterstitialAD_OnAdFailedToPresentFullScreenContent() {
 }
 
 void AdsManager::ShowAdmobRewardedInterstitial() {
-  if (!rewardedInterstitialAD) return;
+  showRewardedInterstitial();
+}
+
+uint64_t AdsManager::showRewardedInterstitial() {
+  if (!rewardedInterstitialAD) {
+    // Nothing to show: ask for one now rather than wait for a retry, unless one is on its way.
+    if (rewardedLoadsInFlight_ == 0) loadAdmobRewardedInterstitial();
+    return 0;
+  }
+  const uint64_t show = ++rewardedShows_;
   // One grant per shown ad, however often the SDK repeats its reward callback.
   auto granted = std::make_shared<bool>(false);
-  rewardedInterstitialAD->show([post = poster(), granted](const adsdk::Reward& reward) {
-    post([granted, reward](AdsManager& m) {
+  rewardedInterstitialAD->show([post = poster(), granted, show](const adsdk::Reward& reward) {
+    post([granted, reward, show](AdsManager& m) {
       if (*granted) return;
       *granted = true;
-      m.userEarnedRewardCallback(reward);
+      m.userEarnedRewardCallback(reward, show);
     });
   });
+  return show;
 }
 
 bool AdsManager::checkIfAdmobRewardedInterstitialIsLoaded() {
   return rewardedInterstitialAD != nullptr;
 }
 
-void AdsManager::userEarnedRewardCallback(const adsdk::Reward&) {
+void AdsManager::userEarnedRewardCallback(const adsdk::Reward&, uint64_t show) {
   ++rewardsReceived_;
-  if (rewardDispatch) rewardDispatch();
+  if (rewardDispatch) rewardDispatch(show);
 }
 
 // Rewarded (video) ad: prepared, never granted.

@@ -4,6 +4,7 @@
 // loop, so the game only ever sees ad events on its own thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,8 +23,18 @@ class AdsManager : public Component {
   using Banner = std::shared_ptr<adsdk::BannerView>;
 
   static Handle<AdsManager> instance;
-  // The reward dispatch run by userEarnedRewardCallback (the garage and level rewards fill it).
-  static std::function<void()> rewardDispatch;
+  // The liveness handle and the run's show count back as at start (the registry's reset).
+  static void resetUnlistedClassWide() {
+    instance.reset();
+    rewardedShows_ = 0;
+  }
+  // The reward dispatch run by userEarnedRewardCallback (the garage and level rewards fill it),
+  // told which show the reward was earned on.
+  static std::function<void(uint64_t show)> rewardDispatch;
+
+  // Seconds of game time from a failed rewarded-interstitial load to the next try: the first
+  // wait, doubled after each further failure up to the longest.
+  static constexpr double kRewardedRetryFirst = 5, kRewardedRetryLongest = 60;
 
   Banner bannerViewTop, bannerViewBottom, bannerViewTopLeft, bannerViewTopRight,
       bannerViewBottomLeft, bannerViewBottomRight, bannerViewCenter;
@@ -45,6 +56,9 @@ class AdsManager : public Component {
   // Full-screen formats.
   void showAdmobInterstitial();
   void ShowAdmobRewardedInterstitial();
+  // The same, for a caller that binds a reward ticket to the show: the show's number (counted
+  // from 1 over the run of this service), or 0 when no ad was there to show.
+  uint64_t showRewardedInterstitial();
   bool checkIfAdmobRewardedInterstitialIsLoaded();
   void ShowAdmobRewardedVideoAd();
   bool CheckIfAdmobRewardedVideoIsReady();
@@ -103,10 +117,12 @@ class AdsManager : public Component {
   void RewardedInterstitialAD_OnAdFailedToPresentFullScreenContent();
   void RewardedInterstitialAD_OnAdDidDismissFullScreenContent();
   void RewardedInterstitialAD_OnPaidEvent();
-  void userEarnedRewardCallback(const adsdk::Reward& reward);
+  void userEarnedRewardCallback(const adsdk::Reward& reward, uint64_t show);
 
   // Rewards that reached the frame loop (at most one per shown ad).
   int rewardsReceived() const { return rewardsReceived_; }
+  // Rewarded-interstitial loads asked of the SDK so far.
+  int rewardedInterstitialLoadsStarted() const { return rewardedLoads_; }
 
  private:
   // Hands an SDK answer (on the SDK's worker) to the frame thread, where it runs at the next
@@ -121,9 +137,17 @@ class AdsManager : public Component {
   Banner* bannerField(adsdk::AdPosition position);
   void replaceBanner(Banner& field, adsdk::AdSize size, adsdk::AdPosition position);
   std::string fullScreenId(std::string_view testId, const std::string& configured) const;
+  void retryRewardedInterstitialLater();
 
   MainThreadQueue* queue_ = nullptr;
   int rewardsReceived_ = 0;
+  // Counted over the whole run, not per service object: a ticket bound to a show never meets
+  // another show of the same number.
+  inline static uint64_t rewardedShows_ = 0;
+  int rewardedLoads_ = 0;
+  int rewardedLoadsInFlight_ = 0;
+  double rewardedRetryDelay_ = 0;  // 0 until a load fails; back to 0 once one succeeds
+  int rewardedRetryTurn_ = 0;      // a scheduled retry runs only if no later one replaced it
 };
 
 void registerAdsTypes(TypeRegistry& registry);

@@ -6,7 +6,7 @@ namespace vorn {
 void registerAdsTypes(TypeRegistry& r) {
   using A = AdsManager;
   auto t = r.add<A>("AdsManager");
-  t.classWide([] { A::instance.reset(); });
+  t.classWide(&A::resetUnlistedClassWide);
   t.field("admobBannerIds", &A::admobBannerIds)
       .field("admobRewardedInterstitialID", &A::admobRewardedInterstitialID)
       .field("admobInterstitialID", &A::admobInterstitialID)

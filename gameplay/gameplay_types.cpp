@@ -14,7 +14,10 @@ namespace vorn {
 void registerGameplayTypes(TypeRegistry& r) {
   using G = GamePlay_Vorn_Kx;
   r.add<G>("GamePlay_Vorn_Kx")
-      .classWide([] { G::instance.reset(); })
+      .classWide([] {
+        G::instance.reset();
+        G::rewardShow = 0;
+      })
       .field("Players", &G::Players)
       .field("Levels", &G::Levels)
       .field("Level_No_Text", &G::Level_No_Text)

@@ -2,6 +2,7 @@
 // serves pause, resume, fail, next, restart and home, and runs the completion and leave sequences.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,8 @@ class GamePlay_Vorn_Kx : public Component {
   inline static int rewardAmounts = 0;
   inline static int check = 0;
   inline static bool unLock2XReward = false;
+  // The rewarded-ad show the double-reward ticket was issued with (0: none was shown).
+  inline static uint64_t rewardShow = 0;
 
   static constexpr int kLevelCount = 10;
   static constexpr int kFinishReward = 500;

@@ -16,7 +16,8 @@ void GamePlay_Vorn_Kx::Reward2X(int Reward) {
   if (Reward != kDoubleRewardButton) return;
   // A garage ticket left by an ad closed early must not ride on this ad's reward.
   Garage_Vorn_Kx::clearRewardTickets();
-  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowAdmobRewardedInterstitial();
+  AdsManager* ads = AdsManager::instance.get();
+  rewardShow = ads ? ads->showRewardedInterstitial() : 0;
   unLock2XReward = true;
   rewardAmounts = kDoubleRewardCoins;
   check = kDoubleRewardTicket;

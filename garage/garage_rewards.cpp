@@ -28,6 +28,7 @@ void Garage_Vorn_Kx::clearRewardTickets() {
   unlockFlagTexture = false;
   unlockRimTexture = false;
   unlockHorn = false;
+  rewardShow = 0;
   if (clearLevelTicket) clearLevelTicket();
 }
 
@@ -74,7 +75,8 @@ void Garage_Vorn_Kx::RewardedInterstitialAd(int Reward) {
   }
   // A ticket left by an ad closed before its reward must not ride on this ad's reward.
   clearRewardTickets();
-  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowAdmobRewardedInterstitial();
+  AdsManager* ads = AdsManager::instance.get();
+  rewardShow = ads ? ads->showRewardedInterstitial() : 0;
   if (t.flag) *t.flag = true;
   rewardAmount = t.amount;
   ticketItem_ = t.item;

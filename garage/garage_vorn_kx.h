@@ -2,6 +2,7 @@
 // horn shops, and the garage half of the rewarded unlocks. One class, split over files by concern.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -30,13 +31,17 @@ class Garage_Vorn_Kx : public Component {
   inline static bool unlockFlagTexture = false;
   inline static bool unlockRimTexture = false;
   inline static bool unlockHorn = false;
+  // The rewarded-ad show the ticket was issued with (0: no ad was shown for it). An earned reward
+  // redeems the ticket only when it comes from that show.
+  inline static uint64_t rewardShow = 0;
   // Clears the level's double-reward ticket; installed by the reward dispatch, which sits above
   // the level (the garage cannot see it).
   inline static std::function<void()> clearLevelTicket;
   // The class-wide state kept besides the registered fields back as at start: the liveness
-  // handle and the private ticket item (the registry's reset calls it).
+  // handle, the ticket's show and the private ticket item (the registry's reset calls it).
   static void resetUnlistedClassWide() {
     instance.reset();
+    rewardShow = 0;
     ticketItem_ = 0;
   }
 

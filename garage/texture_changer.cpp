@@ -34,9 +34,10 @@ void TextureChanger::ApplyTexture() {
 
 void TextureChanger::ChangeTexture() {
   if (textures.empty()) return;  // no entry to step to, and no remainder by 0
-  // In 64 bits: a stored index from an edited save may be the largest int.
-  const long long next =
-      (static_cast<long long>(currentTextureIndex) + 1) % static_cast<long long>(textures.size());
+  // In 64 bits: a stored index from an edited save may be the largest int. The remainder is
+  // taken so that it is never negative, so a negative stored index steps into the list too.
+  const long long n = static_cast<long long>(textures.size());
+  const long long next = ((static_cast<long long>(currentTextureIndex) + 1) % n + n) % n;
   currentTextureIndex = static_cast<int>(next);
   ApplyTexture();
 }

@@ -75,6 +75,7 @@ void registerMenusTypes(TypeRegistry& r) {
       .field("inputtext", &P::inputtext)
       .field("loadname", &P::loadname)
       .field("editloadname", &P::editloadname)
+      .field("AvatarHighlights", &P::AvatarHighlights)
       .field("image", &P::image)
       .field("gender", &P::gender)
       .field("Name", &P::Name)

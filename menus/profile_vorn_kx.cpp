@@ -49,6 +49,8 @@ void Profile_Vorn_Kx::imgselect() {
 }
 
 void Profile_Vorn_Kx::showPicture(size_t index) {
+  for (size_t i = 0; i < AvatarHighlights.size(); ++i)
+    if (SceneObject* h = AvatarHighlights[i]) h->setActive(i == index);
   if (!Main || index >= Main->Profile_Pics.size()) {
     Log::warning("Profile_Vorn_Kx: no avatar picture " + std::to_string(index) +
                  " in Main.Profile_Pics");

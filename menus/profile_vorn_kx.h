@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/component.h"
 
@@ -24,6 +25,9 @@ class Profile_Vorn_Kx : public Component {
   TextLabel* inputtext = nullptr;  // the name entry's text
   TextLabel* loadname = nullptr;
   TextLabel* editloadname = nullptr;
+  // The mark on each of the profile's own avatar buttons, in the order of Main.Profile_Pics; the
+  // stored avatar's mark is shown, so the pick is still marked when the profile opens again.
+  std::vector<SceneObject*> AvatarHighlights;
   // Picks made on this visit of the hub; nothing clears them before the scene goes.
   bool image = false;
   bool gender = false;

@@ -80,10 +80,11 @@ def rect(anchor=None, pivot=None, offset=None, size=None):
     if size is not None: r["size"] = size
     return r
 
-def label(name, text, size=None, font=26, color=None, r=None, align=None, active=None):
+def label(name, text, size=None, font=26, color=None, r=None, align=None, active=None, overflow=None):
     c = {"type": "TextLabel", "text": text, "fontSize": font}
     if color: c["color"] = color
     if align: c["align"] = align
+    if overflow: c["overflow"] = overflow
     o = {"name": name}
     if active is not None: o["active"] = active
     o["components"] = ([r] if r else ([rect(size=size)] if size else [])) + [c]
@@ -274,7 +275,8 @@ hud = [
         label("Title", "Garage", size=[500, 60], font=40),
         # The balance: the main menu's coin refresh keeps it current (one of its five labels).
         image("CoinIcon", rect([1, 0.5, 1, 0.5], None, [-260, 0], [44, 44]), [1, 0.8, 0.15]),
-        label("Coins", "0", font=34, color=[1, 0.9, 0.4], align="left",
+        # A balance of many digits shrinks to stay in its box.
+        label("Coins", "0", font=34, color=[1, 0.9, 0.4], align="left", overflow="shrink",
               r=rect([1, 0.5, 1, 0.5], [0, 0.5], [-230, 0], [200, 50])),
     ]),
     button("LeftBtn", rect([0.5, 0.5, 0.5, 0.5], None, [-350, 40], [90, 120]), GREY,
@@ -359,8 +361,9 @@ def shop_controls(prefix, buy_name, buy_call, ad_name, ad_code, price_name="Pric
     ]
 
 def close_btn(calls, panel):
-    return button("CloseBtn", rect([1, 1, 1, 1], [1, 1], [-20, -14], [64, 56]), [0.7, 0.2, 0.2],
-                  calls + [set_active(path(panel), False)], "X", font=30)
+    # Tagged "Escape": with the sheet open, the back key closes it.
+    return dict(button("CloseBtn", rect([1, 1, 1, 1], [1, 1], [-20, -14], [64, 56]), [0.7, 0.2, 0.2],
+                       calls + [set_active(path(panel), False)], "X", font=30), tag="Escape")
 
 body_panels = []
 for k in range(1, 5):
@@ -428,7 +431,9 @@ def message(name, text):
         "components": [rect([0, 0, 1, 1], None, None, [0, 0]), {"type": "Image", "color": [0, 0, 0, 0.55]}],
         "children": [image("Box", rect(size=[560, 300]), [0.12, 0.13, 0.15], children=[
             label("Message", text, r=rect(None, None, [0, 50], [520, 80]), font=38),
-            button("Ok", rect(None, None, [0, -80], [180, 70]), GREEN, [call("Garage_Vorn_Kx.Ok")], "Ok", font=32),
+            # The back key dismisses the message as Ok does.
+            dict(button("Ok", rect(None, None, [0, -80], [180, 70]), GREEN, [call("Garage_Vorn_Kx.Ok")], "Ok", font=32),
+                 tag="Escape"),
         ])],
     }
 

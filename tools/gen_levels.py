@@ -400,11 +400,11 @@ def label(name, text, anchor, size, offset=(0, 0), font=28, color=None, pivot=(0
     return {"name": name, "components": comps}
 
 
-def button(name, text, offset, actions, size=(300, 70), color=(0.2, 0.45, 0.8)):
+def button(name, text, offset, actions, size=(300, 70), color=(0.2, 0.45, 0.8), anchor=(0.5, 0.5, 0.5, 0.5)):
     return {
         "name": name,
         "components": [
-            rect((0.5, 0.5, 0.5, 0.5), size, offset),
+            rect(anchor, size, offset),
             {"type": "Image", "color": list(color)},
             {"type": "Button", "onClick": actions},
         ],
@@ -450,8 +450,10 @@ def hud_file():
         "name": "Hud",
         "children": [
             {"name": "LevelNumber", "children": level_numbers},
-            # Escape (the back key) presses the button tagged "Escape": here, pause.
-            dict(button("PauseButton", "II", (0, 320), [call("pause")], size=(90, 60)), tag="Escape"),
+            # The back key presses the button tagged "Escape" of the top-most layer: here, pause.
+            # Held to the top edge, so that on a taller screen it keeps clear of the level's text.
+            dict(button("PauseButton", "II", (0, -40), [call("pause")], size=(90, 60),
+                        anchor=(0.5, 1, 0.5, 1)), tag="Escape"),
             button("TiltButton", "Tilt", (560, 0), [call("Tilt")], size=(120, 60)),
             pedal("Left", "left", "<", [0, 0, 0, 0], [30, 30]),
             pedal("Right", "right", ">", [0, 0, 0, 0], [200, 30]),
@@ -464,7 +466,9 @@ def hud_file():
         "children": [
             panel("Pause", "PAUSED", [
                 # Resume leaves the panel up; the button takes it down itself.
-                button("ResumeButton", "Resume", (0, 80), [call("Resume"), {"setActive": "Canvas/Panels/Pause", "value": False}]),
+                # The back key resumes, as on a phone.
+                dict(button("ResumeButton", "Resume", (0, 80), [call("Resume"), {"setActive": "Canvas/Panels/Pause", "value": False}]),
+                     tag="Escape"),
                 button("RestartButton", "Restart", (0, -10), leave("Restart")),
                 button("HomeButton", "Home", (0, -100), leave("Home")),
                 button("FailButton", "Give up", (0, -190), [{"setActive": "Canvas/Panels/Pause", "value": False}, call("fail")]),
@@ -476,8 +480,9 @@ def hud_file():
                 label("Total", "0", (0.5, 0.5, 0.5, 0.5), (200, 50), (120, 90), color=[1, 0.85, 0.2]),
                 button("DoubleButton", "Watch ad: +1000", (0, 10), [call("Reward2X", 14)], size=(380, 70), color=(0.85, 0.55, 0.1)),
                 button("NextButton", "Next", (0, -80), leave("Next")),
-                button("RestartButton", "Restart", (-320, -170), leave("Restart")),
-                button("HomeButton", "Home", (320, -170), leave("Home")),
+                # Clear of the 300x250 rectangle banner the panel shows at the bottom left.
+                button("RestartButton", "Restart", (-165, -170), leave("Restart")),
+                button("HomeButton", "Home", (165, -170), leave("Home")),
             ]),
             panel("Fail", "LEVEL FAILED", [
                 button("RestartButton", "Restart", (0, 20), leave("Restart")),

@@ -22,9 +22,10 @@ using Level = GamePlay_Vorn_Kx;
 constexpr int kDoubleReward = 2;  // Level::check for a double-reward ticket
 
 // The level's double reward. True when coins were credited.
-bool grantDoubleReward() {
-  if (!Level::unLock2XReward) return false;
+bool grantDoubleReward(uint64_t show) {
+  if (!Level::unLock2XReward || Level::rewardShow != show) return false;
   Level::unLock2XReward = false;
+  Level::rewardShow = 0;
   if (Level::check != kDoubleReward) return false;
   Log::info("LLLL");
   PrefStore& store = prefs();
@@ -65,7 +66,7 @@ bool grantGarage(bool& flag, int first, std::span<const SecondHalf> members) {
 
 }  // namespace
 
-void dispatchEarnedReward() {
+void dispatchEarnedReward(uint64_t show) {
   static constexpr SecondHalf truck[] = {&Garage::UnlockTruckReward};
   static constexpr SecondHalf flag[] = {&Garage::UnlockFlagTextureReward};
   static constexpr SecondHalf rims[] = {
@@ -76,8 +77,14 @@ void dispatchEarnedReward() {
       &Garage::UnlockTruckTexture1Reward, &Garage::UnlockTruckTexture2Reward,
       &Garage::UnlockTruckTexture3Reward, &Garage::UnlockTruckTexture4Reward};
 
+  // A show of 0 is no show: a ticket issued while no ad could be shown is never redeemed.
+  if (show == 0) return;
+  bool granted = grantDoubleReward(show);
+  // The garage ticket belongs to another show (or none is pending): nothing of it is granted,
+  // not even its coin amount, and it is left as it stands.
+  if (Garage::rewardShow != show) return;
+  Garage::rewardShow = 0;
   // Every step runs, each on its own flag, in this order; the coin pack only when none granted.
-  bool granted = grantDoubleReward();
   granted |= grantGarage(Garage::unLockTruck, 1, truck);
   granted |= grantGarage(Garage::unlockFlagTexture, 6, flag);
   granted |= grantGarage(Garage::unlockRimTexture, 7, rims);
@@ -92,7 +99,10 @@ void dispatchEarnedReward() {
 
 void installRewardDispatch() {
   AdsManager::rewardDispatch = dispatchEarnedReward;
-  Garage::clearLevelTicket = [] { Level::unLock2XReward = false; };
+  Garage::clearLevelTicket = [] {
+    Level::unLock2XReward = false;
+    Level::rewardShow = 0;
+  };
 }
 
 }  // namespace vorn

@@ -152,22 +152,19 @@ void UiRouter::endEdit() {
   runActions(e->onEndEdit);
 }
 
-bool UiRouter::back(const std::vector<Scene*>& scenes, adsdk::AdSdk* sdk) {
+bool UiRouter::back(const render::UiLayout& ui, adsdk::AdSdk* sdk) {
   if (focus_) {
     endEdit();
     return true;
   }
   if (sdk && sdk->fullScreenAdShowing()) return sdk->closeShownAd();
-  Button* target = nullptr;
-  for (Scene* s : scenes) {
-    s->forEachObject([&](SceneObject& o) {
-      if (target || !o.compareTag(kBackTag)) return;
-      Button* b = o.getComponent<Button>();
-      if (b && b->interactable && b->isActiveAndEnabled()) target = b;
-    });
-    if (target) break;
+  const size_t first = render::firstReachable(ui);
+  for (size_t i = ui.nodes.size(); i-- > first;) {
+    const render::UiNode& n = ui.nodes[i];
+    if (n.button && n.button->interactable && n.object->compareTag(kBackTag))
+      return n.button->click();
   }
-  return target && target->click();
+  return false;
 }
 
 }  // namespace vorn

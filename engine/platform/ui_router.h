@@ -4,8 +4,11 @@
 // the back key.
 //
 // Back (Escape, the Android back key, a gamepad's B): ends an edit if one is going on, else closes
-// a full-screen ad, else clicks the first button in scene order that is visible, interactable and
-// whose object carries the tag "Escape". Scenes mark their back buttons with that tag.
+// a full-screen ad, else acts on the top-most open panel or screen only (the layer a touch would
+// reach, see render::firstReachable): it clicks that layer's back or close button, the top-most
+// visible, interactable button of the layer whose object carries the tag "Escape", and does
+// nothing when the layer has none. So a panel over the HUD never lets the key through to the
+// pause button beneath it. Scenes mark their back and close buttons with that tag.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +49,7 @@ class UiRouter {
   void endEdit();
 
   // The back key; true when something took it.
-  bool back(const std::vector<Scene*>& scenes, adsdk::AdSdk* sdk);
+  bool back(const render::UiLayout& ui, adsdk::AdSdk* sdk);
 
  private:
   struct Capture {

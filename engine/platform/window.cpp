@@ -141,7 +141,7 @@ void GameWindow::State::pointerUp(int64_t key, Vec2 p) {
 }
 
 void GameWindow::State::back() {
-  router.back(rt->scenes(), adsdk::AdSdk::current());
+  router.back(layout(), adsdk::AdSdk::current());
 }
 
 void GameWindow::State::openPad(int index) {

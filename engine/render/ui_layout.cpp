@@ -101,6 +101,8 @@ UiLayout layoutUi(const std::vector<Scene*>& scenes, float width, float height) 
     return a.sortOrder < b.sortOrder;
   });
   UiLayout out;
+  out.width = width;
+  out.height = height;
   for (const CanvasRoot& r : roots) {
     float scale = canvasScale(*r.object->getComponent<Canvas>(), width, height);
     layoutSubtree(*r.object, -1, {0, 0, width, height}, scale, out);
@@ -123,6 +125,18 @@ UiHit hitTest(const UiLayout& layout, Vec2 p) {
     return hit;
   }
   return hit;
+}
+
+size_t firstReachable(const UiLayout& layout) {
+  constexpr float kSlack = 0.5f;  // rounding of anchored edges
+  for (size_t i = layout.nodes.size(); i-- > 0;) {
+    const UiNode& n = layout.nodes[i];
+    const UiRect& r = n.rect;
+    if (catches(n) && r.x <= kSlack && r.y <= kSlack && r.x + r.w >= layout.width - kSlack &&
+        r.y + r.h >= layout.height - kSlack)
+      return i;
+  }
+  return 0;
 }
 
 }  // namespace vorn::render

@@ -41,7 +41,8 @@ struct UiNode {
 };
 
 struct UiLayout {
-  std::vector<UiNode> nodes;  // draw order
+  std::vector<UiNode> nodes;    // draw order
+  float width = 0, height = 0;  // the window, in pixels
   int find(const SceneObject* o) const;
   int find(const Component* c) const;
 };
@@ -63,5 +64,10 @@ struct UiHit {
   Component* widget = nullptr;  // Button, TextEntry or TouchPedal
 };
 UiHit hitTest(const UiLayout& layout, Vec2 p);
+
+// The first node a press can reach anywhere: a node that catches presses over the whole window
+// (a panel's shade, a screen's background) shields everything drawn before it, so the top-most
+// such node starts the layer the player is looking at. 0 when nothing covers the window.
+size_t firstReachable(const UiLayout& layout);
 
 }  // namespace vorn::render

@@ -92,9 +92,17 @@ void UiRenderer::quad(const UiRect& r, Color c, unsigned int texture, float angl
   stats.triangles += 2;
 }
 
+FittedText UiRenderer::fit(const TextLabel& label, const std::string& s, int px, const UiRect& r) {
+  return fitText(s, px, label.overflow, r.w, r.h, [this](const std::string& t, int size) {
+    TextSize out;
+    text_.measure(t, size, &out.width, &out.height);
+    return out;
+  });
+}
+
 void UiRenderer::text(const std::string& s, const UiRect& r, int px, TextAlign align, Color c,
-                      FrameStats& stats, float* endX) {
-  int wrap = std::max(0, static_cast<int>(r.w));
+                      FrameStats& stats, float* endX, bool oneLine) {
+  int wrap = oneLine ? 0 : std::max(0, static_cast<int>(r.w));
   const TextImage& img = text_.get(s, px, wrap, align);
   float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
   float x = align == TextAlign::Left    ? r.x
@@ -174,14 +182,16 @@ void UiRenderer::draw(const UiLayout& ui, const AdOverlay& ads, int width, int h
       if (entry && entry->text.empty() && !entry->focused && !entry->placeholder.empty()) {
         Color faded = l.color;
         faded.a *= 0.5f;
-        text(entry->placeholder, n.rect, px, align, faded, stats);
+        FittedText f = fit(l, entry->placeholder, px, n.rect);
+        text(f.text, n.rect, f.pixelSize, align, faded, stats, nullptr, f.oneLine);
         continue;
       }
       float endX = 0;
-      text(l.text, n.rect, px, align, l.color, stats, &endX);
+      FittedText f = fit(l, l.text, px, n.rect);
+      text(f.text, n.rect, f.pixelSize, align, l.color, stats, &endX, f.oneLine);
       if (entry && entry->focused && std::fmod(seconds, 1.0) < 0.5) {
-        float lineH = static_cast<float>(text_.lineHeight(px));
-        float caretW = std::max(2.0f, static_cast<float>(px) / 14.0f);
+        float lineH = static_cast<float>(text_.lineHeight(f.pixelSize));
+        float caretW = std::max(2.0f, static_cast<float>(f.pixelSize) / 14.0f);
         quad(
             {std::round(endX + 1), std::round(n.rect.y + (n.rect.h - lineH) * 0.5f), caretW, lineH},
             l.color, 0, 0, false, stats);

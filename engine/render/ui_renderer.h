@@ -9,6 +9,7 @@
 #include "engine/render/ad_overlay.h"
 #include "engine/render/gl_resources.h"
 #include "engine/render/text_cache.h"
+#include "engine/render/text_fit.h"
 #include "engine/render/ui_layout.h"
 
 namespace vorn::render {
@@ -31,7 +32,9 @@ class UiRenderer {
   void quad(const UiRect& r, Color c, unsigned int texture, float angleRadians, bool flipV,
             FrameStats& stats);
   void text(const std::string& s, const UiRect& r, int px, TextAlign align, Color c,
-            FrameStats& stats, float* endX = nullptr);
+            FrameStats& stats, float* endX = nullptr, bool oneLine = false);
+  // A label's text and size in its box, after the label's overflow rule.
+  FittedText fit(const TextLabel& label, const std::string& s, int px, const UiRect& r);
   TextCache text_;
   unsigned int program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
   int uScreen_ = -1, uRect_ = -1, uUV_ = -1, uColor_ = -1, uTex_ = -1, uAngle_ = -1;

@@ -74,7 +74,8 @@ void registerBuiltins(TypeRegistry& r) {
       .field("text", &TextLabel::text)
       .field("fontSize", &TextLabel::fontSize)
       .field("color", &TextLabel::color)
-      .field("align", &TextLabel::align);
+      .field("align", &TextLabel::align)
+      .field("overflow", &TextLabel::overflow);
   r.add<Image>("Image").field("color", &Image::color).field("texture", &Image::texture);
   r.add<Button>("Button")
       .field("interactable", &Button::interactable)

@@ -35,6 +35,9 @@ class TextLabel : public Component {
   int fontSize = 28;
   Color color{1, 1, 1, 1};
   std::string align = "center";  // left, center, right
+  // Text longer than the label's box: "wrap" onto more lines, "shrink" to fit one line, or cut
+  // with an "ellipsis" (see render/text_fit.h).
+  std::string overflow = "wrap";
 };
 
 // "enabled" is the component's own flag: a disabled image is not drawn.

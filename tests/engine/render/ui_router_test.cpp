@@ -180,19 +180,45 @@ TEST_F(UiRouterTest, TextEntryFocusTypingAndEndEdit) {
   EXPECT_EQ(router_.focused(), nullptr);
 }
 
-TEST_F(UiRouterTest, BackClicksFirstVisibleInteractableEscapeButton) {
+TEST_F(UiRouterTest, BackClicksAVisibleInteractableEscapeButton) {
   Button* hidden = button("HiddenBack", box(0, 0, 10, 10));
   hidden->object().setTag(kBackTag);
   hidden->object().setActive(false);
   Button* locked = button("LockedBack", box(0, 0, 10, 10));
   locked->object().setTag(kBackTag);
   locked->interactable = false;
-  EXPECT_FALSE(router_.back({&scene_}, nullptr));
+  EXPECT_FALSE(router_.back(ui(), nullptr));
   Button* live = button("Back", box(0, 0, 10, 10));
   live->object().setTag(kBackTag);
   live->onClick.push_back(call("Hit"));  // two hits per click tell it apart
-  EXPECT_TRUE(router_.back({&scene_}, nullptr));
+  EXPECT_TRUE(router_.back(ui(), nullptr));
   EXPECT_EQ(counter_->hits, 2);
+}
+
+// A panel that covers the window takes the key: its own close button if it has one, and never a
+// back button of the screen beneath it. A panel that covers only part of the window does not.
+TEST_F(UiRouterTest, BackActsOnTheTopMostPanelOnly) {
+  Button* screenBack = button("ScreenBack", box(0, 0, 10, 10));
+  screenBack->object().setTag(kBackTag);
+  SceneObject* popup = element(*canvas_, "Popup", box(400, 200, 300, 200));
+  popup->add<Image>();
+  SceneObject* panel = element(*canvas_, "Panel", {{0, 0, 1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  panel->add<Image>();
+  EXPECT_FALSE(router_.back(ui(), nullptr)) << "a covering panel without a close button";
+  EXPECT_EQ(counter_->hits, 0);
+
+  SceneObject* closeObject = element(*panel, "Close", box(20, 20, 10, 10));
+  closeObject->add<Image>();
+  closeObject->setTag(kBackTag);
+  Button* close = closeObject->add<Button>();
+  close->onClick = {call("Hit"), call("Hit")};
+  EXPECT_TRUE(router_.back(ui(), nullptr));
+  EXPECT_EQ(counter_->hits, 2) << "the panel's own close button, once";
+
+  panel->setActive(false);
+  EXPECT_TRUE(router_.back(ui(), nullptr));
+  EXPECT_EQ(counter_->hits, 3) << "under a partial popup the screen's back button still takes it";
+  EXPECT_NE(popup, nullptr);
 }
 
 }  // namespace

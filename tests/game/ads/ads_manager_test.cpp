@@ -248,7 +248,7 @@ TEST_F(AdsManagerTest, InterstitialShowsWhenLoadedAndReloadsAfterClosing) {
 TEST_F(AdsManagerTest, RewardedInterstitialBeforeItsFirstLoadDoesNothing) {
   AdsManager& ads = start();
   int dispatched = 0;
-  AdsManager::rewardDispatch = [&] { ++dispatched; };
+  AdsManager::rewardDispatch = [&](uint64_t) { ++dispatched; };
   ads.ShowAdmobRewardedInterstitial();
   run(0.1);
   EXPECT_FALSE(sdk().fullScreenAdShowing());
@@ -258,7 +258,7 @@ TEST_F(AdsManagerTest, RewardedInterstitialBeforeItsFirstLoadDoesNothing) {
 TEST_F(AdsManagerTest, EarnedRewardReachesTheDispatchOnTheFrameThreadOnce) {
   AdsManager& ads = start();
   std::vector<std::thread::id> threads;
-  AdsManager::rewardDispatch = [&] { threads.push_back(std::this_thread::get_id()); };
+  AdsManager::rewardDispatch = [&](uint64_t) { threads.push_back(std::this_thread::get_id()); };
   run(4.5);  // initialised at 0.5 s, loaded 3 s later after the 0.5 s latency
   ASSERT_TRUE(ads.checkIfAdmobRewardedInterstitialIsLoaded());
   ads.ShowAdmobRewardedInterstitial();
@@ -275,7 +275,7 @@ TEST_F(AdsManagerTest, EarnedRewardReachesTheDispatchOnTheFrameThreadOnce) {
 TEST_F(AdsManagerTest, ClosingEarlyGrantsNothing) {
   AdsManager& ads = start();
   int dispatched = 0;
-  AdsManager::rewardDispatch = [&] { ++dispatched; };
+  AdsManager::rewardDispatch = [&](uint64_t) { ++dispatched; };
   run(4.5);
   ads.ShowAdmobRewardedInterstitial();
   run(2);  // the game stands still under the ad; 2 s is short of the 5 s watch
@@ -294,7 +294,7 @@ TEST_F(AdsManagerTest, RepeatedRewardCallbacksGrantOncePerShownAd) {
     s.seed = seed;
     AdsManager& ads = start("", s);
     int dispatched = 0, shows = 0;
-    AdsManager::rewardDispatch = [&] { ++dispatched; };
+    AdsManager::rewardDispatch = [&](uint64_t) { ++dispatched; };
     run(4);
     for (int i = 0; i < 6; ++i) {
       if (!ads.checkIfAdmobRewardedInterstitialIsLoaded()) ads.loadAdmobRewardedInterstitial();
@@ -314,7 +314,7 @@ TEST_F(AdsManagerTest, RepeatedRewardCallbacksGrantOncePerShownAd) {
   EXPECT_GT(grantedTotal, 0);
 }
 
-TEST_F(AdsManagerTest, FailedRewardedInterstitialLoadIsNotRetried) {
+TEST_F(AdsManagerTest, WithNoFillThereIsNeverARewardedInterstitialToShow) {
   adsdk::AdSdkSettings s;
   s.fill = adsdk::FillMode::None;
   AdsManager& ads = start("", s);
@@ -323,6 +323,75 @@ TEST_F(AdsManagerTest, FailedRewardedInterstitialLoadIsNotRetried) {
   ads.ShowAdmobRewardedInterstitial();
   run(0.1);
   EXPECT_FALSE(sdk().fullScreenAdShowing());
+}
+
+// A failed rewarded-interstitial load is tried again 5, 10, 20, 40 s after the failure, then
+// every 60 s, in game time: the retries stand still while the time scale is 0.
+TEST_F(AdsManagerTest, FailedRewardedLoadsAreRetriedWithAGrowingDelayInGameTime) {
+  adsdk::AdSdkSettings s;
+  s.fill = adsdk::FillMode::None;
+  s.latency = 0.5;
+  AdsManager& ads = start("", s);
+  std::vector<double> starts;
+  auto watch = [&](double seconds) {
+    for (long i = 0, n = std::lround(seconds / kFrame); i < n; ++i) {
+      run(kFrame);
+      while (static_cast<int>(starts.size()) < ads.rewardedInterstitialLoadsStarted())
+        starts.push_back(sdk().now());
+    }
+  };
+  watch(300);
+  ASSERT_GE(starts.size(), 8u);
+  EXPECT_NEAR(starts[0], 3.5, 0.05);  // initialised at 0.5 s, first load 3 s later
+  const double delays[] = {5, 10, 20, 40, 60, 60, 60};
+  for (size_t i = 0; i + 1 < starts.size() && i < std::size(delays); ++i)
+    EXPECT_NEAR(starts[i + 1] - starts[i], s.latency + delays[i], 0.05) << "retry " << i + 1;
+  // Frozen: no retry however long the freeze; the wait resumes where it stood.
+  const size_t before = starts.size();
+  rt().clock().setTimeScale(0);
+  watch(200);
+  EXPECT_EQ(starts.size(), before);
+  rt().clock().setTimeScale(1);
+  watch(61);
+  EXPECT_EQ(starts.size(), before + 1);
+  EXPECT_FALSE(ads.checkIfAdmobRewardedInterstitialIsLoaded());
+}
+
+// A watch-ad press that finds nothing loaded asks for a load at once, unless one is already on
+// its way; it still shows nothing and grants nothing.
+TEST_F(AdsManagerTest, AWatchAdPressWithNothingLoadedStartsALoad) {
+  adsdk::AdSdkSettings s;
+  s.fill = adsdk::FillMode::None;
+  AdsManager& ads = start("", s);
+  int dispatched = 0;
+  AdsManager::rewardDispatch = [&](uint64_t) { ++dispatched; };
+  run(4.2);  // the first load has failed; its retry is 5 s away
+  ASSERT_EQ(ads.rewardedInterstitialLoadsStarted(), 1);
+  ads.ShowAdmobRewardedInterstitial();
+  EXPECT_EQ(ads.rewardedInterstitialLoadsStarted(), 2);
+  ads.ShowAdmobRewardedInterstitial();  // that load is still on its way
+  EXPECT_EQ(ads.rewardedInterstitialLoadsStarted(), 2);
+  run(0.1);
+  EXPECT_FALSE(sdk().fullScreenAdShowing());
+  EXPECT_EQ(dispatched, 0);
+}
+
+// On the flaky network a first failed load used to leave the game without rewarded ads for the
+// rest of the run; every seed now has one within two minutes.
+TEST_F(AdsManagerTest, EveryFlakySeedGetsARewardedInterstitialBack) {
+  for (uint32_t seed = 1; seed <= 16; ++seed) {
+    adsdk::AdSdkSettings s;
+    s.fill = adsdk::FillMode::Flaky;
+    s.seed = seed;
+    AdsManager& ads = start("", s);
+    double waited = 0;
+    while (!ads.checkIfAdmobRewardedInterstitialIsLoaded() && waited < 120) {
+      run(0.5);
+      waited += 0.5;
+    }
+    EXPECT_TRUE(ads.checkIfAdmobRewardedInterstitialIsLoaded()) << "seed " << seed;
+    TearDown();
+  }
 }
 
 TEST_F(AdsManagerTest, FirstVideoLoadOnlyCreatesThenTheReadyCheckLoads) {

@@ -9,6 +9,7 @@
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle.h"
+#include "engine/render/ui_layout.h"
 #include "engine/scene/components/animation.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/widgets.h"
@@ -117,15 +118,16 @@ TEST_F(GameplaySceneTest, LeavingTheTrackFailsTheLevel) {
   EXPECT_EQ(store().getInt("TotalCash"), 0);
 }
 
-// The back key presses the first shown button tagged "Escape" (in play: pause). Once a way out is
-// taken none may be left, or a pause would freeze time under the loading panel for good.
+// The back key presses a button tagged "Escape" of the top-most layer (in play: pause). Once a way
+// out is taken none may be left, or a pause would freeze time under the loading panel for good.
 TEST_F(GameplaySceneTest, EveryWayOutLeavesTheBackKeyNothingToPress) {
   auto backButtons = [&] {
+    const render::UiLayout ui = render::layoutUi(rt().scenes(), 1280, 720);
     int n = 0;
-    rt().activeScene()->forEachObject([&](SceneObject& o) {
-      Button* b = o.compareTag("Escape") ? o.getComponent<Button>() : nullptr;
-      n += b && b->interactable && b->isActiveAndEnabled();
-    });
+    for (size_t i = render::firstReachable(ui); i < ui.nodes.size(); ++i) {
+      const render::UiNode& node = ui.nodes[i];
+      n += node.button && node.button->interactable && node.object->compareTag("Escape");
+    }
     return n;
   };
   for (const char* path :

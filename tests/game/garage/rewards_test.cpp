@@ -244,6 +244,66 @@ TEST_F(GarageTest, ATicketLeftByAnAdClosedEarlyIsNeverGranted) {
   }
 }
 
+// A reward earned on an ad shown some other way (the ad service's own show operation, which a
+// button may call) redeems no ticket: not one left by an ad closed early, not one issued while no
+// ad could be shown.
+TEST_F(GarageTest, AnEarnedRewardRedeemsOnlyTheTicketOfItsOwnShow) {
+  struct Case {
+    const char* name;
+    bool adForTicket;  // the ticket's own ad was shown (and closed early)
+    std::function<void(G&, Level&)> ticket;
+  };
+  const Case cases[] = {
+      {"rim closed early", true,
+       [](G& g, Level&) {
+         g.Rim1TextureLock(2);
+         g.RewardedInterstitialAd(1);
+       }},
+      {"coin pack closed early", true, [](G& g, Level&) { g.RewardedInterstitialAd(8); }},
+      {"vehicle closed early", true,
+       [](G& g, Level&) {
+         g.Right();
+         g.RewardedInterstitialAd(9);
+       }},
+      {"double reward closed early", true, [](G&, Level& l) { l.Reward2X(14); }},
+      {"vehicle with no ad to show", false,
+       [](G& g, Level&) {
+         g.Right();
+         g.RewardedInterstitialAd(9);
+       }},
+      {"coin pack with no ad to show", false, [](G& g, Level&) { g.RewardedInterstitialAd(7); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    G::_index = 0;
+    G& g = openGarage();
+    SceneObject holder("Level");
+    Level* level = holder.add<Level>();
+    store().setInt("TotalCash", 100);
+    store().setInt("LevelCash", 500);
+    if (c.adForTicket) {
+      waitForRewardedAd();
+      c.ticket(g, *level);
+      finishAd(false);
+    } else {
+      c.ticket(g, *level);  // before the first load: nothing shown
+      session().frame();
+      ASSERT_FALSE(session().ads().shownAd().has_value());
+    }
+    waitForRewardedAd();
+    const std::string before = store().dumpJson();
+    const TypeInfo* ads = session().registry().find("AdsManager");
+    ASSERT_NE(ads, nullptr);
+    ads->handler("ShowAdmobRewardedInterstitial")->call(*AdsManager::instance.get(), {});
+    finishAd(true);
+    EXPECT_EQ(AdsManager::instance->rewardsReceived(), 1);
+    EXPECT_EQ(store().dumpJson(), before);
+    EXPECT_FALSE(shown(find("GarageScreen/Canvas/Unlocked")));
+    session_.reset();
+    resetClassWideState();
+  }
+}
+
 // A double-reward ticket the level left behind (its ad closed early) and a garage ticket: the
 // later ticket drops the earlier one, whichever side issued it.
 TEST_F(GarageTest, GarageAndLevelTicketsDropEachOther) {
@@ -358,8 +418,9 @@ TEST_F(GarageTest, AGrantWithoutItsScreenStillWritesItsKeys) {
     g.Back();
     session().frame();
     ASSERT_FALSE(G::instance);
-    // An earned reward with the garage gone (the hub's own screens never issue a ticket).
-    dispatchEarnedReward();
+    // The ticket's reward arriving with the garage gone (the hub's own screens never issue one).
+    ASSERT_NE(G::rewardShow, 0u);
+    dispatchEarnedReward(G::rewardShow);
     for (auto& [key, value] : c.keys) EXPECT_EQ(store().getInt(key), value) << key;
     EXPECT_TRUE(flags() == Flags{});
     session_.reset();
@@ -370,7 +431,8 @@ TEST_F(GarageTest, AGrantWithoutItsScreenStillWritesItsKeys) {
   Level* level = holder.add<Level>();
   store().setInt("TotalCash", 0);
   level->Reward2X(14);
-  dispatchEarnedReward();
+  Level::rewardShow = 7;  // as if issued with show 7, whose reward comes after the level went
+  dispatchEarnedReward(7);
   EXPECT_EQ(cash(), 1000);
 }
 
@@ -482,9 +544,10 @@ TEST_F(GarageTest, EveryDispatchStepRunsOnItsOwnFlag) {
     store().setInt("TotalCash", 100);
     store().setInt("LevelCash", 500);
     c.pending();
+    G::rewardShow = Level::rewardShow = 1;  // every pending ticket issued with this show
     const int amount = G::rewardAmount;
     LogCapture log;
-    dispatchEarnedReward();
+    dispatchEarnedReward(1);
     for (auto& [key, value] : c.keys) EXPECT_EQ(store().getInt(key), value) << key;
     EXPECT_EQ(cash(), c.cash);
     EXPECT_EQ(store().getInt("LevelCash"), c.levelCash);

@@ -1,4 +1,6 @@
 // The turntable and the texture cycler, on small scenes of their own and on the garage screen.
+#include <limits>
+
 #include "engine/scene/components/renderer.h"
 #include "garage/texture_changer.h"
 #include "garage_fixture.h"
@@ -144,6 +146,27 @@ TEST_F(PieceTest, TextureCyclerIgnoresAnEmptyListAndAStoredIndexBeyondIt) {
   // Stepping from beyond the list comes back into it.
   object("Cycler").getComponent<TextureChanger>()->ChangeTexture();
   EXPECT_EQ(shownBy(object("Cycler")), "C");
+}
+
+// An edited save may hold a negative index: the first press already lands on an entry, the one
+// that follows the stored index counted round the list.
+TEST_F(PieceTest, TextureCyclerStepsIntoTheListFromANegativeStoredIndex) {
+  PieceAssets assets(kCycler);
+  struct Case {
+    int stored;
+    const char* afterChange;
+  };
+  for (Case c : {Case{-1, "A"}, Case{-2, "C"}, Case{-3, "B"}, Case{-5, "C"},
+                 Case{std::numeric_limits<int>::min(), "C"}}) {
+    SCOPED_TRACE(c.stored);
+    open();
+    store().setInt("CurrentTextureIndex", c.stored);
+    startPiece(assets);
+    SceneObject& cycler = object("Cycler");
+    EXPECT_EQ(shownBy(cycler), "A");  // nothing shown for the stored index itself
+    cycler.getComponent<TextureChanger>()->ChangeTexture();
+    EXPECT_EQ(shownBy(cycler), c.afterChange);
+  }
 }
 
 }  // namespace

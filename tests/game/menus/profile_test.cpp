@@ -25,6 +25,13 @@ class ProfileTest : public MenuTest {
     for (SceneObject* p : live<MainMenu_Vorn_Kx>().Profile_Pics) out += p->activeSelf() ? '1' : '0';
     return out;
   }
+  // Active flags of the highlights on the profile's own six avatar buttons, as "010000".
+  std::string highlights() {
+    std::string out;
+    for (const char* id : kAvatarIds)
+      out += visible(std::string("ProfileScreen/Avatars/") + id + "/Selected") ? '1' : '0';
+    return out;
+  }
   void setPictures(const std::string& flags) {
     auto& pics = live<MainMenu_Vorn_Kx>().Profile_Pics;
     for (size_t i = 0; i < pics.size(); ++i) pics[i]->setActive(flags[i] == '1');
@@ -52,7 +59,31 @@ TEST_F(ProfileTest, EachAvatarButtonStoresItsIdAndShowsOnlyItsPicture) {
     std::string want = "000000";
     want[i] = '1';
     EXPECT_EQ(pictures(), want);
+    EXPECT_EQ(highlights(), want) << "the picked picture is marked on the profile itself";
   }
+}
+
+// The pick stays marked when the player comes back to the profile: from the menu, and after the
+// hub has loaded again.
+TEST_F(ProfileTest, TheChosenAvatarStaysMarkedWhenTheProfileOpensAgain) {
+  auto& profile = showProfile();
+  EXPECT_EQ(highlights(), "000000");
+  click("ProfileScreen/Avatars/Girl2");
+  click("ProfileScreen/TopBar/BackBtn");
+  session().frame();
+  click("MainMenuScreen/TopBar/ProfileBtn");
+  session().frame();
+  EXPECT_EQ(highlights(), "010000");
+  profile.setprofilepic("girl2");  // not an id: the mark stays where it was
+  EXPECT_EQ(highlights(), "010000");
+  store().setString("pic", "Boy3");
+  rt().loadScene("MainMenuVorn1");
+  session().frame();
+  session().frame();
+  obj("MainMenuScreen").setActive(false);
+  obj("ProfileScreen").setActive(true);
+  session().frame();
+  EXPECT_EQ(highlights(), "000001");
 }
 
 // Any other text is kept as given and leaves the pictures exactly as they were.
