@@ -5,6 +5,16 @@ Run from the repository root: python3 tools/gen_garage.py; commit the JSON it wr
 import json, os, sys
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets", "scenes", "main_menu")
+# The watch-ad buttons' numbers come from the game's one table of reward codes.
+def reward_buttons():
+    import re
+    src = open(os.path.join(os.path.dirname(__file__), "..", "core", "reward_codes.h")).read()
+    body = src[src.index("namespace button {"):]
+    body = body[:body.index("}")]
+    return {m.group(1): int(m.group(2))
+            for m in re.finditer(r"inline constexpr int (\w+) = (\d+);", body)}
+
+REWARD = reward_buttons()
 ROOT = "GarageScreen"
 UI = ROOT + "/Canvas"
 
@@ -291,7 +301,7 @@ hud = [
           children=[label("Label", "Locked", font=24, color=[1, 0.5, 0.4])]),
     button("BuyButton", rect([0.5, 0, 0.5, 0], [0.5, 0], [-120, 30], [200, 72]), GREEN, [call("Garage_Vorn_Kx.Buy")], "Buy", font=32),
     button("WatchAdTruck", rect([0.5, 0, 0.5, 0], [0.5, 0], [120, 30], [200, 72]), AD,
-           [call("Garage_Vorn_Kx.RewardedInterstitialAd", 9)], "Free", font=32),
+           [call("Garage_Vorn_Kx.RewardedInterstitialAd", REWARD["Vehicle"])], "Free", font=32),
     image("WatchAdTruckP", rect([0.5, 0, 0.5, 0], [0.5, 0], [205, 80], [54, 34]), [0.1, 0.1, 0.1],
           children=[label("Label", "AD", font=20, color=AD)]),
     button("SelectButton", rect([0.5, 0, 0.5, 0], [0.5, 0], [0, 30], [240, 72]), BLUE,
@@ -376,7 +386,7 @@ for k in range(1, 5):
                           [call(f"Garage_Vorn_Kx.Truck{k}TextureLock", n)], str(PAINT_PRICE[k - 1][j]), 1,
                           [call(f"Garage_Vorn_Kx.Truck{k}TextureUnlock", n + 1)]))
     kids = [{"name": "Row", "components": [rect([0, 0.5, 0, 0.5], None, [520, -10], [700, 150])], "children": row}]
-    kids += shop_controls(p, f"BuyTruck{k}Tex", f"Garage_Vorn_Kx.BuyTruck{k}Texture", f"WatchAdTruck{k}Texture", 9 + k)
+    kids += shop_controls(p, f"BuyTruck{k}Tex", f"Garage_Vorn_Kx.BuyTruck{k}Texture", f"WatchAdTruck{k}Texture", REWARD["BodyFirst"] + k - 1)
     kids.append(close_btn([call(f"Garage_Vorn_Kx.BackFromTruck{k}Panel")], p))
     body_panels.append(sheet(p, f"Paint: {VEHICLE_NAMES[k - 1]}", kids))
 
@@ -390,7 +400,7 @@ for k in range(1, 5):
                           [call(f"Garage_Vorn_Kx.Rim{k}TextureLock", j)], str(RIM_PRICE[k - 1][j]) if j else "Stock", 0,
                           [call(f"Garage_Vorn_Kx.Rim{k}TextureUnlock", j)], owned=owned))
     kids = [{"name": "Row", "components": [rect([0, 0.5, 0, 0.5], None, [520, -10], [700, 150])], "children": row}]
-    kids += shop_controls(p, f"BuyRim{k}Tex", f"Garage_Vorn_Kx.BuyRim{k}Texture", f"WatchAdRim{k}Texture", k)
+    kids += shop_controls(p, f"BuyRim{k}Tex", f"Garage_Vorn_Kx.BuyRim{k}Texture", f"WatchAdRim{k}Texture", REWARD["RimFirst"] + k - 1)
     kids.append(close_btn([call(f"Garage_Vorn_Kx.BackFromRim{k}Panel")], p))
     rim_panels.append(sheet(p, f"Rims: {VEHICLE_NAMES[k - 1]}", kids))
 
@@ -400,7 +410,7 @@ for j, fl in enumerate(FLAGS):
                       str(FLAG_PRICE[j]) if j else "Plain", 1, [call("Garage_Vorn_Kx.FlagTextureUnlock", j)],
                       owned=j == 0))
 kids = [{"name": "Row", "components": [rect([0, 0.5, 0, 0.5], None, [520, -10], [760, 150])], "children": row}]
-kids += shop_controls("FlagPanel", "BuyFlagTex", "Garage_Vorn_Kx.BuyFlagTexture", "WatchAdFlagTexture", 0)
+kids += shop_controls("FlagPanel", "BuyFlagTex", "Garage_Vorn_Kx.BuyFlagTexture", "WatchAdFlagTexture", REWARD["Flag"])
 kids.append(close_btn([call("Garage_Vorn_Kx.BackFromFlagPanel")], "FlagPanel"))
 flag_panel = sheet("FlagPanel", "Flags", kids)
 
@@ -415,13 +425,13 @@ for j, (hn, _) in enumerate(HORNS):
     sounds_objs.append({"name": hn, "components": [{"type": "SoundSource", "clip": f"GarageHorn{hn}", "group": "ui"}]})
 kids = [{"name": "Row", "components": [rect([0, 0.5, 0, 0.5], None, [520, -10], [700, 150])], "children": row},
         {"name": "Sounds", "children": sounds_objs}]
-kids += shop_controls("HornPanel", "BuyHornBtn", "Garage_Vorn_Kx.BuyHornSound", "WatchAdHorn", 5)
+kids += shop_controls("HornPanel", "BuyHornBtn", "Garage_Vorn_Kx.BuyHornSound", "WatchAdHorn", REWARD["Horn"])
 kids.append(close_btn([], "HornPanel"))
 horn_panel = sheet("HornPanel", "Horns", kids)
 
 coin_panel = sheet("CoinPackPanel", "Watch an ad for coins", [
     button(f"Pack{amount}", rect([0.5, 0.5, 0.5, 0.5], None, [-250 + 250 * j, -10], [210, 110]), AD,
-           [call("Garage_Vorn_Kx.RewardedInterstitialAd", 6 + j)], f"+{amount}", font=36)
+           [call("Garage_Vorn_Kx.RewardedInterstitialAd", REWARD["Coins500"] + j)], f"+{amount}", font=36)
     for j, amount in enumerate([500, 1000, 1500])
 ] + [close_btn([], "CoinPackPanel")])
 

@@ -1,11 +1,14 @@
 #include "ads/dispatch/reward_dispatch.h"
 
+#include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 
 #include "ads/ads_manager.h"
 #include "core/coins.h"
 #include "core/prefs.h"
+#include "core/reward_codes.h"
 #include "core/save_keys.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
@@ -19,7 +22,7 @@ namespace {
 using Garage = Garage_Vorn_Kx;
 using Level = GamePlay_Vorn_Kx;
 
-constexpr int kDoubleReward = 2;  // Level::check for a double-reward ticket
+constexpr int kDoubleReward = rewards::level::DoubleRewardTicket;
 
 // The level's double reward. True when coins were credited.
 bool grantDoubleReward(uint64_t show) {
@@ -67,15 +70,19 @@ bool grantGarage(bool& flag, int first, std::span<const SecondHalf> members) {
 }  // namespace
 
 void dispatchEarnedReward(uint64_t show) {
-  static constexpr SecondHalf truck[] = {&Garage::UnlockTruckReward};
-  static constexpr SecondHalf flag[] = {&Garage::UnlockFlagTextureReward};
-  static constexpr SecondHalf rims[] = {
+  static constexpr std::array<SecondHalf, 1> truck = {&Garage::UnlockTruckReward};
+  static constexpr std::array<SecondHalf, 1> flag = {&Garage::UnlockFlagTextureReward};
+  static constexpr std::array<SecondHalf, rewards::kRimFamilies> rims = {
       &Garage::UnlockRim1TextureReward, &Garage::UnlockRim2TextureReward,
       &Garage::UnlockRim3TextureReward, &Garage::UnlockRim4TextureReward};
-  static constexpr SecondHalf horn[] = {&Garage::UnlockHornReward};
-  static constexpr SecondHalf bodies[] = {
+  static constexpr std::array<SecondHalf, 1> horn = {&Garage::UnlockHornReward};
+  static constexpr std::array<SecondHalf, rewards::kBodyFamilies> bodies = {
       &Garage::UnlockTruckTexture1Reward, &Garage::UnlockTruckTexture2Reward,
       &Garage::UnlockTruckTexture3Reward, &Garage::UnlockTruckTexture4Reward};
+  // A family with more codes than second halves would leave an empty entry to call.
+  static_assert(std::ranges::none_of(rims, [](SecondHalf h) { return h == nullptr; }) &&
+                    std::ranges::none_of(bodies, [](SecondHalf h) { return h == nullptr; }),
+                "every code of a family needs its second half");
 
   // A show of 0 is no show: a ticket issued while no ad could be shown is never redeemed.
   if (show == 0) return;
@@ -85,11 +92,12 @@ void dispatchEarnedReward(uint64_t show) {
   if (Garage::rewardShow != show) return;
   Garage::rewardShow = 0;
   // Every step runs, each on its own flag, in this order; the coin pack only when none granted.
-  granted |= grantGarage(Garage::unLockTruck, 1, truck);
-  granted |= grantGarage(Garage::unlockFlagTexture, 6, flag);
-  granted |= grantGarage(Garage::unlockRimTexture, 7, rims);
-  granted |= grantGarage(Garage::unlockHorn, 11, horn);
-  granted |= grantGarage(Garage::unlockTruckTexture, 2, bodies);
+  namespace unlock = rewards::unlock;
+  granted |= grantGarage(Garage::unLockTruck, unlock::Vehicle, truck);
+  granted |= grantGarage(Garage::unlockFlagTexture, unlock::Flag, flag);
+  granted |= grantGarage(Garage::unlockRimTexture, unlock::RimFirst, rims);
+  granted |= grantGarage(Garage::unlockHorn, unlock::Horn, horn);
+  granted |= grantGarage(Garage::unlockTruckTexture, unlock::BodyFirst, bodies);
   if (!granted) {
     prefs().setInt(keys::TotalCash,
                    addCoins(prefs().getInt(keys::TotalCash), Garage::rewardAmount));
