@@ -77,6 +77,20 @@ def horn_clips():
     return [f"GarageHorn{h[0]}" for h in HORNS]
 
 
+def model_file(i):
+    """The vehicle's glTF model below assets/ (written first by tools/gen_vehicle_models.py)."""
+    return f"models/{VEHICLES[i]['name'].lower()}.gltf"
+
+
+def flag_mount(i):
+    """Where the flag pole stands, from the body's centre (game axes, +X right)."""
+    v = VEHICLES[i]
+    bx, by, bz = v["body"]
+    on_roof = v["name"] == "Titan"  # the 4x4's roof runs to the tail
+    return [round(-bx / 2 + 0.18, 3), round(by / 2 + (v["cabin"][1] + 0.08 if on_roof else 0), 3),
+            round(-bz / 2 + 0.3, 3)]
+
+
 def look_assets():
     textures, materials, meshes, sounds = {}, {}, {}, {}
     for k in range(1, 5):
@@ -97,12 +111,12 @@ def look_assets():
     materials["GarageFlagMat"] = {"color": [1, 1, 1], "texture": "GarageFlagPlain"}
     materials["GarageTyre"] = {"color": [0.09, 0.09, 0.1]}
     materials["GaragePole"] = {"color": [0.7, 0.7, 0.72]}
-    for i, v in enumerate(VEHICLES):
-        bx, by, bz = v["body"]
-        meshes[f"GarageBody{i}"] = {"shape": "box", "size": v["body"]}
-        meshes[f"GarageCabin{i}"] = {"shape": "box", "size": v["cabin"]}
-        d = round(2 * v["radius"], 3)
-        meshes[f"GarageWheel{i}"] = {"shape": "wheel", "size": [round(0.35 + 0.05 * i, 3), d, d]}
+    materials["VehicleTrim"] = {"color": [0.13, 0.13, 0.14]}
+    materials["VehicleGlass"] = {"color": [0.16, 0.22, 0.28]}
+    materials["VehicleLights"] = {"color": [1, 0.95, 0.75]}
+    for i in range(len(VEHICLES)):
+        meshes[f"Vehicle{i}Body"] = {"model": model_file(i), "part": "Body"}
+        meshes[f"Vehicle{i}Wheel"] = {"model": model_file(i), "part": "Wheel"}
     meshes["GaragePole"] = {"shape": "cylinder", "size": [0.06, 1.3, 0.06]}
     meshes["GarageFlag"] = {"shape": "quad", "size": [0.8, 0.5, 1]}
     for name, f in HORNS:
@@ -127,23 +141,19 @@ def stored_look():
 
 # ---------- the model parts, placed on a vehicle whose wheel centres are at y = wy ----------
 def model_parts(i, wy, k):
-    """Body, cabin, wheels and flag of vehicle i, as children of its root (wheel centres at y = wy)."""
+    """Body, wheels and flag of vehicle i, as children of its root (wheel centres at y = wy). The body's
+    material slots follow the model's primitives: paint, trim, glass, lights; a wheel's: tyre, rim."""
     v = VEHICLES[i]
-    bx, by, bz = v["body"]
-    cx, cy, cz = v["cabin"]
     body_y = wy + v["com_y"] + 0.3  # the chassis box centre
-    parts = [
-        {"name": "Body", "position": [0, round(body_y, 3), 0],
-         "components": [{"type": "Renderer", "mesh": f"GarageBody{i}", "materials": [f"GarageTruck{k}Mat"]}]},
-        {"name": "Cabin", "position": [0, round(body_y + by / 2 + cy / 2, 3), round(-bz * 0.1, 3)],
-         "components": [{"type": "Renderer", "mesh": f"GarageCabin{i}", "materials": [f"GarageTruck{k}Mat"]}]},
-    ]
+    parts = [{"name": "Body", "position": [0, round(body_y, 3), 0],
+              "components": [{"type": "Renderer", "mesh": f"Vehicle{i}Body",
+                              "materials": [f"GarageTruck{k}Mat", "VehicleTrim", "VehicleGlass", "VehicleLights"]}]}]
     for wn, sx, sz in (("WheelFL", -1, 1), ("WheelFR", 1, 1), ("WheelRL", -1, -1), ("WheelRR", 1, -1)):
         parts.append({"name": wn, "position": [round(sx * v["wheel_x"], 3), round(wy, 3), round(sz * v["wheel_z"], 3)],
-                      "components": [{"type": "Renderer", "mesh": f"GarageWheel{i}",
+                      "components": [{"type": "Renderer", "mesh": f"Vehicle{i}Wheel",
                                       "materials": ["GarageTyre", f"GarageRim{k}Mat"]}]})
-    parts.append({"name": "FlagPole",
-                  "position": [round(-bx / 2 + 0.15, 3), round(body_y + by / 2 + 0.65, 3), round(-bz / 2 + 0.3, 3)],
+    m = flag_mount(i)
+    parts.append({"name": "FlagPole", "position": [m[0], round(body_y + m[1] + 0.65, 3), m[2]],
                   "components": [{"type": "Renderer", "mesh": "GaragePole", "materials": ["GaragePole"]}],
                   "children": [{"name": "Flag", "position": [0.42, 0.38, 0],
                                 "components": [{"type": "Renderer", "mesh": "GarageFlag", "materials": ["GarageFlagMat"]}]}]})

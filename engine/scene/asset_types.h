@@ -2,6 +2,7 @@
 // every model drawn with it), meshes and sound clips. They live in the run's AssetLibrary.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,17 @@ struct Material {
   Texture* mainTexture = nullptr;
 };
 
+struct ModelNode;
+
 struct Mesh {
   std::string name;
-  std::string shape = "box";  // box, cylinder, sphere, plane, wheel, terrain, road, quad
+  std::string shape = "box";  // box, cylinder, sphere, plane, wheel, terrain, road, quad, model
   Vec3 size{1, 1, 1};
   std::vector<float> params;  // shape-specific (segments, heights ...)
+  // shape "model": node `part` of the glTF file `model` (below the asset directory), read when
+  // the scene file loads (model_file.h).
+  std::string model = {}, part = {};
+  std::shared_ptr<const ModelNode> geometry = nullptr;
 };
 
 struct SoundClip {

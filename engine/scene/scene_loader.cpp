@@ -1,12 +1,14 @@
 #include "engine/scene/scene_loader.h"
 
 #include <climits>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/scene/model_file.h"
 #include "engine/scene/ui_action.h"
 
 namespace vorn {
@@ -553,10 +555,14 @@ class Loader {
     bool reused = startAsset(AssetKind::Mesh, name, def, at, "mesh");
     Mesh m;
     m.name = name;
-    keys(def, at, {"shape", "size", "params"},
+    keys(def, at, {"shape", "size", "params", "model", "part"},
          [&](const std::string& k, const json& v, const Where& w) {
            if (k == "shape")
              m.shape = str(v, w);
+           else if (k == "model")
+             m.model = str(v, w);
+           else if (k == "part")
+             m.part = str(v, w);
            else if (k == "size")
              m.size = vec3(v, w);
            else
@@ -566,7 +572,31 @@ class Loader {
                            return x.get<float>();
                          });
          });
+    if (!m.model.empty() || !m.part.empty()) {
+      if (m.model.empty() || m.part.empty()) at.fail("a model mesh needs both \"model\" and \"part\"");
+      m.shape = "model";
+      // A mesh the run already holds keeps its geometry: the file is not read again.
+      if (!reused) m.geometry = modelPart(m.model, m.part, at);
+    }
     if (!reused) staged_.addMesh(std::move(m));
+  }
+
+  // Node `part` of a model file, each file read once per load.
+  std::shared_ptr<const ModelNode> modelPart(const std::string& file, const std::string& part,
+                                             const Where& at) {
+    auto it = models_.find(file);
+    if (it == models_.end()) {
+      try {
+        it = models_.emplace(file, std::make_shared<Model>(loadModel(assetDir_ / file, file))).first;
+      } catch (const ModelFileError& e) {
+        (at / "model").fail(e.what());
+      }
+    }
+    const ModelNode* node = it->second->node(part);
+    if (!node || node->primitives.empty())
+      (at / "part").fail("expected the name of a node with a mesh in " + file + ", found \"" + part + "\"");
+    // Shares the file's model, so that the node lives as long as any mesh drawing it.
+    return std::shared_ptr<const ModelNode>(it->second, node);
   }
 
   void addSound(const std::string& name, const json& def, const Where& at) {
@@ -598,6 +628,7 @@ class Loader {
   std::vector<std::string> stack_;
   std::vector<PendingRef> refs_;
   std::vector<MaterialTexture> materialTextures_;
+  std::map<std::string, std::shared_ptr<Model>> models_;
   AssetLibrary staged_;  // this load's new assets, adopted by the run's library at the end
   std::set<std::pair<AssetKind, std::string>> definedHere_;
 };

@@ -77,7 +77,6 @@ TEST_F(VehicleListTest, GarageShopsAndLevelShareOneListAndOneSetOfMaterials) {
     ASSERT_NE(truck, nullptr);
     // The very objects the garage changes: a paint there is a paint here.
     EXPECT_EQ(slot(truck->find("Body"), 0), bodyMats[i]);
-    EXPECT_EQ(slot(truck->find("Cabin"), 0), bodyMats[i]);
     for (const char* w : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
       EXPECT_EQ(slot(truck->find(w), 1), garageRims[i]) << w;
     EXPECT_EQ(slot(truck->find("FlagPole/Flag"), 0), flag);
