@@ -6,6 +6,7 @@
 #include "garage/garagerotation.h"
 #include "garage/stored_look.h"
 #include "garage/texture_changer.h"
+#include "garage/vehicle_stats.h"
 
 namespace vorn {
 
@@ -199,6 +200,14 @@ void registerGarageTypes(TypeRegistry& r) {
       .field("FlagMat", &L::FlagMat)
       .field("FlagTexture", &L::FlagTexture)
       .handler("Apply", &L::Apply);
+  r.add<VehicleStats>("VehicleStats")
+      .field("Speed", &VehicleStats::Speed)
+      .field("Grip", &VehicleStats::Grip)
+      .field("Strength", &VehicleStats::Strength)
+      .field("SpeedBar", &VehicleStats::SpeedBar)
+      .field("GripBar", &VehicleStats::GripBar)
+      .field("StrengthBar", &VehicleStats::StrengthBar)
+      .field("barWidth", &VehicleStats::barWidth);
 }
 
 }  // namespace vorn

@@ -440,7 +440,7 @@ write("garage/showroom.json", {"comment": "The showroom: camera, light, the text
 write("garage/hud.json", {
     "comment": "The garage's user interface: showroom controls, shop entries, the shop sheets and the two message panels (drawn last, on top).",
     "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
-                 "children": hud + [{"include": "body_shops.json"}, {"include": "rim_shops.json"},
+                 "children": hud + [{"include": "vehicle_stats.json"}, {"include": "body_shops.json"}, {"include": "rim_shops.json"},
                                     {"include": "flag_horn_shops.json"}, {"include": "coin_packs.json"},
                                     {"include": "messages.json"}]}],
 })

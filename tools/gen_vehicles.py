@@ -23,10 +23,10 @@ VEHICLES = [
          frictionSlip=1.6, suspensionRestLength=0.45, suspensionTravel=0.35, suspensionStiffness=25,
          suspensionCompression=3, suspensionRelaxation=5, rollInfluence=0.05, antiRoll=0),
     dict(name="Ranger", price=1500, paint=[0.15, 0.4, 0.8],
-         body=[1.7, 0.6, 3.8], cabin=[1.5, 0.7, 1.4], com_y=1.0, wheel_x=0.9, wheel_z=1.35, radius=0.42,
+         body=[1.7, 0.6, 3.8], cabin=[1.5, 0.7, 1.4], com_y=0.7, wheel_x=0.9, wheel_z=1.35, radius=0.42,
          mass=850, engineForce=5000, topSpeed=27, driveWheels="rear", torqueCurve=[0.9, 1.0, 0.95, 0.85],
          frictionSlip=1.15, suspensionRestLength=0.55, suspensionTravel=0.5, suspensionStiffness=45,
-         suspensionCompression=1.6, suspensionRelaxation=1.6, rollInfluence=0.6, antiRoll=0),
+         suspensionCompression=1.6, suspensionRelaxation=1.6, rollInfluence=0.8, antiRoll=0),
     dict(name="Hauler", price=3000, paint=[0.9, 0.75, 0.15],
          body=[2.0, 0.85, 4.6], cabin=[1.85, 0.8, 1.7], com_y=0.85, wheel_x=1.05, wheel_z=1.55, radius=0.55,
          mass=2100, engineForce=11500, topSpeed=24, driveWheels="all", torqueCurve=[1.45, 1.15, 0.85, 0.65],
@@ -42,6 +42,23 @@ VEHICLE_NAMES = [v["name"] for v in VEHICLES]
 VEHICLE_PRICE = [v["price"] for v in VEHICLES]
 STOCK_PAINT = [v["paint"] for v in VEHICLES]
 WHEEL_Y = -0.3  # wheel centres below the chassis origin at rest length
+
+# What the handling test measures (tests/engine/physics/handling_test.cpp prints this table; copy
+# it here after retuning): top speed km/h, seconds over 40 m of mud, steepest climb in degrees.
+MEASURED = {"Scout": (77.1, 6.52, 19.1), "Ranger": (94.7, 4.04, 27.7), "Hauler": (83.7, 3.80, 30.5),
+            "Titan": (108.9, 3.14, 36.3)}
+
+
+def ratings():
+    """Showroom bars, 0..1: speed from top speed, grip from the mud time, strength from the climb."""
+    out = {"Speed": [], "Grip": [], "Strength": []}
+    for v in VEHICLES:
+        top, mud, climb = MEASURED[v["name"]]
+        out["Speed"].append(round(top / 115, 2))
+        out["Grip"].append(round(min(1, 3.0 / mud), 2))
+        out["Strength"].append(round(climb / 40, 2))
+    return out
+
 
 # ---------- cosmetics the garage sells and every scene draws ----------
 PAINTS = [("Camo", [0.35, 0.42, 0.25], [0.22, 0.26, 0.16], 6),
@@ -208,12 +225,35 @@ def horn_objects():
                            {"type": "HornPlayer", "clips": horn_clips(), "source": "."}]}
     canvas = {"name": "HornCanvas", "components": [{"type": "Canvas"}], "children": [{
         "name": "HornButton",
-        "components": [{"type": "Rect", "anchor": [1, 0.5, 1, 0.5], "pivot": [1, 0.5], "offset": [-30, -40], "size": [130, 90]},
+        "components": [{"type": "Rect", "anchor": [1, 0, 1, 0], "pivot": [1, 0], "offset": [-30, 200], "size": [150, 80]},
                        {"type": "Image", "color": [0.95, 0.8, 0.2, 0.8]},
                        {"type": "Button", "onClick": [{"call": "HornPlayer.Honk"}]}],
         "children": [{"name": "Label", "components": [{"type": "Rect", "anchor": [0, 0, 1, 1], "size": [0, 0]},
                                                        {"type": "TextLabel", "text": "Horn", "fontSize": 28, "color": [0.1, 0.1, 0.1]}]}]}]}
     return [horn, canvas]
+
+
+def stats_panel(ui_root):
+    """The garage's stat panel (under its Canvas): a label and a bar per rating."""
+    rows, stats = [], {"type": "VehicleStats", "barWidth": 120}
+    stats.update(ratings())
+    for j, (key, label) in enumerate((("Speed", "Speed"), ("Grip", "Grip"), ("Strength", "Strength"))):
+        y = -36 - 38 * j
+        rows.append({"name": f"{key}Label", "components": [
+            {"type": "Rect", "anchor": [0, 1, 0, 1], "pivot": [0, 0.5], "offset": [12, y], "size": [90, 30]},
+            {"type": "TextLabel", "text": label, "fontSize": 20, "align": "left"}]})
+        rows.append({"name": f"{key}Track", "components": [
+            {"type": "Rect", "anchor": [0, 1, 0, 1], "pivot": [0, 0.5], "offset": [100, y], "size": [120, 16]},
+            {"type": "Image", "color": [0.2, 0.21, 0.24, 0.9]}], "children": [
+            {"name": "Fill", "components": [
+                {"type": "Rect", "anchor": [0, 0, 0, 1], "pivot": [0, 0.5], "size": [60, 0]},
+                {"type": "Image", "color": [0.95, 0.75, 0.2]}]}]})
+        stats[f"{key}Bar"] = f"{ui_root}/StatPanel/{key}Track/Fill"
+    return {"name": "StatPanel",
+            "comment": "Speed, grip and strength of the vehicle on show, from the measured handling table.",
+            "components": [{"type": "Rect", "anchor": [0, 1, 0, 1], "pivot": [0, 1], "offset": [20, -150], "size": [235, 135]},
+                           {"type": "Image", "color": [0.06, 0.07, 0.08, 0.7]}, stats],
+            "children": rows}
 
 
 def write(rel, doc):
@@ -230,6 +270,9 @@ def main():
                    "(the garage changes these very materials), the models' meshes, and the object that applies the stored "
                    "choices (written by tools/gen_vehicles.py).",
         "assets": look_assets(), "objects": [stored_look()]})
+    write("main_menu/garage/vehicle_stats.json", {
+        "comment": "The showroom's stat panel (written by tools/gen_vehicles.py).",
+        "objects": [stats_panel("GarageScreen/Canvas")]})
     write("gameplay/vehicles.json", {
         "comment": "The four drivable vehicles, in the garage's order, and the horn (written by tools/gen_vehicles.py).",
         "objects": [{"include": "../common/vehicle_look.json"}] + [drivable(i) for i in range(len(VEHICLES))] + horn_objects()})

@@ -109,7 +109,8 @@ ModelPrimitive primitive(const tinygltf::Model& m, const tinygltf::Primitive& p,
   out.indices = indices(m, p.indices, n, shown);
   if (out.indices.size() % 3) fail(shown, "a triangle list needs a multiple of three indices");
   // Mirroring X turns every triangle over: swap two corners to keep the front.
-  for (size_t i = 0; i + 2 < out.indices.size(); i += 3) std::swap(out.indices[i + 1], out.indices[i + 2]);
+  for (size_t i = 0; i + 2 < out.indices.size(); i += 3)
+    std::swap(out.indices[i + 1], out.indices[i + 2]);
   return out;
 }
 
@@ -132,18 +133,20 @@ Model loadModel(const std::filesystem::path& file, const std::string& shown) {
                    : reader.LoadASCIIFromFile(&m, &err, &warn, file.string());
   if (!ok) {
     while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
-    fail(shown, "not a readable glTF 2.0 model (" + (err.empty() ? std::string("no detail") : err) +
-                    ")");
+    fail(shown,
+         "not a readable glTF 2.0 model (" + (err.empty() ? std::string("no detail") : err) + ")");
   }
   Model out;
   for (const tinygltf::Node& n : m.nodes) {
     ModelNode node;
     node.name = n.name;
     if (n.translation.size() == 3)
-      node.translation = {-static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
+      node.translation = {-static_cast<float>(n.translation[0]),
+                          static_cast<float>(n.translation[1]),
                           static_cast<float>(n.translation[2])};
     if (n.mesh >= 0) {
-      if (static_cast<size_t>(n.mesh) >= m.meshes.size()) fail(shown, "a node names a missing mesh");
+      if (static_cast<size_t>(n.mesh) >= m.meshes.size())
+        fail(shown, "a node names a missing mesh");
       for (const tinygltf::Primitive& p : m.meshes[static_cast<size_t>(n.mesh)].primitives)
         node.primitives.push_back(primitive(m, p, shown));
     }

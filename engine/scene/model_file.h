@@ -24,7 +24,7 @@ struct ModelPrimitive {
 
 struct ModelNode {
   std::string name;
-  Vec3 translation;  // in its parent's frame
+  Vec3 translation;                        // in its parent's frame
   std::vector<ModelPrimitive> primitives;  // empty for a node without a mesh
 };
 

@@ -1,8 +1,8 @@
 #include "engine/scene/scene_loader.h"
 
 #include <climits>
-#include <map>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -573,7 +573,8 @@ class Loader {
                          });
          });
     if (!m.model.empty() || !m.part.empty()) {
-      if (m.model.empty() || m.part.empty()) at.fail("a model mesh needs both \"model\" and \"part\"");
+      if (m.model.empty() || m.part.empty())
+        at.fail("a model mesh needs both \"model\" and \"part\"");
       m.shape = "model";
       // A mesh the run already holds keeps its geometry: the file is not read again.
       if (!reused) m.geometry = modelPart(m.model, m.part, at);
@@ -587,14 +588,16 @@ class Loader {
     auto it = models_.find(file);
     if (it == models_.end()) {
       try {
-        it = models_.emplace(file, std::make_shared<Model>(loadModel(assetDir_ / file, file))).first;
+        it =
+            models_.emplace(file, std::make_shared<Model>(loadModel(assetDir_ / file, file))).first;
       } catch (const ModelFileError& e) {
         (at / "model").fail(e.what());
       }
     }
     const ModelNode* node = it->second->node(part);
     if (!node || node->primitives.empty())
-      (at / "part").fail("expected the name of a node with a mesh in " + file + ", found \"" + part + "\"");
+      (at / "part")
+          .fail("expected the name of a node with a mesh in " + file + ", found \"" + part + "\"");
     // Shares the file's model, so that the node lives as long as any mesh drawing it.
     return std::shared_ptr<const ModelNode>(it->second, node);
   }

@@ -2,9 +2,11 @@
 // the stored-look reader all name the same vehicles in the same order, and through the run's
 // shared materials each vehicle is drawn in a level exactly as the garage dresses it. Loads the
 // real hub, then the real gameplay scene, in one run.
+#include <array>
 #include <string>
 
 #include "garage/stored_look.h"
+#include "garage/vehicle_stats.h"
 #include "garage_fixture.h"
 
 namespace vorn::testing {
@@ -107,6 +109,30 @@ TEST_F(VehicleListTest, StoredChoicesAreOnTheVehiclesWhenASceneStarts) {
   EXPECT_EQ(texture("Truck0/FlagPole/Flag", 0), "GarageFlagForest");
   ASSERT_EQ(warnings.count(), 1u);
   EXPECT_NE(warnings.lines()[0].find("Truck3Texture 99"), std::string::npos) << warnings.lines()[0];
+}
+
+// The showroom's stat panel follows the vehicle on show; the dearest vehicle has the longest
+// speed, grip and strength bars and the cheapest the shortest speed bar.
+TEST_F(VehicleListTest, TheStatPanelShowsTheVehicleOnShow) {
+  open();
+  Garage_Vorn_Kx& g = openGarage("MainMenuVorn1");
+  VehicleStats* stats = session().runtime().findComponent<VehicleStats>();
+  ASSERT_NE(stats, nullptr);
+  ASSERT_EQ(stats->Speed.size(), g.Vehicle.size());
+  ASSERT_EQ(stats->Grip.size(), g.Vehicle.size());
+  ASSERT_EQ(stats->Strength.size(), g.Vehicle.size());
+  std::vector<std::array<float, 3>> shown;
+  for (size_t i = 0; i < g.Vehicle.size(); ++i) {
+    session().frame();
+    ASSERT_EQ(Garage_Vorn_Kx::_index, static_cast<int>(i));
+    shown.push_back(
+        {stats->SpeedBar->size[0], stats->GripBar->size[0], stats->StrengthBar->size[0]});
+    EXPECT_FLOAT_EQ(shown.back()[0], stats->Speed[i] * stats->barWidth);
+    g.Right();
+  }
+  for (size_t i = 0; i + 1 < shown.size(); ++i)
+    for (int k = 0; k < 3; ++k) EXPECT_GT(shown.back()[k], shown[i][k]) << i << " bar " << k;
+  for (size_t i = 1; i < shown.size(); ++i) EXPECT_LT(shown[0][0], shown[i][0]) << i;
 }
 
 }  // namespace
