@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the gameplay scene: assets/scenes/gameplay.json and its included pieces under
-assets/scenes/gameplay/ (the ten levels, the vehicles, the HUD and panels, the sounds).
+assets/scenes/gameplay/ (the ten levels, the HUD and panels, the sounds; the vehicles are
+tools/gen_vehicles.py's).
 
 The levels are raised tracks of static boxes laid along a centre line; leaving the track drops
 the vehicle into the fall zone below it, which fails the level. Every level starts at the origin

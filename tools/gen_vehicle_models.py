@@ -169,7 +169,7 @@ def ring_x(part, slot, r_out, r_in, x, side, segs):
 def wheel(v):
     r = v["radius"]
     w = 0.28 + 0.12 * r  # tyre width
-    segs = 24
+    segs = 20
     p = Part(["tyre", "rim"])
     hx = w / 2
     rim_r = r * 0.62
@@ -182,7 +182,6 @@ def wheel(v):
     for side in (1, -1):
         ring_x(p, "tyre", r, rim_r, side * hx, side, segs)          # sidewall
         ring_x(p, "rim", rim_r, 0, side * (hx - 0.03), side, segs)  # the wheel disc, set in
-        cylinder_x(p, "rim", rim_r, 0, side * (hx - 0.03), side * hx, segs, outer=False)  # lip
         p.box("rim", [side * (hx - 0.01), 0, 0], [0.04, rim_r * 0.35, rim_r * 0.35])  # hub
     return p
 
