@@ -114,6 +114,13 @@ ModelPrimitive primitive(const tinygltf::Model& m, const tinygltf::Primitive& p,
   return out;
 }
 
+// Models carry their look in the scene's materials: images a file names or embeds are skipped,
+// never decoded.
+bool skipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
+               const unsigned char*, int, void*) {
+  return true;
+}
+
 }  // namespace
 
 const ModelNode* Model::node(const std::string& name) const {
@@ -126,6 +133,7 @@ Model loadModel(const std::filesystem::path& file, const std::string& shown) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) fail(shown, "the model file is missing");
   tinygltf::TinyGLTF reader;
+  reader.SetImageLoader(skipImage, nullptr);
   tinygltf::Model m;
   std::string err, warn;
   bool binary = file.extension() == ".glb";
