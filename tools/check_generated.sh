@@ -6,11 +6,14 @@ cd "$(dirname "$0")/.."
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 status=0
-python3 tools/gen_garage.py "$out/main_menu" >/dev/null
-for f in $(cd "$out/main_menu" && find . -name '*.json'); do
-  if ! cmp -s "$out/main_menu/$f" "assets/scenes/main_menu/$f"; then
-    echo "assets/scenes/main_menu/${f#./} differs from what tools/gen_garage.py writes:"
-    diff -u "assets/scenes/main_menu/${f#./}" "$out/main_menu/$f" | head -20 || true
+# Each scene generator writes into a scratch scenes folder; every file it wrote must match.
+python3 tools/gen_garage.py "$out/scenes/main_menu" >/dev/null
+python3 tools/gen_vehicles.py "$out/scenes" >/dev/null
+for f in $(cd "$out/scenes" && find . -name '*.json' | sort); do
+  f=${f#./}
+  if ! cmp -s "$out/scenes/$f" "assets/scenes/$f"; then
+    echo "assets/scenes/$f differs from what its generator writes (edit the generator, rerun it):"
+    diff -u "assets/scenes/$f" "$out/scenes/$f" | head -20 || true
     status=1
   fi
 done

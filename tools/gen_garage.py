@@ -146,34 +146,17 @@ AD = [0.93, 0.55, 0.12]
 GOLD = [1, 0.84, 0.2]
 
 # ---------- data ----------
-VEHICLES = 4
-VEHICLE_PRICE = [0, 1500, 3000, 5000]
-VEHICLE_NAMES = ["Scout", "Ranger", "Hauler", "Titan"]
-STOCK_PAINT = [[0.8, 0.15, 0.12], [0.15, 0.4, 0.8], [0.9, 0.75, 0.15], [0.2, 0.55, 0.3]]
-PAINTS = [("Camo", [0.35, 0.42, 0.25], [0.22, 0.26, 0.16], 6),
-          ("Stripe", [0.95, 0.95, 0.95], [0.1, 0.1, 0.12], 2),
-          ("Flame", [0.95, 0.45, 0.1], [0.75, 0.1, 0.05], 4)]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The vehicles and the cosmetics are one list shared with the gameplay scene.
+from gen_vehicles import (VEHICLES as VEHICLE_LIST, VEHICLE_PRICE, VEHICLE_NAMES, PAINTS, RIMS, FLAGS, HORNS,
+                          body_list, showroom_model)
+VEHICLES = len(VEHICLE_LIST)
 PAINT_PRICE = [[300, 400, 500], [350, 450, 550], [400, 500, 600], [450, 550, 650]]
-RIMS = [("Stock", [0.55, 0.55, 0.58], None, 0), ("Chrome", [0.9, 0.92, 0.95], [0.6, 0.62, 0.66], 2),
-        ("Gold", [0.95, 0.75, 0.2], [0.7, 0.5, 0.1], 2), ("Black", [0.12, 0.12, 0.13], [0.3, 0.3, 0.32], 2)]
 RIM_PRICE = [[0, 200, 250, 300], [0, 220, 270, 320], [0, 240, 290, 340], [0, 260, 310, 360]]
-FLAGS = [("Plain", [0.95, 0.95, 0.95], [0.8, 0.8, 0.8]), ("Checker", [0.05, 0.05, 0.05], [0.95, 0.95, 0.95]),
-         ("Sun", [1, 0.8, 0.1], [0.95, 0.4, 0.1]), ("Sea", [0.1, 0.45, 0.85], [0.9, 0.95, 1]),
-         ("Forest", [0.15, 0.5, 0.2], [0.9, 0.85, 0.3])]
 FLAG_PRICE = [0, 150, 200, 250, 300]
-HORNS = [("Classic", 330), ("Truck", 220), ("Twin", 440), ("Siren", 660)]
 HORN_PRICE = [0, 100, 150, 200]
 BACKDROPS = [("Dusk", [0.35, 0.3, 0.45], [0.25, 0.22, 0.35]), ("Desert", [0.85, 0.7, 0.45], [0.75, 0.58, 0.35]),
              ("Night", [0.08, 0.1, 0.18], [0.15, 0.17, 0.28])]
-
-# Body-texture list of family K: entry 0 is the stock paint, then every paint twice. A preview
-# button with argument n (odd) shows entry n + 1 and a purchase stores n: both entries hold the
-# same paint, so leaving the panel after a purchase keeps the paint that was bought.
-def body_list(k):
-    out = [f"GarageBody{k}Stock"]
-    for p in PAINTS:
-        out += [f"GarageBody{k}{p[0]}"] * 2
-    return out
 
 def body_prices(k):
     out = []
@@ -182,79 +165,24 @@ def body_prices(k):
     return out
 
 # ---------- assets ----------
+# Paints, rims, flags, horns and the vehicle meshes are in common/vehicle_look.json (gen_vehicles.py).
 textures, materials, meshes, sounds = {}, {}, {}, {}
-for k in range(1, 5):
-    textures[f"GarageBody{k}Stock"] = {"color": STOCK_PAINT[k - 1]}
-    for name, c1, c2, n in PAINTS:
-        textures[f"GarageBody{k}{name}"] = {"color": c1, "checker": n + k - 1, "color2": c2}
-for k in range(1, 5):
-    for name, c1, c2, n in RIMS:
-        d = {"color": c1}
-        if c2: d.update({"checker": n + k, "color2": c2})
-        textures[f"GarageRim{k}{name}"] = d
-for i, (name, c1, c2) in enumerate(FLAGS):
-    textures[f"GarageFlag{name}"] = {"color": c1, "checker": 2 + i, "color2": c2}
-    textures[f"GarageFlag{name}Preview"] = {"color": c1, "checker": 8, "color2": [0.5, 0.5, 0.5]}
 for name, c1, c2 in BACKDROPS:
     textures[f"GarageBackdrop{name}"] = {"color": c1, "checker": 3, "color2": c2}
 textures["GarageFloor"] = {"color": [0.3, 0.31, 0.33], "checker": 16, "color2": [0.24, 0.25, 0.27]}
 
-for k in range(1, 5):
-    materials[f"GarageTruck{k}Mat"] = {"color": [1, 1, 1], "texture": f"GarageBody{k}Stock"}
-    materials[f"GarageRim{k}Mat"] = {"color": [1, 1, 1], "texture": f"GarageRim{k}Stock"}
-materials["GarageFlagMat"] = {"color": [1, 1, 1], "texture": "GarageFlagPlain"}
-materials["GarageTyre"] = {"color": [0.09, 0.09, 0.1]}
 materials["GarageGlass"] = {"color": [0.15, 0.2, 0.25]}
-materials["GaragePole"] = {"color": [0.7, 0.7, 0.72]}
 materials["GarageStand"] = {"color": [0.45, 0.47, 0.5]}
 materials["GarageFloorMat"] = {"color": [1, 1, 1], "texture": "GarageFloor"}
 materials["GarageBackdropMat"] = {"color": [1, 1, 1], "texture": "GarageBackdropDusk"}
 
-BODY = [[1.8, 0.7, 3.9], [1.9, 0.8, 4.2], [2.0, 0.85, 4.6], [2.2, 0.95, 4.8]]
-WHEEL = [0.8, 0.85, 0.9, 1.1]
-for i in range(VEHICLES):
-    meshes[f"GarageBody{i}"] = {"shape": "box", "size": BODY[i]}
-    meshes[f"GarageCabin{i}"] = {"shape": "box", "size": [BODY[i][0] - 0.15, 0.7, 1.6]}
-    meshes[f"GarageWheel{i}"] = {"shape": "wheel", "size": [0.4 + 0.05 * i, WHEEL[i], WHEEL[i]]}
-meshes["GaragePole"] = {"shape": "cylinder", "size": [0.06, 1.3, 0.06]}
-meshes["GarageFlag"] = {"shape": "quad", "size": [0.8, 0.5, 1]}
 meshes["GarageTurntable"] = {"shape": "cylinder", "size": [7, 0.2, 7], "params": [40]}
 meshes["GarageFloor"] = {"shape": "plane", "size": [40, 1, 40], "params": [8]}
 meshes["GarageBackdrop"] = {"shape": "quad", "size": [36, 14, 1]}
-for name, _ in HORNS:  # recorded by tools/gen_sounds.py
-    sounds[f"GarageHorn{name}"] = {"file": f"sounds/horn_{name.lower()}.wav"}
 
 # ---------- showroom (3D) ----------
 SHOW = ROOT + "/Showroom"
 TABLE = SHOW + "/Turntable"
-
-def vehicle_model(i):
-    k = i + 1
-    bx, by, bz = BODY[i]
-    r = WHEEL[i] / 2
-    y = r + by / 2
-    wx = bx / 2 + 0.05
-    wz = bz / 2 - 0.75
-    wheels = []
-    for wn, sx, sz in (("WheelFL", -1, 1), ("WheelFR", 1, 1), ("WheelRL", -1, -1), ("WheelRR", 1, -1)):
-        wheels.append({"name": wn, "position": [round(sx * wx, 3), round(r, 3), round(sz * wz, 3)],
-                       "components": [{"type": "Renderer", "mesh": f"GarageWheel{i}",
-                                       "materials": ["GarageTyre", f"GarageRim{k}Mat"]}]})
-    return {
-        "name": f"Vehicle{i}", "active": False,
-        "comment": f"{VEHICLE_NAMES[i]}: body in GarageTruck{k}Mat, rims (slot 1 of each wheel) of rim shop {k}, the shared flag.",
-        "children": [
-            {"name": "Body", "position": [0, round(y, 3), 0],
-             "components": [{"type": "Renderer", "mesh": f"GarageBody{i}", "materials": [f"GarageTruck{k}Mat"]}]},
-            {"name": "Cabin", "position": [0, round(y + by / 2 + 0.35, 3), round(-bz * 0.12, 3)],
-             "components": [{"type": "Renderer", "mesh": f"GarageCabin{i}", "materials": [f"GarageTruck{k}Mat"]}]},
-        ] + wheels + [
-            {"name": "FlagPole", "position": [round(-bx / 2 + 0.15, 3), round(y + by / 2 + 0.65, 3), round(-bz / 2 + 0.3, 3)],
-             "components": [{"type": "Renderer", "mesh": "GaragePole", "materials": ["GaragePole"]}],
-             "children": [{"name": "Flag", "position": [0.42, 0.38, 0],
-                           "components": [{"type": "Renderer", "mesh": "GarageFlag", "materials": ["GarageFlagMat"]}]}]},
-        ],
-    }
 
 showroom = {
     "name": "Showroom",
@@ -272,7 +200,7 @@ showroom = {
          "components": [{"type": "Renderer", "mesh": "GarageTurntable", "materials": ["GarageStand"]},
                         {"type": "garagerotation", "toRotate": ".", "rotatespeed": 18}],
          "children": [{"name": f"Stand{i}", "position": [0, 0.1, 0], "rotation": [0, 215, 0]} for i in range(VEHICLES)]
-                     + [vehicle_model(i) for i in range(VEHICLES)]},
+                     + [showroom_model(i) for i in range(VEHICLES)]},
     ],
 }
 
@@ -517,7 +445,7 @@ LAYOUT = ("The garage screen of the hub, inactive until the main menu opens it. 
 
 write("garage.json", {
     "comment": LAYOUT,
-    "assets": {"textures": textures, "materials": materials, "meshes": meshes, "sounds": sounds},
+    "assets": {"textures": textures, "materials": materials, "meshes": meshes},
     "objects": [{
         "name": ROOT, "active": False,
         "components": [ctrl],
@@ -529,7 +457,7 @@ write("garage/showroom.json", {"comment": "The showroom: camera, light, the text
 write("garage/hud.json", {
     "comment": "The garage's user interface: showroom controls, shop entries, the shop sheets and the two message panels (drawn last, on top).",
     "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
-                 "children": hud + [{"include": "body_shops.json"}, {"include": "rim_shops.json"},
+                 "children": hud + [{"include": "vehicle_stats.json"}, {"include": "body_shops.json"}, {"include": "rim_shops.json"},
                                     {"include": "flag_horn_shops.json"}, {"include": "coin_packs.json"},
                                     {"include": "messages.json"}]}],
 })

@@ -35,7 +35,7 @@ Runtime::Runtime(std::filesystem::path assetDir, const TypeRegistry& registry,
     : assetDir_(std::move(assetDir)),
       registry_(registry),
       app_(app ? std::move(app) : std::make_unique<HeadlessAppServices>()),
-      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1, &assets_)) {
   gCurrent = this;
 }
 
@@ -116,22 +116,16 @@ void Runtime::applyLoad(int buildIndex) {
   const SceneEntry& entry = table_[static_cast<size_t>(buildIndex)];
   std::unique_ptr<Scene> next;
   try {
-    next = loadSceneFile(assetDir_, entry.file, entry.name, buildIndex, registry_);
+    next = loadSceneFile(assetDir_, entry.file, entry.name, buildIndex, registry_, &assets_);
   } catch (const SceneFileError& e) {
     fatal_ = e.what();  // the app reports it and exits with status 2
     return;
   }
   if (active_) {
-    // Survivors move out before the old scene is torn down, and the textures, materials and
-    // sounds they were wired to in it stay with them (each scene's library is kept at most once,
-    // as survivors leave only the scene that made them).
-    bool moved = false;
+    // Survivors move out before the old scene is torn down; the assets they were wired to are
+    // the run's and stay.
     for (SceneObject* o : survivors_)
-      if (o->scene() == active_.get()) {
-        persistent_->addRoot(active_->detachRoot(o));
-        moved = true;
-      }
-    if (moved) survivorAssets_.push_back(std::move(active_->assets()));
+      if (o->scene() == active_.get()) persistent_->addRoot(active_->detachRoot(o));
     active_->destroyAll();
     active_.reset();
   }

@@ -43,6 +43,8 @@ class Runtime {
   AppServices& app() { return *app_; }
   const TypeRegistry& registry() const { return registry_; }
   const std::filesystem::path& assetDir() const { return assetDir_; }
+  // The run's assets: every scene loaded names its textures, materials, meshes and sounds here.
+  AssetLibrary& assets() { return assets_; }
 
   float listenerVolume() const { return listenerVolume_; }
   void setListenerVolume(float v) { listenerVolume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
@@ -101,6 +103,7 @@ class Runtime {
   std::unique_ptr<AppServices> app_;
   Clock clock_;
   Input input_;
+  AssetLibrary assets_;  // before the scenes: they point into it
   MainThreadQueue queue_;
   float listenerVolume_ = 1.0f;
   std::vector<SceneEntry> table_;
@@ -111,7 +114,6 @@ class Runtime {
   std::function<bool()> held_;
   std::function<void()> render_;
   std::vector<SceneObject*> survivors_;
-  std::vector<AssetLibrary> survivorAssets_;  // libraries of the scenes survivors came from
   int pending_ = -1;
   std::string fatal_;
 };

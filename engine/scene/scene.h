@@ -1,4 +1,5 @@
-// A loaded scene: its root objects in scene order, its assets and its per-scene systems.
+// A loaded scene: its root objects in scene order, the asset library it names assets from (the
+// run's, or its own when built without one) and its per-scene systems.
 #pragma once
 
 #include <functional>
@@ -14,7 +15,9 @@ namespace vorn {
 
 class Scene {
  public:
-  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  // `library` is the run's asset library; without one the scene keeps a library of its own.
+  Scene(std::string name, int buildIndex, AssetLibrary* library = nullptr)
+      : name_(std::move(name)), buildIndex_(buildIndex), library_(library ? library : &own_) {}
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -36,7 +39,7 @@ class Scene {
   // First object that carries the tag and is active in the hierarchy.
   SceneObject* findActiveWithTag(std::string_view tag) const;
 
-  AssetLibrary& assets() { return assets_; }
+  AssetLibrary& assets() { return *library_; }
 
   void addSystem(std::unique_ptr<SceneSystem> s) { systems_.push_back(std::move(s)); }
   template <class T>
@@ -59,7 +62,8 @@ class Scene {
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  AssetLibrary assets_;
+  AssetLibrary own_;
+  AssetLibrary* library_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<SceneObject*> doomed_;
   bool destroyed_ = false;

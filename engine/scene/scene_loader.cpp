@@ -2,9 +2,13 @@
 
 #include <climits>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
+#include "engine/core/log.h"
+#include "engine/scene/model_file.h"
 #include "engine/scene/ui_action.h"
 
 namespace vorn {
@@ -51,6 +55,8 @@ class Loader {
         json());
     resolveMaterials();
     for (auto& r : refs_) resolve(r);
+    // Only a scene that loaded whole adds its assets to the run's library.
+    scene_.assets().adopt(std::move(staged_));
   }
 
  private:
@@ -301,7 +307,8 @@ class Loader {
   A* assetRef(const json& v, const Where& at, A* (AssetLibrary::*lookup)(const std::string&) const,
               const char* what) {
     const std::string& n = str(v, at, what);
-    A* a = (scene_.assets().*lookup)(n);
+    A* a = (staged_.*lookup)(n);
+    if (!a) a = (scene_.assets().*lookup)(n);
     if (!a) at.expected(std::string(what) + " defined under \"assets\"", v);
     return a;
   }
@@ -480,8 +487,29 @@ class Loader {
     }
   }
 
+  // A name defined twice in one load is a fault. True when the run's library already holds the
+  // asset from an earlier scene: the definition is still read (and checked) but the object in the
+  // library stays as it is; a definition that differs from the first is one warning.
+  bool startAsset(AssetKind kind, const std::string& name, const json& def, const Where& at,
+                  const char* what) {
+    if (!definedHere_.insert({kind, name}).second)
+      at.fail(std::string("a ") + what + " of this name is already defined");
+    std::string text = def.dump();
+    const AssetLibrary& run = scene_.assets();
+    if (!run.has(kind, name)) {
+      staged_.noteDefinition(kind, name, {std::move(text), stack_.back()});
+      return false;
+    }
+    const AssetLibrary::Definition* first = run.definitionOf(kind, name);
+    if (first && first->text != text)
+      Log::warning(stack_.back() + ": the " + what + " \"" + name +
+                   "\" differs from its definition in " + first->file +
+                   "; the run keeps the first");
+    return true;
+  }
+
   void addTexture(const std::string& name, const json& def, const Where& at) {
-    if (scene_.assets().texture(name)) at.fail("a texture of this name is already defined");
+    bool reused = startAsset(AssetKind::Texture, name, def, at, "texture");
     Texture t;
     t.name = name;
     keys(def, at, {"file", "color", "checker", "color2"},
@@ -498,36 +526,43 @@ class Loader {
              t.checker = v.get<int>();
            }
          });
-    scene_.assets().addTexture(std::move(t));
+    if (!reused) staged_.addTexture(std::move(t));
   }
 
   void addMaterial(const std::string& name, const json& def, const Where& at) {
-    if (scene_.assets().material(name)) at.fail("a material of this name is already defined");
+    bool reused = startAsset(AssetKind::Material, name, def, at, "material");
     Material m;
     m.name = name;
     keys(def, at, {"color", "texture"}, [&](const std::string& k, const json& v, const Where& w) {
       if (k == "color")
         m.color = color(v, w);
       else
-        materialTextures_.push_back({name, v, w});
+        materialTextures_.push_back({name, v, w, reused});
     });
-    scene_.assets().addMaterial(std::move(m));
+    if (!reused) staged_.addMaterial(std::move(m));
   }
 
   void resolveMaterials() {
-    for (auto& [mat, v, w] : materialTextures_)
-      scene_.assets().material(mat)->mainTexture =
-          assetRef(v, w, &AssetLibrary::texture, "a texture name");
+    // A material the run already holds keeps the texture it has now (a garage paint, say); its
+    // texture name is still checked.
+    for (auto& [mat, v, w, reused] : materialTextures_) {
+      Texture* t = assetRef(v, w, &AssetLibrary::texture, "a texture name");
+      if (!reused) staged_.material(mat)->mainTexture = t;
+    }
   }
 
   void addMesh(const std::string& name, const json& def, const Where& at) {
-    if (scene_.assets().mesh(name)) at.fail("a mesh of this name is already defined");
+    bool reused = startAsset(AssetKind::Mesh, name, def, at, "mesh");
     Mesh m;
     m.name = name;
-    keys(def, at, {"shape", "size", "params"},
+    keys(def, at, {"shape", "size", "params", "model", "part"},
          [&](const std::string& k, const json& v, const Where& w) {
            if (k == "shape")
              m.shape = str(v, w);
+           else if (k == "model")
+             m.model = str(v, w);
+           else if (k == "part")
+             m.part = str(v, w);
            else if (k == "size")
              m.size = vec3(v, w);
            else
@@ -537,11 +572,38 @@ class Loader {
                            return x.get<float>();
                          });
          });
-    scene_.assets().addMesh(std::move(m));
+    if (!m.model.empty() || !m.part.empty()) {
+      if (m.model.empty() || m.part.empty())
+        at.fail("a model mesh needs both \"model\" and \"part\"");
+      m.shape = "model";
+      // A mesh the run already holds keeps its geometry: the file is not read again.
+      if (!reused) m.geometry = modelPart(m.model, m.part, at);
+    }
+    if (!reused) staged_.addMesh(std::move(m));
+  }
+
+  // Node `part` of a model file, each file read once per load.
+  std::shared_ptr<const ModelNode> modelPart(const std::string& file, const std::string& part,
+                                             const Where& at) {
+    auto it = models_.find(file);
+    if (it == models_.end()) {
+      try {
+        it =
+            models_.emplace(file, std::make_shared<Model>(loadModel(assetDir_ / file, file))).first;
+      } catch (const ModelFileError& e) {
+        (at / "model").fail(e.what());
+      }
+    }
+    const ModelNode* node = it->second->node(part);
+    if (!node || node->primitives.empty())
+      (at / "part")
+          .fail("expected the name of a node with a mesh in " + file + ", found \"" + part + "\"");
+    // Shares the file's model, so that the node lives as long as any mesh drawing it.
+    return std::shared_ptr<const ModelNode>(it->second, node);
   }
 
   void addSound(const std::string& name, const json& def, const Where& at) {
-    if (scene_.assets().sound(name)) at.fail("a sound of this name is already defined");
+    bool reused = startAsset(AssetKind::Sound, name, def, at, "sound");
     SoundClip s;
     s.name = name;
     keys(def, at, {"file", "frequency", "seconds"},
@@ -553,13 +615,14 @@ class Loader {
              (k == "frequency" ? s.frequency : s.seconds) = v.get<float>();
            }
          });
-    scene_.assets().addSound(std::move(s));
+    if (!reused) staged_.addSound(std::move(s));
   }
 
   struct MaterialTexture {
     std::string material;
     json value;
     Where at;
+    bool reused;
   };
 
   const fs::path& assetDir_;
@@ -568,14 +631,17 @@ class Loader {
   std::vector<std::string> stack_;
   std::vector<PendingRef> refs_;
   std::vector<MaterialTexture> materialTextures_;
+  std::map<std::string, std::shared_ptr<Model>> models_;
+  AssetLibrary staged_;  // this load's new assets, adopted by the run's library at the end
+  std::set<std::pair<AssetKind, std::string>> definedHere_;
 };
 
 }  // namespace
 
 std::unique_ptr<Scene> loadSceneFile(const fs::path& assetDir, const std::string& file,
                                      const std::string& name, int buildIndex,
-                                     const TypeRegistry& registry) {
-  auto scene = std::make_unique<Scene>(name, buildIndex);
+                                     const TypeRegistry& registry, AssetLibrary* library) {
+  auto scene = std::make_unique<Scene>(name, buildIndex, library);
   try {
     Loader(assetDir, registry, *scene).loadTop(file);
   } catch (...) {
