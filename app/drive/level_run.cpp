@@ -98,18 +98,16 @@ std::string describeRun(const RunResult& r) {
   return s;
 }
 
-int playLevelRunHeadless(GameSession& session, const Options& o) {
+std::optional<RunResult> playLevelRun(GameSession& session) {
   DriveControl& drive = session.drive();
   const bool replay = drive.mode() == DriveControl::Mode::Replay;
   const size_t replaySteps = replay && drive.replay() ? drive.replay()->steps.size() : 0;
   int lastSteps = -1, stalled = 0, flippedSteps = 0;
-  RunResult last;
-  bool ran = false;
+  std::optional<RunResult> last;
   while (session.frame(GameSession::kFrame)) {
     const RunResult* r = drive.current();
     if (!r) break;  // the gameplay scene was left
     last = *r;
-    ran = true;
     stalled = r->steps == lastSteps ? stalled + 1 : 0;
     if (r->steps != lastSteps) flippedSteps = r->flipped ? flippedSteps + 1 : 0;
     lastSteps = r->steps;
@@ -123,10 +121,18 @@ int playLevelRunHeadless(GameSession& session, const Options& o) {
     if (r->failStep >= 0 || flippedSteps * Clock::kFixedStep >= kFlippedSeconds) break;
     if (t > runTimeLimit(r->routeLength)) break;
   }
-  if (!ran) {
+  return last;
+}
+
+int playLevelRunHeadless(GameSession& session, const Options&) {
+  DriveControl& drive = session.drive();
+  const bool replay = drive.mode() == DriveControl::Mode::Replay;
+  std::optional<RunResult> result = playLevelRun(session);
+  if (!result) {
     std::fprintf(stderr, "vorn-offroad: no level run started (is the start scene a level?)\n");
     return 2;
   }
+  const RunResult& last = *result;
   if (replay) {
     const RunRecord& rec = *drive.replay();
     bool samePoses = last.mismatchStep < 0 && static_cast<size_t>(last.steps) == rec.steps.size();
@@ -148,7 +154,6 @@ int playLevelRunHeadless(GameSession& session, const Options& o) {
     return 1;
   }
   std::printf("autopilot: %s\n", describeRun(last).c_str());
-  (void)o;
   return last.finished() && last.failStep < 0 && last.upright ? 0 : 1;
 }
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/drive/drive_control.h"
 #include "app/drive/run_record.h"
 
 namespace vorn {
 
 class GameSession;
-struct RunResult;
 
 // Seconds a run of a level may take before it counts as not finished: a slow 4 m/s along its
 // route, and half a minute.
@@ -24,6 +24,10 @@ std::optional<RunRecord> loadReplay(const std::string& path, std::string* error)
 // Before the first scene: chooses the level and the vehicle (from the flags, the replay or the
 // save), sets the drive mode and, for a replay, the save it started from. The scene to start.
 std::string prepareLevelRun(GameSession& session, const Options& options, const RunRecord* replay);
+
+// Headless frames until the run ends (as below); the run's result, or nothing when no level run
+// started.
+std::optional<RunResult> playLevelRun(GameSession& session);
 
 // Headless: frames until the run ends (finished and rolled out, fell, flipped for good, out of
 // time, or the replay's steps are spent). Prints the result line; returns the exit status.

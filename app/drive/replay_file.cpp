@@ -224,6 +224,8 @@ bool writeReplay(const std::string& path, const RunRecord& run, std::string* err
     }
   }
   std::error_code ec;
+  // It holds the save it started from (the player's name among it): as private as the save.
+  fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, ec);
   fs::rename(tmp, path, ec);
   if (ec) {
     if (error) *error = "cannot move " + tmp + " to " + path + ": " + ec.message();

@@ -1,0 +1,73 @@
+// Level runs from the command line: --autopilot drives a level and keeps its last run beside the
+// saves, --record writes the run, --replay repeats it exactly on saves of its own, and a bad,
+// cut-off or foreign replay is one message and status 2.
+#include <gtest/gtest.h>
+
+#include "app/drive/replay_file.h"
+#include "game_process.h"
+
+namespace vorn::testing {
+namespace {
+
+TEST_F(GameTest, AutopilotRunRecordsAndReplaysExactly) {
+  const std::string record = (dir() / "run.replay").string();
+  GameRun drove = run({"--autopilot", "--level", "2", "--vehicle", "3", "--record", record});
+  ASSERT_EQ(drove.status, 0) << drove.err;
+  EXPECT_NE(drove.out.find("autopilot: level 2, vehicle 3: finished in "), std::string::npos)
+      << drove.out;
+  EXPECT_TRUE(std::filesystem::exists(record));
+  const auto kept = dir() / "data/replays/level-2.replay";
+  ASSERT_TRUE(std::filesystem::exists(kept)) << "the last run of the level is kept";
+  EXPECT_EQ(modeOf(kept), 0600u);
+  EXPECT_EQ(readFile(kept), readFile(record));
+
+  const std::string saves = readFile(dir() / "data/prefs.sqlite");
+  GameRun replayed = run({"--replay", record});
+  ASSERT_EQ(replayed.status, 0) << replayed.err << replayed.out;
+  EXPECT_NE(replayed.out.find("replay: repeated exactly"), std::string::npos) << replayed.out;
+  // The same finish, to the step.
+  auto finish = [](const std::string& out) {
+    size_t at = out.find("finished in ");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find(',', at) - at);
+  };
+  EXPECT_EQ(finish(replayed.out), finish(drove.out));
+  EXPECT_FALSE(finish(drove.out).empty());
+  EXPECT_EQ(readFile(dir() / "data/prefs.sqlite"), saves) << "a replay plays on its own saves";
+}
+
+TEST_F(GameTest, BadReplaysAreOneMessageAndStatusTwo) {
+  const std::string good = (dir() / "good.replay").string();
+  ASSERT_EQ(run({"--autopilot", "--level", "1", "--record", good}).status, 0);
+  const std::string bytes = readFile(good);
+  std::string error;
+  std::optional<RunRecord> rec = parseReplay(bytes, &error);
+  ASSERT_TRUE(rec) << error;
+  RunRecord foreign = *rec;
+  foreign.build = "feedface";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"cut", bytes.substr(0, bytes.size() / 2), "is truncated: it ends after "},
+      {"garbage", "hello\n", "is not a replay file"},
+      {"foreign", encodeReplay(foreign),
+       "was recorded by another build (version 0.1.0, build feedface)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir() / (std::string(c.name) + ".replay")).string();
+    writeFile(path, c.bytes);
+    GameRun r = run({"--replay", path});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(lineCount(r.err), 1u) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  GameRun missing = run({"--replay", (dir() / "none.replay").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("no such file"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace vorn::testing
