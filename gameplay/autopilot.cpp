@@ -11,7 +11,13 @@ namespace {
 // Stuck: pressing on at under this speed (m/s) for this long (s) starts a back-out of this long.
 constexpr float kStuckSpeed = 0.6f;
 constexpr float kStuckSeconds = 2.0f;
-constexpr float kReverseSeconds = 1.6f;
+constexpr float kReverseSeconds = 2.0f;
+// After a back-out the line is shifted sideways by this (metres, more on later tries at the same
+// place) until the vehicle is this far past the place (or this long has gone), slowly.
+constexpr float kSideShift = 2.5f;
+constexpr float kPastStuck = 8.0f;
+constexpr float kSideShiftSeconds = 12.0f;
+constexpr float kShiftedSpeed = 5.0f;
 // Flipped: the roof no higher than this share of upright for this long lets go of the controls.
 constexpr float kFlippedUp = 0.35f;
 constexpr float kUprightAgain = 0.7f;
@@ -119,8 +125,14 @@ VehicleControls Autopilot::drive(const DriverView& v, const DriverLimits& l, flo
   VehicleControls c;
   float speed = std::fabs(vf);
   float lookahead = clampf(5 + 0.5f * speed, 5, 22);
-  Vec3 to = pointAt(progress_ + lookahead) - v.position;
   Vec3 right = normalize(cross(v.up, v.forward));
+  Vec3 ahead = pointAt(progress_ + lookahead);
+  if (sideShiftFor_ > 0) {
+    Vec3 along = pointAt(progress_ + lookahead + 1) - ahead;
+    Vec3 side = normalize(Vec3{along.z, 0, -along.x});  // the route's right
+    ahead += side * sideShift_;
+  }
+  Vec3 to = ahead - v.position;
   float x = dot(to, right), z = dot(to, normalize(v.forward));
   float alpha = std::atan2(x, z);
   float reach = std::max(1.0f, std::hypot(x, z));
@@ -132,6 +144,7 @@ VehicleControls Autopilot::drive(const DriverView& v, const DriverLimits& l, flo
                                        : clampf(lock > 0 ? wheel / lock : 0, -1, 1);
 
   float target = std::min(speedLimitAhead(speed), 0.95f * top);
+  if (sideShiftFor_ > 0) target = std::min(target, kShiftedSpeed);
   if (std::fabs(alpha) > 0.5f) target = std::min(target, 6.0f);  // well off the line: slowly
   float err = target - vf;
   if (err >= -0.5f) {
@@ -169,15 +182,24 @@ VehicleControls Autopilot::step(const DriverView& v, const DriverLimits& l, floa
     }
     state_ = State::Driving;
     stuckFor_ = 0;
+    sideShiftFor_ = kSideShiftSeconds;
   }
 
+  if (sideShiftFor_ > 0) sideShiftFor_ = progress_ > stuckAt_ + kPastStuck ? 0 : sideShiftFor_ - dt;
   VehicleControls c = drive(v, l, vf);
   stuckFor_ = c.throttle > 0.2f && vf < kStuckSpeed ? stuckFor_ + dt : 0;
   if (stuckFor_ >= kStuckSeconds) {
-    // Back out with the wheels turned the other way, so that the nose swings toward the line.
+    // Pick a side to pass on: first the way it was steering, then the other way each time it
+    // sticks at the same place again, a little wider every second try. Back out with the
+    // wheels turned the other way, so that the nose swings toward that side.
+    triesHere_ = std::fabs(progress_ - stuckAt_) < 5 ? triesHere_ + 1 : 0;
+    stuckAt_ = triesHere_ > 0 ? stuckAt_ : progress_;
+    float first = c.steer < -0.1f ? -1.0f : 1.0f;
+    float side = triesHere_ % 2 == 0 ? first : -first;
+    sideShift_ = side * kSideShift * (1 + 0.4f * static_cast<float>(triesHere_ / 2));
     state_ = State::Reversing;
     reverseFor_ = 0;
-    reverseSteer_ = c.steer > 0.1f ? -1.0f : (c.steer < -0.1f ? 1.0f : 0.0f);
+    reverseSteer_ = -side;
     ++recoveries_;
     VehicleControls r;
     r.brake = 1;

@@ -62,6 +62,11 @@ class Autopilot {
   State state_ = State::Driving;
   float stuckFor_ = 0, reverseFor_ = 0, flippedFor_ = 0;
   float reverseSteer_ = 0;
+  // After a back-out the line is shifted sideways for a while, a side further each time, so that
+  // an obstacle dead ahead is driven around rather than into again.
+  float sideShift_ = 0, sideShiftFor_ = 0;
+  float stuckAt_ = -1e9f;  // progress where it last got stuck
+  int triesHere_ = 0;      // back-outs at that place
   int recoveries_ = 0;
 };
 

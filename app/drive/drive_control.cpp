@@ -97,6 +97,10 @@ static void bind(DriveControl::Run& run) {
       if (o.compareTag("coin") || o.compareTag("coinbox")) run.pickups.push_back(&o);
     });
   }
+  // A finish placed outside the level's own objects: the one on show is the level's.
+  if (!run.finish && run.scene)
+    if (SceneObject* f = run.scene->findActiveWithTag("Finish"))
+      run.finish = f->getComponent<BoxTrigger>();
   run.result.pickupsPlaced = static_cast<int>(run.pickups.size());
 }
 

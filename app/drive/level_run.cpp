@@ -94,7 +94,8 @@ std::string describeRun(const RunResult& r) {
   else
     s += "did not reach the finish in " + seconds(r.steps * Clock::kFixedStep);
   s += ", " + std::to_string(r.pickups) + " of " + std::to_string(r.pickupsPlaced) + " pickups";
-  if (r.recoveries > 0) s += ", backed out " + std::to_string(r.recoveries) + " times";
+  if (r.recoveries > 0)
+    s += ", backed out " + std::to_string(r.recoveries) + (r.recoveries == 1 ? " time" : " times");
   return s;
 }
 

@@ -3,6 +3,8 @@
 // cut-off or foreign replay is one message and status 2.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/drive/replay_file.h"
 #include "game_process.h"
 
@@ -33,6 +35,24 @@ TEST_F(GameTest, AutopilotRunRecordsAndReplaysExactly) {
   EXPECT_EQ(finish(replayed.out), finish(drove.out));
   EXPECT_FALSE(finish(drove.out).empty());
   EXPECT_EQ(readFile(dir() / "data/prefs.sqlite"), saves) << "a replay plays on its own saves";
+}
+
+// A wall dead across the line of the first level's straight: the autopilot runs into it, backs
+// out, passes it on one side and still finishes.
+TEST_F(GameTest, AutopilotBacksOutOfAWallAndDrivesAroundIt) {
+  namespace fs = std::filesystem;
+  const fs::path assets = dir() / "assets";
+  fs::copy(VORN_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
+  const fs::path level = assets / "scenes/gameplay/level_1.json";
+  nlohmann::json doc = nlohmann::json::parse(readFile(level));
+  doc["objects"][0]["children"].push_back(nlohmann::json::parse(R"({
+      "name": "Wall", "position": [0, 1.0, 30], "scale": [3, 2, 1],
+      "components": [{"type": "RigidBody", "kind": "static"}, {"type": "BoxShape"}]})"));
+  writeFile(level, doc.dump());
+  GameRun r = run({"--assets", assets.string(), "--autopilot", "--level", "1"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("finished in"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("backed out"), std::string::npos) << r.out;
 }
 
 TEST_F(GameTest, BadReplaysAreOneMessageAndStatusTwo) {

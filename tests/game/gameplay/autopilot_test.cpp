@@ -99,9 +99,18 @@ TEST(Autopilot, BacksOutWhenStuckThenDrivesOnAgain) {
   EXPECT_EQ(back.brake, 1) << "the brake pedal reverses a stopped vehicle";
   EXPECT_EQ(back.throttle, 0);
   EXPECT_LT(back.steer, 0) << "wheels the other way, so the nose swings toward the bend";
-  for (int i = 0; i < 80; ++i) pilot.step(at({0, 0, 7}, -2), {}, kDt);
+  int reversing = 1;
+  for (; reversing < 200 && pilot.state() == Autopilot::State::Reversing; ++reversing)
+    pilot.step(at({0, 0, 7}, -2), {}, kDt);
   EXPECT_EQ(pilot.state(), Autopilot::State::Driving);
+  EXPECT_NEAR(reversing * kDt, 2.0f, 0.05f);
   EXPECT_GT(pilot.step(at({0, 0, 7}, 0), {}, kDt).throttle, 0);
+  // Stuck at the same place again: it tries the other side.
+  for (int i = 0; i < 200 && pilot.state() == Autopilot::State::Driving; ++i)
+    pilot.step(at({0, 0, 7}, 0), {}, kDt);
+  ASSERT_EQ(pilot.state(), Autopilot::State::Reversing);
+  EXPECT_GT(pilot.step(stuck, {}, kDt).steer, 0);
+  EXPECT_EQ(pilot.recoveries(), 2);
 }
 
 TEST(Autopilot, LetsGoOnItsRoofAndResumesUpright) {
