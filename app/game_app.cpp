@@ -80,6 +80,8 @@ int play(GameSession& session, const Options& o, const LogCapture& capture,
   }
   // Sound in a window only; without a device it goes on silent.
   std::unique_ptr<AudioBackend> audio = window ? createAudioBackend(rt) : nullptr;
+  // In a window a level run shows the player's best run of it beside them.
+  if (window) session.drive().setGhost(true);
   std::string first = startScene.empty() ? rt.sceneTable().front().name : startScene;
   if (!session.start(first)) {
     // An unknown name has been logged by the runtime already; a bad file is reported here.

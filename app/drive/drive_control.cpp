@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/drive/build_id.h"
+#include "app/drive/ghost.h"
 #include "app/drive/replay_file.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_trigger.h"
@@ -63,6 +64,8 @@ struct DriveControl::Run {
   int64_t lastFrame = -1;
   Vec2 replayLook;
   bool touchesSet = false;
+  SceneObject* ghost = nullptr;
+  std::vector<PoseSample> ghostTrack;
 };
 
 // Binds the run to the level on its first step: by then the level controller has shown the level
@@ -117,7 +120,10 @@ class DriveStepBefore : public SceneSystem {
 
   void fixedStep(double dt) override {
     DriveControl::Run& run = *run_;
-    if (!run.bound) bind(run);
+    if (!run.bound) {
+      bind(run);
+      if (dc_.ghost_) dc_.summonGhost(run);
+    }
     Runtime& rt = dc_.runtime_;
     Input& in = rt.input();
     size_t k = run.record.steps.size();
@@ -191,12 +197,23 @@ class DriveStepAfter : public SceneSystem {
     int k = static_cast<int>(run.record.steps.size());
     r.steps = k;
     uint32_t hash = 0;
+    PoseSample pose;
     if (run.vehicle) {
       const SceneObject& o = run.vehicle->object();
-      hash = poseHash(o.position(), o.rotation());
+      pose = {o.position(), o.rotation()};
+      hash = poseHash(pose.position, pose.rotation);
       r.upright = o.up().y >= kUprightUp;
     }
     run.record.poses.push_back(hash);
+    run.record.track.push_back(pose);
+    if (run.ghost) {
+      // The best run's pose after the same step; gone once that run has stopped.
+      bool on = static_cast<size_t>(k) <= run.ghostTrack.size();
+      run.ghost->setActive(on);
+      if (on)
+        run.ghost->setWorldPoseSilently(run.ghostTrack[static_cast<size_t>(k - 1)].position,
+                                        run.ghostTrack[static_cast<size_t>(k - 1)].rotation);
+    }
     if (dc_.mode_ == DriveControl::Mode::Replay && dc_.replay_ && r.mismatchStep < 0) {
       const auto& want = dc_.replay_->poses;
       if (static_cast<size_t>(k) <= want.size() && want[static_cast<size_t>(k - 1)] != hash)
@@ -260,6 +277,21 @@ void DriveControl::setReplay(RunRecord record) {
   replay_ = std::move(record);
 }
 
+void DriveControl::summonGhost(Run& run) {
+  if (lastRunFolder_.empty() || !run.game || !run.scene) return;
+  std::string why;
+  std::optional<RunRecord> best =
+      readReplay((lastRunFolder_ / bestRunFileName(run.record.level)).string(), &why);
+  // Only a run of this level by this build drives the way it was recorded. It looks like the
+  // vehicle that drove it.
+  if (!best || best->build != buildId() || best->level != run.record.level || best->track.empty())
+    return;
+  SceneObject* look = entry(run.game->Players, best->vehicle);
+  if (!look) return;
+  run.ghostTrack = std::move(best->track);
+  run.ghost = makeGhost(*run.scene, *look, 0.35f);
+}
+
 const RunResult* DriveControl::current() const {
   return run_ ? &run_->result : nullptr;
 }
@@ -283,6 +315,15 @@ void DriveControl::endRun(Run& run) {
     if (std::filesystem::create_directories(lastRunFolder_, ec))
       ::chmod(lastRunFolder_.c_str(), 0700);
     write((lastRunFolder_ / lastRunFileName(run.record.level)).string());
+    // The fastest finish of the level is kept too (what the ghost drives); one from another
+    // build no longer counts.
+    if (run.result.finished()) {
+      std::string best = (lastRunFolder_ / bestRunFileName(run.record.level)).string(), why;
+      std::optional<RunRecord> old = readReplay(best, &why);
+      if (!old || old->build != run.record.build || old->finishStep < 0 ||
+          old->finishStep > run.record.finishStep)
+        write(best);
+    }
   }
   if (onRunEnd_) onRunEnd_(run.result, run.record);
 }

@@ -62,6 +62,8 @@ class DriveControl {
   void setRecordFile(std::string path) { recordFile_ = std::move(path); }
   // The folder that keeps the last run of each level (empty: none kept).
   void setLastRunFolder(std::filesystem::path dir) { lastRunFolder_ = std::move(dir); }
+  // Shows the level's best run as a ghost beside the player (window runs; needs the folder).
+  void setGhost(bool on) { ghost_ = on; }
   // The ad network's seed, written into each record.
   void setSeed(uint32_t seed) { seed_ = seed; }
   // Told of every run as it ends, with its record.
@@ -81,6 +83,7 @@ class DriveControl {
   friend class DriveStepBefore;
   friend class DriveStepAfter;
   void endRun(Run& run);
+  void summonGhost(Run& run);
 
   Runtime& runtime_;
   PrefStore& store_;
@@ -89,6 +92,7 @@ class DriveControl {
   std::string recordFile_;
   std::filesystem::path lastRunFolder_;
   uint32_t seed_ = 0;
+  bool ghost_ = false;
   std::function<void(const RunResult&, const RunRecord&)> onRunEnd_;
   std::function<void(const std::string&)> onWriteError_;
   Run* run_ = nullptr;  // owned by the gameplay scene's before-step system

@@ -1,5 +1,7 @@
 #include "app/drive/replay_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +133,16 @@ std::string encodeReplay(const RunRecord& run) {
     w.u32(i < run.poses.size() ? run.poses[i] : 0);
     last = s;
   }
+  const bool track = run.track.size() == run.steps.size() && !run.track.empty();
+  w.u32(track ? static_cast<uint32_t>(run.track.size()) : 0);
+  if (track)
+    for (const PoseSample& p : run.track) {
+      w.f32(p.position.x);
+      w.f32(p.position.y);
+      w.f32(p.position.z);
+      for (float c : {p.rotation.w, p.rotation.x, p.rotation.y, p.rotation.z})
+        w.i16(static_cast<int16_t>(std::lround(std::clamp(c, -1.0f, 1.0f) * 32767)));
+    }
   w.u32(fnv(w.out.data(), w.out.size()));
   return w.out;
 }
@@ -192,6 +204,19 @@ std::optional<RunRecord> parseReplay(const std::string& bytes, std::string* erro
       run.steps.push_back(s);
       run.poses.push_back(r.u32());
       last = s;
+    }
+    uint32_t track = r.u32();
+    if (track != 0 && track != steps)
+      throw Damaged{"a track of " + std::to_string(track) + " poses for " + std::to_string(steps) +
+                    " steps"};
+    run.track.reserve(std::min<size_t>(track, (bytes.size() - r.at) / 20));
+    for (uint32_t i = 0; i < track; ++i) {
+      PoseSample p;
+      p.position = {r.f32(), r.f32(), r.f32()};
+      float q[4];
+      for (float& c : q) c = r.i16() / 32767.0f;
+      p.rotation = Quat{q[0], q[1], q[2], q[3]}.normalized();
+      run.track.push_back(p);
     }
     size_t body = r.at;
     uint32_t sum = r.u32();

@@ -24,6 +24,12 @@ struct StepInput {
   friend bool operator==(const StepInput&, const StepInput&) = default;
 };
 
+// The vehicle's pose after a step, as a ghost of the run is drawn (rotation kept to 1/32767).
+struct PoseSample {
+  Vec3 position;
+  Quat rotation;
+};
+
 StepInput quantize(const VehicleControls& c);
 VehicleControls controlsOf(const StepInput& s);
 
@@ -35,8 +41,9 @@ struct RunRecord {
   int vehicle = 0;      // 0-based, as Garage_Vorn_Kx._index
   std::vector<std::pair<std::string, PrefValue>> prefs;  // the save as the run began
   std::vector<StepInput> steps;
-  std::vector<uint32_t> poses;  // poseHash after each step, one per step
-  int32_t finishStep = -1;      // steps taken when the finish was reached; -1 never
+  std::vector<uint32_t> poses;    // poseHash after each step, one per step
+  std::vector<PoseSample> track;  // the pose after each step, one per step (or none)
+  int32_t finishStep = -1;        // steps taken when the finish was reached; -1 never
 };
 
 // FNV-1a over the bits of a position and an orientation.

@@ -25,6 +25,7 @@ RunRecord sample() {
     if (i % 9 == 0) s.look = {2.5f, -0.125f};
     r.steps.push_back(s);
     r.poses.push_back(0x9e3779b9u * static_cast<uint32_t>(i + 1));
+    r.track.push_back({{0.5f * i, 1.25f, -3.0f * i}, Quat::axisAngle({0, 1, 0}, 9.0f * i)});
   }
   r.finishStep = 33;
   return r;
@@ -40,6 +41,11 @@ void expectSame(const RunRecord& a, const RunRecord& b) {
   EXPECT_EQ(a.steps, b.steps);
   EXPECT_EQ(a.poses, b.poses);
   EXPECT_EQ(a.finishStep, b.finishStep);
+  ASSERT_EQ(a.track.size(), b.track.size());
+  for (size_t i = 0; i < a.track.size(); ++i) {
+    EXPECT_EQ(a.track[i].position, b.track[i].position);
+    EXPECT_LT(angleBetween(a.track[i].rotation, b.track[i].rotation), 0.1f) << "pose " << i;
+  }
 }
 
 TEST(ReplayFile, ReadsBackWhatWasWritten) {
