@@ -25,6 +25,8 @@ constexpr float kFlippedSeconds = 1.0f;
 // A located point further than this from the last one is searched for along the whole route (the
 // vehicle was put somewhere else).
 constexpr float kLostDistance = 30.0f;
+// Bends and slopes are read over this many metres before and after a point.
+constexpr float kBendSpan = 6.0f;
 
 float flat(Vec3 a, Vec3 b) {
   return std::hypot(a.x - b.x, a.z - b.z);
@@ -102,17 +104,23 @@ float Autopilot::speedLimitAhead(float speed) const {
   float limit = 1e30f;
   for (std::size_t i = segment_; i < n && along_[i] <= horizon; ++i) {
     float v = speeds_[i];
-    if (i > 0 && i + 1 < n) {
-      // A bend: the turn at this point over the road around it, held to the tyres' grip.
-      Vec3 in = points_[i] - points_[i - 1], out = points_[i + 1] - points_[i];
-      float span = 0.5f * (flat(points_[i], points_[i - 1]) + flat(points_[i + 1], points_[i]));
+    // The road around the point, a few metres either way, so that closely spaced or slightly
+    // uneven points read as the bend and the slope they make together.
+    // As far back as ahead, so that a short stretch on one side reads no false bend.
+    float reach = std::min({kBendSpan, along_[i], along_[n - 1] - along_[i]});
+    std::size_t back = i, fwd = i;
+    while (back > 0 && along_[i] - along_[back] < reach) --back;
+    while (fwd + 1 < n && along_[fwd] - along_[i] < reach) ++fwd;
+    if (reach >= kBendSpan / 2 && back < i && fwd > i) {
+      Vec3 in = points_[i] - points_[back], out = points_[fwd] - points_[i];
+      float span = 0.5f * (flat(points_[i], points_[back]) + flat(points_[fwd], points_[i]));
       float curvature = span > 0 ? turnBetween(in, out) / span : 0;
       if (curvature > 1e-4f) v = std::min(v, std::sqrt(kLateralGrip / curvature));
     }
-    if (i + 1 < n) {
+    if (fwd > i && reach >= kBendSpan / 2) {
       // A steep descent: the steeper, the slower, so that the brakes still hold it.
-      float run = flat(points_[i + 1], points_[i]);
-      float grade = run > 0.1f ? (points_[i + 1].y - points_[i].y) / run : 0;
+      float run = flat(points_[fwd], points_[i]);
+      float grade = run > 0.1f ? (points_[fwd].y - points_[i].y) / run : 0;
       if (grade < -0.08f) v = std::min(v, std::max(6.0f, 14.0f - 40.0f * (-grade - 0.08f)));
     }
     float d = std::max(0.0f, along_[i] - progress_);

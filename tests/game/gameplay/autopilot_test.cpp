@@ -26,6 +26,15 @@ std::vector<Vec3> line(float straight, float bendDegreesPerPoint = 0, float drop
   return pts;
 }
 
+// A straight along +Z with a point every metre, each off the line by up to 10 cm either way (as a
+// route traced over uneven ground comes out).
+std::vector<Vec3> unevenStraight() {
+  std::vector<Vec3> pts;
+  for (int i = 0; i <= 300; ++i)
+    pts.push_back({0.1f * static_cast<float>((i * 7) % 3 - 1), 0.03f * ((i * 5) % 2), 1.0f * i});
+  return pts;
+}
+
 DriverView at(Vec3 p, float speed, Vec3 forward = {0, 0, 1}, Vec3 up = {0, 1, 0}) {
   return {p, forward, up, forward * speed};
 }
@@ -66,6 +75,7 @@ TEST(Autopilot, BrakesAheadOfBendsAndSteepDescentsOnly) {
   };
   const Case cases[] = {
       {"a straight", line(300), false},
+      {"a straight of close, uneven points", unevenStraight(), false},
       {"a hairpin 24 m ahead", line(24, 30, 0, 10), true},
       {"a 35% descent 24 m ahead", line(24, 0, 1.4f, 20), true},
       {"a 4% descent 24 m ahead", line(24, 0, 0.16f, 20), false},
