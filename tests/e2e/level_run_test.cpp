@@ -3,6 +3,8 @@
 // cut-off or foreign replay is one message and status 2.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "app/drive/replay_file.h"
@@ -53,6 +55,84 @@ TEST_F(GameTest, AutopilotBacksOutOfAWallAndDrivesAroundIt) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("finished in"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("backed out"), std::string::npos) << r.out;
+}
+
+// The first level made over rolling, bumpy ground instead of a road: a heightfield of hills up to
+// about 15 degrees, a winding route across it, coins on the way. Every vehicle finishes it.
+TEST_F(GameTest, AutopilotDrivesAWindingRouteOverHills) {
+  namespace fs = std::filesystem;
+  using nlohmann::json;
+  const fs::path assets = dir() / "assets";
+  fs::copy(VORN_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
+  const int n = 97;
+  const float spacing = 2.5f, half = (n - 1) * spacing / 2;
+  auto height = [](float x, float z) {
+    return 5 * std::sin(z / 22) + 2.5f * std::cos(x / 18) +
+           0.25f * std::sin(0.9f * x) * std::cos(0.7f * z);
+  };
+  json heights = json::array();
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) heights.push_back(height(c * spacing - half, r * spacing - half));
+  json points = json::array();
+  for (float z = -100; z <= 100; z += 3) {
+    float x = 25 * std::sin(z / 35);
+    points.push_back({x, height(x, z), z});
+  }
+  auto at = [&](size_t i, float up) {
+    return json{points[i][0].get<float>(), points[i][1].get<float>() + up,
+                points[i][2].get<float>()};
+  };
+  auto yaw = [&](size_t i) {
+    size_t j = i + 1 < points.size() ? i + 1 : i, k = j - 1;
+    float dx = points[j][0].get<float>() - points[k][0].get<float>();
+    float dz = points[j][2].get<float>() - points[k][2].get<float>();
+    return json{0, std::atan2(dx, dz) * 57.29578f, 0};
+  };
+  const fs::path file = assets / "scenes/gameplay/level_1.json";
+  json doc = json::parse(readFile(file));
+  json& level = doc["objects"][0];
+  level["components"] = {{{"type", "LevelRoute"}, {"Points", points}, {"Speeds", {14}}}};
+  json kept = json::array();
+  for (json& o : level["children"]) {
+    const std::string name = o["name"];
+    if (name == "Start") {
+      o["position"] = at(0, 1.5f);
+      o["rotation"] = yaw(0);
+    } else if (name == "Finish") {
+      o["position"] = at(points.size() - 1, 2);
+      o["rotation"] = yaw(points.size() - 1);
+      o["components"][0]["size"] = {14, 5, 3};
+    } else if (name == "FallZone") {
+      o["position"] = {0, -40, 0};
+    } else if (name != "EndingView" && name != "Hud") {
+      continue;  // the road, its pickups and its scenery
+    }
+    kept.push_back(o);
+  }
+  kept.push_back({{"name", "Ground"},
+                  {"components",
+                   {{{"type", "RigidBody"}, {"kind", "static"}, {"friction", 0.9}},
+                    {{"type", "TerrainShape"},
+                     {"columns", n},
+                     {"rows", n},
+                     {"spacing", spacing},
+                     {"heights", heights}}}}});
+  for (size_t i : {points.size() / 4, points.size() / 2, 3 * points.size() / 4})
+    kept.push_back({{"name", "Coin" + std::to_string(i)},
+                    {"tag", "coin"},
+                    {"position", at(i, 1.3f)},
+                    {"components", {{{"type", "BoxTrigger"}, {"size", {1.6, 1.6, 1.6}}}}}});
+  level["children"] = kept;
+  writeFile(file, doc.dump());
+  for (const char* vehicle : {"1", "4"}) {
+    SCOPED_TRACE(vehicle);
+    GameRun r =
+        run({"--assets", assets.string(), "--autopilot", "--level", "1", "--vehicle", vehicle});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("finished in"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("3 of 3 pickups"), std::string::npos) << r.out;
+    std::printf("%s", r.out.c_str());
+  }
 }
 
 TEST_F(GameTest, BadReplaysAreOneMessageAndStatusTwo) {
