@@ -1,6 +1,10 @@
 #include "app/drive/replay_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -235,22 +239,25 @@ std::optional<RunRecord> parseReplay(const std::string& bytes, std::string* erro
 
 bool writeReplay(const std::string& path, const RunRecord& run, std::string* error) {
   namespace fs = std::filesystem;
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    std::string bytes = encodeReplay(run);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      if (error) *error = "cannot write " + tmp;
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
+  const std::string tmp = path + ".tmp";
+  const std::string bytes = encodeReplay(run);
+  // Private to the player, as the save it holds; a link planted at the temporary name is not
+  // followed.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  bool ok = fd >= 0;
+  for (size_t done = 0; ok && done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    done += ok ? static_cast<size_t>(n) : 0;
   }
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
   std::error_code ec;
-  // It holds the save it started from (the player's name among it): as private as the save.
-  fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, ec);
+  if (!ok) {
+    if (error) *error = "cannot write " + tmp + ": " + std::strerror(errno);
+    if (fd >= 0) fs::remove(tmp, ec);
+    return false;
+  }
   fs::rename(tmp, path, ec);
   if (ec) {
     if (error) *error = "cannot move " + tmp + " to " + path + ": " + ec.message();

@@ -104,6 +104,13 @@ TEST(ReplayFile, RefusesOtherFormatsAndUnreadablePaths) {
   EXPECT_FALSE(readReplay(dir.path().string(), &error)) << "a directory is not a replay";
   EXPECT_FALSE(writeReplay((dir.path() / "no/such/dir/run.replay").string(), sample(), &error));
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+
+  // A link planted at the temporary name is not written through.
+  const auto victim = dir.path() / "victim", target = dir.path() / "run.replay";
+  writeFile(victim, "keep");
+  std::filesystem::create_symlink(victim, target.string() + ".tmp");
+  EXPECT_FALSE(writeReplay(target.string(), sample(), &error));
+  EXPECT_EQ(readFile(victim), "keep");
 }
 
 }  // namespace
