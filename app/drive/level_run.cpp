@@ -14,7 +14,9 @@
 namespace vorn {
 namespace {
 
-constexpr double kRollOutSeconds = 1.0;  // after the finish, before a headless run stops
+// After the finish a run goes on until the level completes (the game freezes on its panel and
+// writes the level's progress), or this long at most.
+constexpr double kRollOutSeconds = 10.0;
 constexpr double kFlippedSeconds = 5.0;  // lying still on its side or roof this long: given up
 constexpr int kStalledFrames = 600;      // no step in ten seconds of frames: the level froze
 
@@ -118,7 +120,9 @@ std::optional<RunResult> playLevelRun(GameSession& session) {
       continue;
     }
     double t = r->steps * Clock::kFixedStep;
-    if (r->finished() && t - r->finishSeconds() >= kRollOutSeconds) break;
+    if (r->finished() &&
+        (session.runtime().clock().timeScale() == 0 || t - r->finishSeconds() >= kRollOutSeconds))
+      break;
     if (r->failStep >= 0 || flippedSteps * Clock::kFixedStep >= kFlippedSeconds) break;
     if (t > runTimeLimit(r->routeLength)) break;
   }

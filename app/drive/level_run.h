@@ -29,8 +29,8 @@ std::string prepareLevelRun(GameSession& session, const Options& options, const 
 // started.
 std::optional<RunResult> playLevelRun(GameSession& session);
 
-// Headless: frames until the run ends (finished and rolled out, fell, flipped for good, out of
-// time, or the replay's steps are spent). Prints the result line; returns the exit status.
+// Headless: frames until the run ends (finished and the level complete, fell, flipped for good,
+// out of time, or the replay's steps are spent). Prints the result line; returns the exit status.
 int playLevelRunHeadless(GameSession& session, const Options& options);
 
 // One line about a run ("level 3, vehicle 1: finished in 21.34 s ...").

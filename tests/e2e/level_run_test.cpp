@@ -39,6 +39,20 @@ TEST_F(GameTest, AutopilotRunRecordsAndReplaysExactly) {
   EXPECT_EQ(readFile(dir() / "data/prefs.sqlite"), saves) << "a replay plays on its own saves";
 }
 
+// Without --level the autopilot drives the first level the save has not completed: a finished
+// run completes its level as a player's does.
+TEST_F(GameTest, AutopilotTakesTheNextLevelTheSaveHasNotCompleted) {
+  GameRun first = run({"--autopilot"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("autopilot: level 1, vehicle 1: finished"), std::string::npos)
+      << first.out;
+  GameRun second = run({"--autopilot", "--dump-prefs"});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.out.find("autopilot: level 2, vehicle 1: finished"), std::string::npos)
+      << second.out;
+  EXPECT_NE(second.out.find("\"Level1\": 1"), std::string::npos) << second.out;
+}
+
 // A wall dead across the line of the first level's straight: the autopilot runs into it, backs
 // out, passes it on one side and still finishes.
 TEST_F(GameTest, AutopilotBacksOutOfAWallAndDrivesAroundIt) {
