@@ -40,7 +40,13 @@ GameSession::GameSession(const SessionOptions& o) {
     app = std::make_unique<DesktopAppServices>();
   runtime_ = std::make_unique<Runtime>(o.assets.empty() ? builtInAssets() : o.assets, registry_,
                                        std::move(app));
+  drive_ = std::make_unique<DriveControl>(*runtime_, *store_);
+  drive_->setSeed(o.ads.seed);
+  // The last run of each level is kept beside the saves.
+  drive_->setLastRunFolder(store_->filePath().parent_path() / "replays");
+  runtime_->addSystemFactory(drive_->beforePhysics());
   registerSystems(*runtime_);
+  runtime_->addSystemFactory(drive_->afterPhysics());
   adsdk::AdSdk* sdk = sdk_.get();
   runtime_->addFrameHook([sdk](double dt) { sdk->advance(dt); });
   runtime_->setFrameWorkHeld([sdk] { return sdk->fullScreenAdShowing(); });

@@ -193,6 +193,30 @@ LEVELS = [
 ]
 
 
+def route(t, finish_s):
+    """The driving line: the centre line every 4 m from the start to the finish, with a speed
+    for each point that is lower in bends, down slopes and before a bridge's barrier."""
+    points, speeds = [], []
+    s = 0.0
+    while True:
+        pos, yaw, pitch = t.at(s)
+        ahead_yaw = t.at(s + 8)[1]
+        behind_yaw = t.at(max(0.0, s - 4))[1]
+        bend = abs(ahead_yaw - behind_yaw) / 12  # degrees per metre around this point
+        v = 16.0 if bend < 0.5 else max(8.0, 16.0 - 5.0 * bend)
+        if pitch < -3:
+            v = min(v, 12.0)
+        for b in t.bridges:
+            if -14 <= s - b["s"] <= 0:
+                v = min(v, 5.0)  # nudge the barrier open rather than crash into it
+        points.append(r3(pos))
+        speeds.append(round(v, 1))
+        if s >= finish_s:
+            break
+        s = min(s + 4, finish_s)
+    return {"type": "LevelRoute", "Points": points, "Speeds": speeds}
+
+
 def level_file(n, plan):
     """Level n (1-based) as an included scene file."""
     t = Track(plan["width"])
@@ -328,7 +352,8 @@ def level_file(n, plan):
             ],
         }
     )
-    level = {"name": "Level%d" % n, "active": False, "children": objs}
+    level = {"name": "Level%d" % n, "active": False, "components": [route(t, finish_s)],
+             "children": objs}
     return {"comment": "Level %d of the gameplay scene (written by tools/gen_levels.py)." % n,
             "objects": [level]}, t
 

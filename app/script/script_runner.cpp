@@ -431,6 +431,7 @@ void ScriptRunner::execute(const std::string& raw) {
     std::string file = needWord(rest, "FILE.png");
     if (!host_.screenshot) usage("screenshot needs windowed mode (this run is headless)");
     if (!host_.screenshot(file)) usage("could not write the screenshot " + file);
+  } else if (drive_.run(cmd, rest, host_, [this](double s) { return advance(s); })) {
   } else {
     usage("unknown command \"" + cmd + "\"");
   }

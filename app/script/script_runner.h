@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/script/drive_commands.h"
 #include "engine/core/log.h"
 #include "engine/scene/runtime.h"
 #include "engine/store/pref_store.h"
@@ -31,6 +32,10 @@ struct ScriptHost {
   std::function<bool(bool earn)> adCommand;                             // false: no ad on show
   // Puts the active player vehicle at a pose; false when there is no active vehicle.
   std::function<bool(Vec3, Quat)> warpVehicle;
+  // Turns the autopilot on or off for the running level; false when no level is running.
+  std::function<bool(bool on)> autopilot;
+  // True once the running level's finish has been reached.
+  std::function<bool()> levelFinished;
   // Told each line before it runs (the demo shows its progress this way); may be empty.
   std::function<void(size_t lineNumber, const std::string& line)> echo;
 };
@@ -48,6 +53,7 @@ class ScriptRunner {
   std::string substitute(const std::string& text);
 
   ScriptHost& host_;
+  DriveCommands drive_;  // press, release, autopilot
   bool quit_ = false;
 };
 
