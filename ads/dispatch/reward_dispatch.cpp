@@ -1,7 +1,6 @@
 #include "ads/dispatch/reward_dispatch.h"
 
-#include <algorithm>
-#include <array>
+#include <iterator>
 #include <span>
 #include <string>
 
@@ -70,19 +69,18 @@ bool grantGarage(bool& flag, int first, std::span<const SecondHalf> members) {
 }  // namespace
 
 void dispatchEarnedReward(uint64_t show) {
-  static constexpr std::array<SecondHalf, 1> truck = {&Garage::UnlockTruckReward};
-  static constexpr std::array<SecondHalf, 1> flag = {&Garage::UnlockFlagTextureReward};
-  static constexpr std::array<SecondHalf, rewards::kRimFamilies> rims = {
+  static constexpr SecondHalf truck[] = {&Garage::UnlockTruckReward};
+  static constexpr SecondHalf flag[] = {&Garage::UnlockFlagTextureReward};
+  static constexpr SecondHalf rims[] = {
       &Garage::UnlockRim1TextureReward, &Garage::UnlockRim2TextureReward,
       &Garage::UnlockRim3TextureReward, &Garage::UnlockRim4TextureReward};
-  static constexpr std::array<SecondHalf, 1> horn = {&Garage::UnlockHornReward};
-  static constexpr std::array<SecondHalf, rewards::kBodyFamilies> bodies = {
+  static constexpr SecondHalf horn[] = {&Garage::UnlockHornReward};
+  static constexpr SecondHalf bodies[] = {
       &Garage::UnlockTruckTexture1Reward, &Garage::UnlockTruckTexture2Reward,
       &Garage::UnlockTruckTexture3Reward, &Garage::UnlockTruckTexture4Reward};
-  // A family with more codes than second halves would leave an empty entry to call.
-  static_assert(std::ranges::none_of(rims, [](SecondHalf h) { return h == nullptr; }) &&
-                    std::ranges::none_of(bodies, [](SecondHalf h) { return h == nullptr; }),
-                "every code of a family needs its second half");
+  static_assert(
+      std::size(rims) == rewards::kRimFamilies && std::size(bodies) == rewards::kBodyFamilies,
+      "every code of a family needs its second half");
 
   // A show of 0 is no show: a ticket issued while no ad could be shown is never redeemed.
   if (show == 0) return;

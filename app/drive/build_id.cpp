@@ -1,7 +1,9 @@
 #include "app/drive/build_id.h"
 
+#ifndef __EMSCRIPTEN__
 #include <elf.h>
 #include <link.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,12 @@
 namespace vorn {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A WebAssembly module carries no ELF notes: the moment it was compiled stands for its build.
+std::string computeId() {
+  return "web-" __DATE__ "-" __TIME__;
+}
+#else
 int findNote(struct dl_phdr_info* info, size_t, void* out) {
   // The first object listed is the program itself.
   auto* id = static_cast<std::string*>(out);
@@ -54,6 +62,7 @@ std::string computeId() {
   std::snprintf(hex, sizeof hex, "file-%016llx", static_cast<unsigned long long>(h));
   return hex;
 }
+#endif
 
 }  // namespace
 
@@ -63,7 +72,7 @@ const std::string& buildId() {
 }
 
 const char* gameVersion() {
-  return "0.1.0";
+  return VORN_VERSION;
 }
 
 }  // namespace vorn
