@@ -4,7 +4,9 @@
 // update, lateUpdate; onDestroy when the object goes away (scene unload or destroy()).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "engine/core/handle.h"
 #include "engine/time/sequence.h"
@@ -13,6 +15,7 @@ namespace vorn {
 
 class SceneObject;
 class Scene;
+class Runtime;
 struct TypeInfo;
 
 class Component {
@@ -20,7 +23,7 @@ class Component {
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
-  virtual ~Component() = default;
+  virtual ~Component();
 
   virtual void awake() {}
   virtual void start() {}
@@ -39,7 +42,7 @@ class Component {
 
   // The component's own enabled flag (an image's "enabled", an animation playing).
   bool enabled() const { return enabled_; }
-  void setEnabled(bool on) { enabled_ = on; }
+  void setEnabled(bool on);
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
 
@@ -51,6 +54,27 @@ class Component {
   void invoke(std::function<void()> fn, double delaySeconds);
   SequenceRunner& sequences() { return runner_; }
 
+  // Which per-frame hooks a type overrides, so that the frame passes call only those that have
+  // work. A component made without its type known (addComponent of a base pointer) has them all.
+  enum Hook : uint8_t {
+    kStart = 1,
+    kFixedUpdate = 2,
+    kUpdate = 4,
+    kLateUpdate = 8,
+    kAllHooks = 15
+  };
+  template <class T>
+  static constexpr uint8_t hooksOf() {
+    using Base = void (Component::*)();
+    uint8_t m = 0;
+    if (!std::is_same_v<decltype(&T::start), Base>) m |= kStart;
+    if (!std::is_same_v<decltype(&T::fixedUpdate), Base>) m |= kFixedUpdate;
+    if (!std::is_same_v<decltype(&T::update), Base>) m |= kUpdate;
+    if (!std::is_same_v<decltype(&T::lateUpdate), Base>) m |= kLateUpdate;
+    return m;
+  }
+  uint8_t hooks() const { return hooks_; }
+
   const Lifetime& lifetime() const { return life_; }
   template <class T>
   Handle<T> handleAs() {
@@ -61,10 +85,16 @@ class Component {
   friend class SceneObject;
   friend class Runtime;
   friend class TypeRegistry;
+  // A sequence or delayed call was added: the runtime ticks this component from now on.
+  void noteRunning();
+
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  uint32_t index_ = 0;  // among its object's components
+  uint8_t hooks_ = kAllHooks;
   bool enabled_ = true;
   bool started_ = false;
+  Runtime* runningIn_ = nullptr;  // the runtime whose list of running sequences holds it
   SequenceRunner runner_;
   Lifetime life_;
 };

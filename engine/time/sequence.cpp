@@ -65,7 +65,10 @@ void SequenceRunner::tick(double now) {
       schedule(entries_[i], now);
     }
   }
-  if (!invokes_.empty()) {
+  // Most ticks have a call waiting and none due: no list is made for them.
+  const bool anyDue = std::any_of(invokes_.begin(), invokes_.end(),
+                                  [now](const Invoke& d) { return d.dueAt <= now + kSlack; });
+  if (anyDue) {
     std::vector<Invoke> due;
     for (auto it = invokes_.begin(); it != invokes_.end();) {
       if (it->dueAt <= now + kSlack) {
