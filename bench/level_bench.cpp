@@ -49,7 +49,7 @@ class Level1 {
       start_ = truck_->object().position();
       startRot_ = truck_->object().rotation();
     }
-    session_->runtime().input().setVehicle({1, 0, 0.2f});
+    session_->runtime().input().setVehicle({1, 0, 0});
   }
   ~Level1() {
     session_.reset();
@@ -65,6 +65,8 @@ class Level1 {
   void bareStep() { world_->impl().world.stepSimulation(Clock::kFixedStep, 0); }
   void frame() { session_->runtime().frame(Clock::kFixedStep); }
   int inWorld() const { return world_->objectsInWorld(); }
+  int64_t steps() const { return world_->stepCount(); }
+  double timeScale() { return session_->runtime().clock().timeScale(); }
 
  private:
   std::filesystem::path dir_;
@@ -83,6 +85,7 @@ void stepLevel1(benchmark::State& state) {
     return;
   }
   uint64_t allocs = 0;
+  const int64_t stepsBefore = level.steps();
   for (auto _ : state) {
     level.restart();
     uint64_t before = bench::allocationCount();
@@ -91,6 +94,10 @@ void stepLevel1(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
   state.counters["inWorld"] = level.inWorld();
+  state.counters["timeScale"] = level.timeScale();
+  // Physics steps per item: 1, unless the game stopped its clock.
+  state.counters["steps/item"] = static_cast<double>(level.steps() - stepsBefore) /
+                                 static_cast<double>(state.iterations() * (kStepsPerIteration + 1));
   state.counters["allocs/step"] =
       static_cast<double>(allocs) / static_cast<double>(state.iterations() * kStepsPerIteration);
 }

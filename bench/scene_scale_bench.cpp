@@ -105,8 +105,9 @@ void BM_FrameHierarchyDepth(benchmark::State& state) {
   }
   b.rt().awakeScene(b.scene());
   float sum = 0;
+  render::DrawPoses poses(0.5f);  // kept across frames, as a renderer keeps it
   b.rt().setRenderer([&] {
-    render::DrawPoses poses(0.5f);
+    poses.restart(0.5f);
     for (const SceneObject* o : all) sum += poses.of(*o).position.x;
   });
   runFrames(state, [&] { b.rt().frame(kFrame); });
