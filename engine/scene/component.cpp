@@ -22,8 +22,13 @@ void Component::setEnabled(bool on) {
 }
 
 void Component::noteRunning() {
-  if (runningIn_ || !object_ || runner_.idle()) return;
+  if (runningIn_ || !object_ || !hasSequenceWork()) return;
   if (Runtime* rt = Runtime::current()) rt->noteRunning(*this);
+}
+
+SequenceRunner& Component::sequences() {
+  if (!runner_) runner_ = std::make_unique<SequenceRunner>();
+  return *runner_;
 }
 
 Scene* Component::scene() const {
@@ -35,13 +40,13 @@ bool Component::isActiveAndEnabled() const {
 }
 
 SequenceId Component::startSequence(TimedSequence seq) {
-  SequenceId id = runner_.start(std::move(seq), now());
+  SequenceId id = sequences().start(std::move(seq), now());
   noteRunning();
   return id;
 }
 
 void Component::invoke(std::function<void()> fn, double delaySeconds) {
-  runner_.invoke(std::move(fn), delaySeconds, now());
+  sequences().invoke(std::move(fn), delaySeconds, now());
   noteRunning();
 }
 

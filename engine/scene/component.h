@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include "engine/core/handle.h"
@@ -48,11 +49,16 @@ class Component {
 
   // Timed sequences and delayed calls in scaled time; all end when the component is destroyed.
   SequenceId startSequence(TimedSequence seq);
-  void stopSequence(SequenceId id) { runner_.stop(id); }
-  void stopAllSequences() { runner_.stopAll(); }
-  bool sequenceRunning(SequenceId id) const { return runner_.running(id); }
+  void stopSequence(SequenceId id) {
+    if (runner_) runner_->stop(id);
+  }
+  void stopAllSequences() {
+    if (runner_) runner_->stopAll();
+  }
+  bool sequenceRunning(SequenceId id) const { return runner_ && runner_->running(id); }
   void invoke(std::function<void()> fn, double delaySeconds);
-  SequenceRunner& sequences() { return runner_; }
+  SequenceRunner& sequences();
+  bool hasSequenceWork() const { return runner_ && !runner_->idle(); }
 
   // Which per-frame hooks a type overrides, so that the frame passes call only those that have
   // work. A component made without its type known (addComponent of a base pointer) has them all.
@@ -88,6 +94,8 @@ class Component {
   // A sequence or delayed call was added: the runtime ticks this component from now on.
   void noteRunning();
 
+  // What the frame passes read sits first, and the runner is made on first use, so that a
+  // component's own fields follow within a cache line or two.
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   uint32_t index_ = 0;  // among its object's components
@@ -95,7 +103,7 @@ class Component {
   bool enabled_ = true;
   bool started_ = false;
   Runtime* runningIn_ = nullptr;  // the runtime whose list of running sequences holds it
-  SequenceRunner runner_;
+  std::unique_ptr<SequenceRunner> runner_;
   Lifetime life_;
 };
 

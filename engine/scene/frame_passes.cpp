@@ -229,7 +229,7 @@ void Runtime::sequencePass() {
   ticking_ = true;
   for (cursor_ = 0; cursor_ < running_.size(); ++cursor_) {
     Component* c = running_[cursor_];
-    if (!c || c->sequences().idle()) continue;
+    if (!c || !c->hasSequenceWork()) continue;
     // Only the runtime's own scenes tick, and nothing below an object being destroyed.
     const SceneObject& o = c->object();
     if ((o.scene() != active_.get() && o.scene() != persistent_.get()) || !o.aliveInHierarchy())
@@ -239,7 +239,7 @@ void Runtime::sequencePass() {
   ticking_ = false;
   std::erase_if(running_, [](Component* c) {
     if (!c) return true;
-    if (!c->sequences().idle()) return false;
+    if (c->hasSequenceWork()) return false;
     c->runningIn_ = nullptr;
     return true;
   });

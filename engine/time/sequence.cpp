@@ -90,6 +90,9 @@ void SequenceRunner::tick(double now) {
 void SequenceRunner::sweep() {
   // Take the stopped ones out before destroying any: a local's destructor may stop or start
   // sequences of this runner, which must find the list whole.
+  // Nothing stopped (the usual tick): no partition, which would take a temporary buffer.
+  if (std::none_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.stopped; }))
+    return;
   std::vector<Entry> dead;
   auto it = std::stable_partition(entries_.begin(), entries_.end(),
                                   [](const Entry& e) { return !e.stopped; });
