@@ -20,6 +20,8 @@ void visitActive(SceneObject& o, const std::function<void(Component&)>& fn) {
   for (size_t i = 0; i < o.childCount(); ++i) visitActive(*o.child(i), fn);
 }
 
+constexpr size_t kPrefetchAhead = 8;
+
 size_t depthOf(const SceneObject* o) {
   size_t d = 0;
   for (; o->parent(); o = o->parent()) ++d;
@@ -86,7 +88,16 @@ template <class Fn>
 void Runtime::runPass(std::vector<Component*>& list, Fn fn) {
   refreshLists();
   const uint64_t stamp = listsStamp_;
-  for (size_t i = 0; i < list.size(); ++i) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    // The components are apart on the heap: ask for the ones a few places on while this one
+    // runs (its flags and the first of its own fields), so that a long list is not a chain of
+    // memory waits.
+    if (i + kPrefetchAhead < n) {
+      const char* ahead = reinterpret_cast<const char*>(list[i + kPrefetchAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
     Component& c = *list[i];
     if (!c.enabled()) continue;
     fn(c);
