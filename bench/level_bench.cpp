@@ -1,7 +1,7 @@
 // The physics step on the real first level, through the engine (the physics world's fixed step:
 // collider sync, drag, write-back, contact diff, callbacks) and as bare Bullet stepping the very
 // same world (the engine's Bullet world, its bodies and the vehicle action, nothing around it).
-// The player's truck drives with full throttle and a little steering; every iteration is 250
+// The player's truck drives straight on at full throttle; every iteration is 250
 // steps (5 simulated seconds) from the start pose.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
