@@ -70,6 +70,8 @@ class Runtime {
   Scene& persistentScene() { return *persistent_; }
   // Active scene first, then the objects that survive loads.
   std::vector<Scene*> scenes() const;
+  // The same two without allocating (per-frame callers): the active one may be null.
+  std::array<Scene*, 2> liveScenes() const { return {active_.get(), persistent_.get()}; }
   // The root object survives later scene loads.
   void markSurviveLoads(SceneObject& root);
   template <class T>
@@ -109,8 +111,6 @@ class Runtime {
   void lateUpdatePass();
   void endOfFrame();
   void applyLoad(int buildIndex);
-  // Active scene (may be null), then the persistent one; allocates nothing, unlike scenes().
-  std::array<Scene*, 2> liveScenes() const { return {active_.get(), persistent_.get()}; }
   uint64_t structureStamp() const;
   void refreshLists();
   void collect(SceneObject& o);
