@@ -194,12 +194,20 @@ struct WorldImpl {
   std::vector<std::unique_ptr<Collider>> colliders;  // in registration order
   std::vector<std::unique_ptr<VehicleRig>> vehicles;
   std::unordered_map<int, Collider*> byId;
+  // Rebuilt when the scene's structure version moves (or a collider comes or goes); between
+  // rebuilds a step touches only these, in registration order.
+  std::vector<Collider*> following;  // in the world, posed by their objects
+  std::vector<Collider*> moving;     // in the world, dynamic: they pose their objects
+  std::unordered_map<const SceneObject*, std::pair<const VehicleRig*, size_t>> wheelOf;
+  uint64_t syncedVersion = 0;
+  bool syncStale = true;
   ContactTracker contacts;
   int nextId = 1;
   int64_t steps = 0;
 
  private:
   void sync();
+  void fullSync();
   void syncCollider(Collider& c);
   void syncVehicle(VehicleRig& r);
   bool build(Collider& c);

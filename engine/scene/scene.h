@@ -2,6 +2,7 @@
 // run's, or its own when built without one) and its per-scene systems.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,12 @@ class Scene {
 
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
+
+  // Goes up whenever an object of the scene is shown, hidden, added, given a component, marked
+  // destroyed or removed, or a component is switched on or off: whoever keeps lists of live
+  // objects (the frame passes, the physics world) rebuilds them when it has moved.
+  uint64_t version() const { return version_; }
+  void touch() { ++version_; }
 
   SceneObject* addRoot(std::unique_ptr<SceneObject> o);
   // Takes a root object out of this scene (to move it to another).
@@ -59,6 +66,9 @@ class Scene {
   void abandon();
 
  private:
+  // Sibling indexes from `from` on, after an erase.
+  static void renumber(const std::vector<std::unique_ptr<SceneObject>>& list, size_t from);
+
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
@@ -67,6 +77,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<SceneObject*> doomed_;
   bool destroyed_ = false;
+  uint64_t version_ = 0;
 };
 
 template <class T>

@@ -66,7 +66,7 @@ class PrefStore {
 
   std::filesystem::path file_;
   std::unique_ptr<PrefDb> db_;
-  PrefMap values_;
+  PrefCache values_;
 };
 
 }  // namespace vorn
