@@ -49,6 +49,7 @@ class ScriptRunner {
 
   ScriptHost& host_;
   bool quit_ = false;
+  bool quitExpected_ = false;  // an expect-quit line has seen the quit
 };
 
 }  // namespace vorn
