@@ -9,6 +9,7 @@ packages=(
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
