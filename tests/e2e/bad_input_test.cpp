@@ -25,7 +25,8 @@ TEST_F(GameTest, BadSceneFilesExitTwoWithTheLoadersMessage) {
   const Case cases[] = {
       {"number beyond a double", R"({"objects": [{"position": [1e400, 0, 0]}]})",
        "bad.json: /: invalid JSON: expected numbers within the range of a double"},
-      {"deep nesting", R"({"objects": )" + std::string(5000, '[') + std::string(5000, ']') + "}",
+      {"deep nesting",
+       std::string(R"({"objects": )") + std::string(5000, '[') + std::string(5000, ']') + "}",
        "bad.json: /: nesting too deep"},
   };
   for (const Case& c : cases) {

@@ -89,8 +89,14 @@ bool warpVehicle(Runtime& rt, Vec3 position, Quat rotation) {
       host.adCommand = [&sdk](bool earn) { return earn ? sdk.earnShownAd() : sdk.closeShownAd(); };
       host.warpVehicle = [&rt](Vec3 p, Quat q) { return warpVehicle(rt, p, q); };
       host.echo = [&](size_t n, const std::string&) {
-        writeAll(fd, "L " + std::to_string(n) +
-                         (withStore ? " " + oneLine(session.store().dumpJson()) : "") + "\n");
+        std::string mark = "L ";
+        mark += std::to_string(n);
+        if (withStore) {
+          mark += ' ';
+          mark += oneLine(session.store().dumpJson());
+        }
+        mark += '\n';
+        writeAll(fd, mark);
       };
       status = ScriptRunner(host).runFile(kScript);
       if (withStore) writeAll(fd, "L end " + oneLine(session.store().dumpJson()) + "\n");

@@ -42,7 +42,12 @@ inline std::optional<std::string> withoutFileOverride(const std::function<std::s
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
-    std::string out = dropFileOverride() ? "+" + fn() : "-";
+    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on "+" + fn().
+    std::string out(1, '-');
+    if (dropFileOverride()) {
+      out[0] = '+';
+      out += fn();
+    }
     if (out.size() > 4096) out.resize(4096);
     [[maybe_unused]] ssize_t n = ::write(fds[1], out.data(), out.size());
     ::_exit(0);

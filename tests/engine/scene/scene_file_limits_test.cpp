@@ -27,14 +27,14 @@ std::string repeat(const std::string& s, int n) {
 
 // `depth` objects, each the only child of the one before.
 std::string nestedChildren(int depth) {
-  return R"({"objects": [)" + repeat(R"({"name": "N", "children": [)", depth) + repeat("]}", depth) +
-         "]}";
+  return std::string(R"({"objects": [)") + repeat(R"({"name": "N", "children": [)", depth) +
+         repeat("]}", depth) + "]}";
 }
 
 struct Limit {
   const char* what;
   std::function<void(const fs::path& dir)> make;  // writes main.json (and whatever it names)
-  const char* message;                             // a part of the one message
+  const char* message;                            // a part of the one message
 };
 
 const Limit kLimits[] = {
@@ -60,13 +60,13 @@ const Limit kLimits[] = {
      "objects inside one another"},
     {"a hundred thousand nested arrays in a bad field",
      [](const fs::path& d) {
-       writeFile(d / "main.json", R"({"objects": [{"position": )" + repeat("[", 100000) +
-                                      repeat("]", 100000) + "}]}");
+       writeFile(d / "main.json", std::string(R"({"objects": [{"position": )") +
+                                      repeat("[", 100000) + repeat("]", 100000) + "}]}");
      },
      "main.json: /: nesting too deep"},
     {"brackets inside strings do not count",
      [](const fs::path& d) {
-       writeFile(d / "main.json", R"({"objects": [{"name": ")" + repeat("[{", 400) +
+       writeFile(d / "main.json", std::string(R"({"objects": [{"name": ")") + repeat("[{", 400) +
                                       R"(\"", "tag": 5}]})");
      },
      "main.json: /objects/0/tag: expected a string, found 5"},
@@ -74,8 +74,8 @@ const Limit kLimits[] = {
      [](const fs::path& d) {
        // 100 levels in each file: each file alone is fine, together they are too deep.
        std::string inner = repeat(R"({"name": "N", "children": [)", 100) +
-                           R"({"include": "b.json"})" + repeat("]}", 100);
-       writeFile(d / "main.json", R"({"objects": [)" + inner + "]}");
+                           std::string(R"({"include": "b.json"})") + repeat("]}", 100);
+       writeFile(d / "main.json", std::string(R"({"objects": [)") + inner + "]}");
        writeFile(d / "b.json", nestedChildren(100));
      },
      "b.json: " /* the path runs 100 levels deep */},
@@ -83,8 +83,9 @@ const Limit kLimits[] = {
      [](const fs::path& d) {
        writeFile(d / "main.json", R"({"objects": [{"include": "f1.json"}]})");
        for (int i = 1; i <= 40; ++i)
-         writeFile(d / ("f" + std::to_string(i) + ".json"),
-                   R"({"objects": [{"include": "f)" + std::to_string(i + 1) + R"(.json"}]})");
+         writeFile(d / (std::string("f") + std::to_string(i) + ".json"),
+                   std::string(R"({"objects": [{"include": "f)") + std::to_string(i + 1) +
+                       R"(.json"}]})");
      },
      "/objects/0/include: expected includes at most 16 files deep"},
     {"include of /dev/zero",
