@@ -70,7 +70,10 @@ int scriptParser(const uint8_t* data, size_t size) {
   ScriptHost host(session->runtime(), session->store(), capture,
                   [&frames](double dt) { return ++frames <= 120 && session->frame(dt); });
   adsdk::AdSdk& sdk = session->ads();
-  host.adOnShow = [&sdk] { return sdk.shownAd() ? "interstitial" : "none"; };
+  host.adOnShow = [&sdk] {
+    auto shown = sdk.shownAd();
+    return shown ? std::string(adsdk::adFormatName(shown->format)) : "none";
+  };
   host.adCommand = [&sdk](bool earn) { return earn ? sdk.earnShownAd() : sdk.closeShownAd(); };
   ScriptRunner(host).runFile((dir / "input.script").string());
   capture.clear();
