@@ -124,41 +124,60 @@ Child startChild(const fs::path& dataDir, bool withStore) {
   return {pid, fds[0]};
 }
 
-std::vector<std::string> readLines(int fd) {
-  std::string all;
-  char buf[65536];
-  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) all.append(buf, static_cast<size_t>(n));
-  ::close(fd);
-  std::vector<std::string> lines;
-  for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(all.substr(start, end - start));
-  return lines;
-}
+// The child's reports, a line at a time, as they arrive.
+class Reports {
+ public:
+  explicit Reports(int fd) : fd_(fd) {}
+  ~Reports() { ::close(fd_); }
+  // Blocks for the next line; false at the end.
+  bool next(std::string& line) {
+    for (;;) {
+      if (size_t nl = buffer_.find('\n'); nl != std::string::npos) {
+        line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return true;
+      }
+      char chunk[4096];
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n <= 0) return false;
+      buffer_.append(chunk, static_cast<size_t>(n));
+    }
+  }
 
-// The uninterrupted run: the store before each script line, in order, and the run's length.
+ private:
+  int fd_;
+  std::string buffer_;
+};
+
+// The uninterrupted run: the store before each script line, in order, and how long each line
+// took (the span from its mark to the next).
 struct Reference {
-  std::vector<std::string> marks;  // "12", ..., "end"
+  std::vector<std::string> marks;  // "start", "3", ..., "end"
   std::vector<json> stores;
-  Clock::duration length{};
+  std::vector<Clock::duration> spans;
 };
 
 Reference referenceRun(const fs::path& dataDir) {
   Reference ref;
   ref.marks.push_back("start");  // nothing acknowledged yet: the store may not even exist
   ref.stores.push_back(json::object());
-  const auto begin = Clock::now();
+  auto last = Clock::now();
   Child c = startChild(dataDir, true);
-  std::vector<std::string> lines = readLines(c.fd);
+  {
+    Reports reports(c.fd);
+    for (std::string l; reports.next(l);) {
+      if (l.rfind("L ", 0) != 0) continue;
+      const auto now = Clock::now();
+      ref.spans.push_back(now - last);
+      last = now;
+      const size_t space = l.find(' ', 2);
+      ref.marks.push_back(l.substr(2, space - 2));
+      ref.stores.push_back(json::parse(l.substr(space + 1)));
+    }
+  }
   int status = 0;
   ::waitpid(c.pid, &status, 0);
-  ref.length = Clock::now() - begin;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the session script failed";
-  for (const std::string& l : lines) {
-    if (l.rfind("L ", 0) != 0) continue;
-    const size_t space = l.find(' ', 2);
-    ref.marks.push_back(l.substr(2, space - 2));
-    ref.stores.push_back(json::parse(l.substr(space + 1)));
-  }
   return ref;
 }
 
@@ -173,20 +192,34 @@ TEST(KillTest, EveryWriteBeforeASigkillIsOnDisk) {
   const Reference ref = referenceRun(tmp.path() / "reference");
   ASSERT_GT(ref.stores.size(), 20u);
 
+  // Each kill picks a line, waits for the child to start it, then lets it run a random part of
+  // that line's time in the uninterrupted run: the moments spread over every line, whatever the
+  // machine's speed.
   std::mt19937 random(seed);
-  std::uniform_int_distribution<long> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(ref.length).count());
+  std::uniform_int_distribution<size_t> line(0, ref.marks.size() - 2);
   long killed = 0, finished = 0, checked = 0;
   std::map<std::string, int> killedAt;  // how many kills fell before each line
   for (long run = 0; killed < kills && run < 3 * kills; ++run) {
     const fs::path dir = tmp.path() / "run";
     fs::remove_all(dir);
+    const size_t target = line(random);
+    const auto span = std::min<Clock::duration>(ref.spans[target], std::chrono::milliseconds(200));
+    const auto delay = std::uniform_int_distribution<long>(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(span).count())(random);
     Child c = startChild(dir, false);
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    ::kill(c.pid, SIGKILL);
+    std::vector<std::string> lines;
     int status = 0;
-    ::waitpid(c.pid, &status, 0);
-    std::vector<std::string> lines = readLines(c.fd);
+    {
+      Reports reports(c.fd);
+      for (std::string l; target > 0 && reports.next(l);) {
+        lines.push_back(l);
+        if (l == "L " + ref.marks[target]) break;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(delay));
+      ::kill(c.pid, SIGKILL);
+      ::waitpid(c.pid, &status, 0);
+      for (std::string l; reports.next(l);) lines.push_back(l);
+    }
     const bool wasKilled = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     killed += wasKilled;
     finished += !wasKilled;
