@@ -6,6 +6,7 @@
 #include "app/scene_table.h"
 #include "core/audio_prefs.h"
 #include "core/prefs.h"
+#include "core/save_check.h"
 
 #ifndef VORN_ASSET_DIR
 #error "VORN_ASSET_DIR must name the built-in asset directory"
@@ -29,6 +30,7 @@ fs::path GameSession::builtInAssets() {
 
 GameSession::GameSession(const SessionOptions& o) {
   store_ = PrefStore::open(o.dataDir.empty() ? PrefStore::defaultDataDir() : o.dataDir);
+  warnAboutEditedSave(*store_);
   setPrefs(store_.get());
   sdk_ = std::make_unique<adsdk::AdSdk>(o.ads);
   adsdk::AdSdk::setCurrent(sdk_.get());

@@ -182,6 +182,7 @@ void registerGarageTypes(TypeRegistry& r) {
       .handler("SaveTexture", &TextureChanger::SaveTexture);
   using L = StoredLook;
   r.add<L>("StoredLook")
+      .classWide(&L::resetUnlistedClassWide)
       .field("Truck1Mat", &L::Truck1Mat)
       .field("Truck2Mat", &L::Truck2Mat)
       .field("Truck3Mat", &L::Truck3Mat)

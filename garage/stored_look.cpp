@@ -30,9 +30,11 @@ void StoredLook::put(Material* material, const std::vector<Texture*>& list, std:
                      int index) {
   if (!material || list.empty()) return;
   if (index < 0 || static_cast<size_t>(index) >= list.size()) {
-    Log::warning("StoredLook: stored " + std::string(key) + " " + std::to_string(index) +
-                 " is outside the list of " + std::to_string(list.size()) + " for " +
-                 material->name + "; left as it is");
+    // Every scene starts one of these: a bad value is reported once a run, not once a scene.
+    if (reported_.insert(std::string(key) + " " + std::to_string(index)).second)
+      Log::warning("StoredLook: stored " + std::string(key) + " " + std::to_string(index) +
+                   " is outside the list of " + std::to_string(list.size()) + " for " +
+                   material->name + "; left as it is");
     return;
   }
   material->mainTexture = list[static_cast<size_t>(index)];

@@ -5,6 +5,8 @@
 // and a level always shows what was paid for (never a preview left on a material).
 #pragma once
 
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,11 +33,15 @@ class StoredLook : public Component {
   void start() override;
   // The same, on demand (a test, or a scene that wants the stored look back).
   void Apply();
+  static void resetUnlistedClassWide() { reported_.clear(); }
 
  private:
-  // Entry `index` of `list` on `material`; an index outside the list is one warning, no change.
+  // Entry `index` of `list` on `material`; an index outside the list is one warning a run (for
+  // that key and value), no change.
   static void put(Material* material, const std::vector<Texture*>& list, std::string_view key,
                   int index);
+  // The stored values found outside their lists this run ("Truck3Texture 99"), each reported once.
+  inline static std::set<std::string> reported_;
 };
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 // The automation script: drives the game like a player and checks what it shows. One command a
 // line; see the README for the command list. Exit status: 0 all lines ran, 1 an expectation
-// failed, 2 a bad command, value or REF.
+// failed or the game quit before the last line (unless expect-quit says it should), 2 a bad
+// command, value or REF, or a script file that cannot be read.
 #pragma once
 
 #include <functional>
@@ -55,6 +56,7 @@ class ScriptRunner {
   ScriptHost& host_;
   DriveCommands drive_;  // press, release, autopilot
   bool quit_ = false;
+  bool quitExpected_ = false;  // an expect-quit line has seen the quit
 };
 
 }  // namespace vorn

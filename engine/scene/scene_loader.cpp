@@ -1,12 +1,13 @@
 #include "engine/scene/scene_loader.h"
 
+#include <cfloat>
 #include <climits>
-#include <fstream>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/scene/model_file.h"
 #include "engine/scene/ui_action.h"
@@ -17,8 +18,14 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
+// Limits that keep a hostile or broken file from exhausting the stack: the loader, the JSON
+// library's printer and the scene's own tree walks all recurse.
+constexpr int kMaxJsonDepth = 256;    // arrays and objects inside one another, in one file
+constexpr int kMaxObjectDepth = 128;  // scene objects inside one another, across includes
+constexpr size_t kMaxIncludeDepth = 16;
+
 std::string found(const json& v) {
-  std::string s = v.dump();
+  std::string s = v.dump(-1, ' ', false, json::error_handler_t::replace);
   if (s.size() > 60) s = s.substr(0, 57) + "...";
   return s;
 }
@@ -64,31 +71,68 @@ class Loader {
 
   // `from` is the include entry that named the file as `named` (null for the scene's own file).
   json readJson(const std::string& file, const Where* from, const json& named) {
-    std::ifstream in(assetDir_ / file, std::ios::binary);
-    if (!in && from)
-      from->fail("expected a readable scene file, found " + found(named) + " (" + file +
-                 " is missing or unreadable)");
-    if (!in) throw SceneFileError(file, "", "cannot read the file (missing or unreadable)");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    std::string text = buf.str();
+    BoundedRead in = readBoundedFile(assetDir_ / file);
+    if (!in.ok && from)
+      from->fail("expected a readable scene file, found " + found(named) + " (" + file + ": " +
+                 in.error + ")");
+    if (!in.ok) throw SceneFileError(file, "", "cannot read the file: " + in.error);
+    const std::string& text = in.bytes;
+    checkDepth(file, text);
     try {
       return json::parse(text);
     } catch (const json::parse_error& e) {
       // Byte offsets are hard to use; say the line and column. `e.byte` counts the offending
       // character itself, so the ones before it are the first byte - 1.
-      size_t line = 1, col = 1;
-      for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-          ++line;
-          col = 1;
-        } else {
-          ++col;
-        }
-      }
       throw SceneFileError(file, "",
-                           "invalid JSON at line " + std::to_string(line) + ", column " +
-                               std::to_string(col) + ": expected a well-formed document");
+                           "invalid JSON at " + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
+                               ": expected a well-formed document");
+    } catch (const json::exception& e) {
+      // A number beyond the range of a double is the one such fault the parser reports this way.
+      throw SceneFileError(file, "",
+                           std::string("invalid JSON: expected numbers within the range of a "
+                                       "double (") +
+                               e.what() + ")");
+    }
+  }
+
+  static std::string lineColumn(const std::string& text, size_t before) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < before && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        col = 1;
+      } else {
+        ++col;
+      }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+  }
+
+  // Counts brackets outside strings before the parser sees the text, so that nothing downstream
+  // ever holds a tree deeper than the limit.
+  static void checkDepth(const std::string& file, const std::string& text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (inString) {
+        if (escaped)
+          escaped = false;
+        else if (c == '\\')
+          escaped = true;
+        else if (c == '"')
+          inString = false;
+      } else if (c == '"') {
+        inString = true;
+      } else if (c == '[' || c == '{') {
+        if (++depth > kMaxJsonDepth)
+          throw SceneFileError(file, "",
+                               "nesting too deep at " + lineColumn(text, i) +
+                                   ": expected at most " + std::to_string(kMaxJsonDepth) +
+                                   " arrays and objects inside one another");
+      } else if (c == ']' || c == '}') {
+        --depth;
+      }
     }
   }
 
@@ -106,6 +150,9 @@ class Loader {
         from->fail("expected a file that is not already being included, found " + found(named) +
                    " (include cycle " + chain + file + ")");
       }
+    if (from && stack_.size() >= kMaxIncludeDepth)
+      from->fail("expected includes at most " + std::to_string(kMaxIncludeDepth) +
+                 " files deep, found " + found(named) + " one level further");
     stack_.push_back(file);
     json doc = readJson(file, from, named);
     Where at{file, ""};
@@ -134,9 +181,21 @@ class Loader {
     }
   }
 
+  // A number of the file must be finite as a float: 1e300 would turn into infinity.
+  static bool isFloat(const json& x) {
+    if (!x.is_number()) return false;
+    const double d = x.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= FLT_MAX;
+  }
+
+  static float floatValue(const json& x, const Where& w) {
+    if (!x.is_number()) w.expected("a number", x);
+    if (!isFloat(x)) w.expected("a number within the range of a float", x);
+    return x.get<float>();
+  }
+
   static Vec3 vec3(const json& v, const Where& at) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-        !v[2].is_number())
+    if (!v.is_array() || v.size() != 3 || !isFloat(v[0]) || !isFloat(v[1]) || !isFloat(v[2]))
       at.expected("an array of 3 numbers", v);
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
   }
@@ -145,7 +204,7 @@ class Loader {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4))
       at.expected(fieldKindName(FieldKind::Color), v);
     for (auto& c : v)
-      if (!c.is_number()) at.expected(fieldKindName(FieldKind::Color), v);
+      if (!isFloat(c)) at.expected(fieldKindName(FieldKind::Color), v);
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
             v.size() == 4 ? v[3].get<float>() : 1.0f};
   }
@@ -179,8 +238,12 @@ class Loader {
         for (size_t i = 0; i < v.size(); ++i) buildComponent(*obj, v[i], w / i);
       } else if (k == "children") {
         SceneObject* parent = obj.get();
+        if (++objectDepth_ > kMaxObjectDepth)
+          w.fail("expected objects at most " + std::to_string(kMaxObjectDepth) +
+                 " levels deep (counting included files)");
         loadObjectList(
             v, w, [parent](std::unique_ptr<SceneObject> c) { parent->addChild(std::move(c)); });
+        --objectDepth_;
       } else if (k != "comment") {
         w.fail(
             "unknown key; expected name, tag, active, position, rotation, scale, components or "
@@ -250,10 +313,7 @@ class Loader {
         fill<int>(addr, f.list, v, at, f.kind, intValue);
         return;
       case FieldKind::Float:
-        fill<float>(addr, f.list, v, at, f.kind, [](const json& x, const Where& w) {
-          if (!x.is_number()) w.expected("a number", x);
-          return x.get<float>();
-        });
+        fill<float>(addr, f.list, v, at, f.kind, floatValue);
         return;
       case FieldKind::Bool:
         if (f.list) at.fail("lists of true/false are not supported");
@@ -521,9 +581,9 @@ class Loader {
            else if (k == "color2")
              t.color2 = color(v, w);
            else {
-             if (!v.is_number_integer() || v.get<int>() < 0)
+             if (!v.is_number_integer() || intValue(v, w) < 0)
                w.expected("a whole number of squares", v);
-             t.checker = v.get<int>();
+             t.checker = intValue(v, w);
            }
          });
     if (!reused) staged_.addTexture(std::move(t));
@@ -566,11 +626,7 @@ class Loader {
            else if (k == "size")
              m.size = vec3(v, w);
            else
-             fill<float>(&m.params, true, v, w, FieldKind::Float,
-                         [](const json& x, const Where& ww) {
-                           if (!x.is_number()) ww.expected("a number", x);
-                           return x.get<float>();
-                         });
+             fill<float>(&m.params, true, v, w, FieldKind::Float, floatValue);
          });
     if (!m.model.empty() || !m.part.empty()) {
       if (m.model.empty() || m.part.empty())
@@ -611,7 +667,7 @@ class Loader {
            if (k == "file")
              s.file = str(v, w);
            else {
-             if (!v.is_number() || v.get<float>() <= 0) w.expected("a positive number", v);
+             if (!isFloat(v) || v.get<float>() <= 0) w.expected("a positive number", v);
              (k == "frequency" ? s.frequency : s.seconds) = v.get<float>();
            }
          });
@@ -629,6 +685,7 @@ class Loader {
   const TypeRegistry& reg_;
   Scene& scene_;
   std::vector<std::string> stack_;
+  int objectDepth_ = 0;
   std::vector<PendingRef> refs_;
   std::vector<MaterialTexture> materialTextures_;
   std::map<std::string, std::shared_ptr<Model>> models_;
@@ -644,9 +701,14 @@ std::unique_ptr<Scene> loadSceneFile(const fs::path& assetDir, const std::string
   auto scene = std::make_unique<Scene>(name, buildIndex, library);
   try {
     Loader(assetDir, registry, *scene).loadTop(file);
-  } catch (...) {
+  } catch (const SceneFileError&) {
     scene->abandon();
     throw;
+  } catch (const std::exception& e) {
+    // Whatever else escapes (the JSON library's own checks, memory) is still a bad file to the
+    // caller, reported the same way, never an abort.
+    scene->abandon();
+    throw SceneFileError(file, "", std::string("cannot be loaded: ") + e.what());
   }
   return scene;
 }

@@ -19,8 +19,15 @@ namespace vorn {
 std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dataDir) {
   storefiles::ensurePrivateDir(dataDir);
   const std::filesystem::path file = dataDir / kFileName;
+  // SQLite opens a save in a read-only directory and fails only at the first write (it cannot
+  // make the -wal); and a move-aside would fail there too. Ask the directory first, by name.
+  storefiles::requireWritableDir(dataDir);
   storefiles::ensurePrivateFile(file);
   PrefDb::Opened opened = PrefDb::open(file);
+  if (opened.readOnly)
+    throw std::runtime_error("save store: " + file.string() +
+                             " is intact but cannot be written (read-only); nothing was moved or "
+                             "changed: make it writable or pass --data-dir DIR");
   if (!opened.db && opened.fileAtFault) {
     const std::filesystem::path moved = storefiles::moveAside(file);
     Log::warning("save store " + file.string() + " was unusable (" + opened.error +

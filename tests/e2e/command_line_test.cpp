@@ -71,10 +71,10 @@ TEST_F(GameTest, BadStartUpInputIsOneMessageAndStatusTwo) {
       {"missing include",
        {"--assets", assetDir, "--scene", "scenes/bad_include.json"},
        "vorn-offroad: scenes/bad_include.json: /objects/0/include: expected a readable scene file, "
-       "found \"gone.json\" (scenes/gone.json is missing or unreadable)\n"},
+       "found \"gone.json\" (scenes/gone.json: No such file or directory)\n"},
       {"scene file that does not exist",
        {"--assets", assetDir, "--scene", "scenes/none.json"},
-       "vorn-offroad: scenes/none.json: /: cannot read the file (missing or unreadable)\n"},
+       "vorn-offroad: scenes/none.json: /: cannot read the file: No such file or directory\n"},
       {"asset directory that does not exist", {"--assets", assetDir + "/none"}, nullptr},
       {"save directory that is a file", {"--data-dir", (dir() / "file").string()}, nullptr},
   };
