@@ -25,6 +25,7 @@ const char* usageText() {
          "  --record FILE         record each level run's inputs to FILE\n"
          "  --replay FILE         play a recorded run back exactly (headless: 0 repeated, 1 not)\n"
          "  --help                show this text\n"
+         "  --help-script         list the automation script's commands\n"
          "  --version             show the version\n";
 }
 
@@ -48,6 +49,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.autopilot = true;
     else if (a == "--help" || a == "-h")
       o.help = true;
+    else if (a == "--help-script")
+      o.helpScript = true;
     else if (a == "--version")
       o.version = true;
     else if (a == "--data-dir" || a == "--script" || a == "--scene" || a == "--assets" ||

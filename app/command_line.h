@@ -26,6 +26,7 @@ struct Options {
   std::string record;
   std::string replay;
   bool help = false;
+  bool helpScript = false;
   bool version = false;
 };
 

@@ -9,6 +9,7 @@
 
 #include "app/drive/level_run.h"
 #include "app/game_session.h"
+#include "app/script/script_commands.h"
 #include "app/script/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/physics/vehicle.h"
@@ -137,6 +138,10 @@ int play(GameSession& session, const Options& o, const LogCapture& capture,
 int runGame(const Options& o) {
   if (o.help) {
     std::fputs(usageText(), stdout);
+    return 0;
+  }
+  if (o.helpScript) {
+    std::fputs(scriptCommandList().c_str(), stdout);
     return 0;
   }
   if (o.version) {

@@ -104,6 +104,16 @@ TEST_F(GameTest, HelpAndVersionSucceed) {
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
   EXPECT_EQ(help.err, "");
 
+  // The README's command list is the one the game prints.
+  GameRun commands = runBinary({"--help-script"});
+  EXPECT_EQ(commands.status, 0);
+  const std::string readme = readFile(VORN_SOURCE_DIR "/README.md");
+  const std::string intro = "One command a line, `#` starts a comment line:\n\n";
+  const size_t from = readme.find(intro);
+  ASSERT_NE(from, std::string::npos);
+  const size_t start = from + intro.size(), end = readme.find("\n\n", start);
+  EXPECT_EQ(readme.substr(start, end + 1 - start), commands.out);
+
   GameRun version = runBinary({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("vorn-offroad ", 0), 0u) << version.out;
