@@ -23,8 +23,14 @@ const char* kindOf(mode_t mode) {
 
 BoundedRead readBoundedFile(const std::filesystem::path& file, size_t maxBytes) {
   BoundedRead r;
-  // Non-blocking, so that opening a FIFO with no writer returns at once; the type is checked on
-  // the open descriptor, so the file cannot be swapped between the check and the read.
+  // A path that is not a regular file is refused before it is opened: where the platform's open
+  // ignores O_NONBLOCK (the web build's file layer), opening a FIFO would wait for a writer.
+  if (struct stat before{}; ::stat(file.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+    r.error = std::string("is ") + kindOf(before.st_mode) + ", not a regular file";
+    return r;
+  }
+  // Non-blocking, so that opening a FIFO with no writer returns at once; the type is checked
+  // again on the open descriptor, so the file cannot be swapped between the check and the read.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     r.error = std::strerror(errno);
