@@ -327,7 +327,10 @@ def level_file(n, plan):
             ],
         }
     )
-    level = {"name": "Level%d" % n, "active": False, "children": objs}
+    # The route: the centre line every 10 m from the start to the finish, on the road's top.
+    route = [r3(t.at(d)[0]) for d in range(0, int(finish_s), 10)] + [r3(t.at(finish_s)[0])]
+    level = {"name": "Level%d" % n, "active": False, "children": objs,
+             "components": [{"type": "LevelRoute", "Points": route, "Speeds": [12]}]}
     return {"comment": "Level %d of the gameplay scene (written by tools/gen_levels.py)." % n,
             "objects": [level]}, t
 
@@ -436,7 +439,8 @@ def panel(name, title, children, color=(0.05, 0.07, 0.1, 0.8)):
 
 def pedal(name, control, caption, anchor, offset, size=(150, 150)):
     return {"name": name, "components": [rect(anchor, size, offset, pivot=anchor[:2]),
-                                          {"type": "TouchPedal", "control": control}],
+                                          {"type": "TouchPedal", "control": control,
+                                           "pressedColor": [1, 0.85, 0.3, 2]}],
             "children": [label("Label", caption, (0, 0, 1, 1), (0, 0), font=30, color=[0.1, 0.1, 0.1])]}
 
 
@@ -588,7 +592,7 @@ def scene_file():
     objects += [{"include": "gameplay/level_%d.json" % n} for n in lv]
     # After the levels: a level's ending view camera must come first in scene order.
     objects += [{"include": "gameplay/vehicles.json"}, {"include": "gameplay/sounds.json"},
-                {"include": "gameplay/hud.json"}]
+                {"include": "gameplay/hud.json"}, {"include": "gameplay/run_hud.json"}]
     return {"comment": "The gameplay scene GamePlayVorn1: ten levels, four vehicles and the level "
                        "controller (written by tools/gen_levels.py).",
             "assets": assets, "objects": objects}

@@ -2,6 +2,7 @@
 // Sources (the window's events, the automation script) fill it before the frame's updates.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -36,6 +37,13 @@ class Input {
 
   const VehicleControls& vehicle() const { return vehicle_; }
   void setVehicle(VehicleControls v) { vehicle_ = v; }
+  // While driving is held (a start countdown) the vehicles are given no controls; the controls
+  // keep what their sources set, so a pedal already pressed drives once the hold ends.
+  bool drivingHeld() const { return drivingHeld_; }
+  void setDrivingHeld(bool on) { drivingHeld_ = on; }
+  // Letter keys ('a'..'z') that went down this frame, for keyboard shortcuts.
+  bool letterPressed(char c) const { return lettersPressed_.find(c) != std::string::npos; }
+  void setLettersPressed(std::string letters) { lettersPressed_ = std::move(letters); }
 
   // Called at the start of each frame: touches of the last frame are gone unless re-fed.
   void clearFrame() {
@@ -47,6 +55,8 @@ class Input {
   std::vector<Touch> touches_;
   VehicleControls vehicle_;
   bool pointerOverUi_ = false;
+  bool drivingHeld_ = false;
+  std::string lettersPressed_;
 };
 
 }  // namespace vorn

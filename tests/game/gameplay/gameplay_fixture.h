@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/game_session.h"
+#include "core/save_keys.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/gameplay_vorn_kx.h"
@@ -74,6 +75,8 @@ class GameplayTest : public ::testing::Test {
     o.ads.latency = 0;
     o.ads.fill = fill;
     session_ = std::make_unique<GameSession>(o);
+    // The start countdown holds the vehicle for three seconds; tests of other rules drive at once.
+    if (!countdown) session_->store().setInt(keys::CountdownOff, 1);
     EXPECT_TRUE(session_->start("GamePlayVorn1")) << session_->fatalError();
     session_->frame();
     return *session_;
@@ -115,6 +118,7 @@ class GameplayTest : public ::testing::Test {
     h->call(game(), arg);
   }
 
+  bool countdown = false;  // set before play() to start levels with their countdown
   TempDir data_;
   std::unique_ptr<GameSession> session_;  // last: it goes before its directories
 };
