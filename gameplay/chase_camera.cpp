@@ -130,16 +130,21 @@ void ChaseCamera::place(double dt) {
   cam.setRotation(Quat::axisAngle(Vec3::up(), camYaw) * Quat::axisAngle(Vec3::right(), camPitch));
 }
 
-void ChaseCamera::lateUpdate() {
-  Runtime* rt = Runtime::current();
-  if (!rt || !follow_ || !run_.vehicle) return;
+void ChaseCamera::update() {
+  if (!follow_ || !run_.vehicle) return;
   // The stored sensitivity scales the follow camera's turn too; absent, it keeps the scene's.
   if (const int s = storedSensitivity(); s != appliedSensitivity_) {
     follow_->rotationSpeed = followSpeed_ * static_cast<float>(s) / 100.0f;
     appliedSensitivity_ = s;
   }
+  // Here, not in lateUpdate: the follow camera given back takes its view up in its own
+  // lateUpdate of this frame, before the vehicle moves again.
   takeOver(hasPrefs() && prefs().getInt(keys::CameraMode) == 1);
-  if (!active_) return;
+}
+
+void ChaseCamera::lateUpdate() {
+  Runtime* rt = Runtime::current();
+  if (!rt || !follow_ || !run_.vehicle || !active_) return;
   const double dt = rt->clock().unscaledDeltaTime();
   look(dt);
   place(dt);

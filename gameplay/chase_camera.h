@@ -32,6 +32,7 @@ class ChaseCamera : public Component {
   float shakeMetres = 0.12f;
 
   void start() override;
+  void update() override;
   void lateUpdate() override;
 
   bool active() const { return active_; }
