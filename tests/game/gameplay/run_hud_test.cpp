@@ -297,26 +297,52 @@ TEST_F(RunHudTest, TheChaseCameraNeverEndsInsideTheGroundAlongAnyRoute) {
   }
 }
 
+// A scene-made wall across the road `ahead` metres along the vehicle's heading (negative: behind),
+// wider and taller than the vehicle or the camera can get round.
+SceneObject& wallAcross(Runtime& rt, Vec3 at, Quat facing, float ahead) {
+  SceneObject* wall = rt.activeScene()->addRoot(std::make_unique<SceneObject>("Wall"));
+  wall->setPosition(at + facing * Vec3::forward() * ahead + Vec3{0, 5, 0});
+  wall->setRotation(facing);
+  wall->add<RigidBody>()->kind = "static";
+  wall->add<BoxShape>()->size = {30, 10, 1};
+  for (const auto& c : wall->components()) c->awake();  // as a scene load does
+  return *wall;
+}
+
 // A wall close behind the vehicle: the chase camera stops in front of it instead of going through.
 TEST_F(RunHudTest, TheChaseCameraStaysOnTheNearSideOfAWall) {
   play(0);
   store().setInt("CameraMode", 1);
   const auto& pts = route();
-  const float yaw = routeYawAt(pts, 0);
-  const Quat facing = Quat::axisAngle(Vec3::up(), yaw);
+  const Quat facing = Quat::axisAngle(Vec3::up(), routeYawAt(pts, 0));
   drive().teleport(pts[1] + Vec3{0, 1, 0}, facing);
-  // A scene-made wall 3 m behind the vehicle, wider and taller than the camera can swing.
-  SceneObject* wall = rt().activeScene()->addRoot(std::make_unique<SceneObject>("Wall"));
-  wall->setPosition(pts[1] - facing * Vec3::forward() * 3.5f + Vec3{0, 5, 0});
-  wall->setRotation(facing);
-  wall->add<RigidBody>()->kind = "static";
-  wall->add<BoxShape>()->size = {30, 10, 1};
-  for (const auto& c : wall->components()) c->awake();  // as a scene load does
+  wallAcross(rt(), pts[1], facing, -3.5f);
   seconds(1);
   SceneObject& cam = *live<ChaseCamera>().cameraObject();
   const float behind = -dot(cam.position() - vehicle().position(), vehicle().forward());
   EXPECT_GT(behind, 0.5f);
   EXPECT_LT(behind, 3.0f - 0.3f) << "the camera went into or through the wall";
+}
+
+// Pushing against a wall under full throttle: the reset is offered after 5 s stuck, not before.
+TEST_F(RunHudTest, AVehicleStuckUnderThrottleIsOfferedTheResetAfterFiveSeconds) {
+  play(0);
+  const auto& pts = route();
+  const Quat facing = Quat::axisAngle(Vec3::up(), routeYawAt(pts, 1));
+  drive().teleport(pts[1] + Vec3{0, 1, 0}, facing);
+  wallAcross(rt(), pts[1], facing, 3.5f);
+  throttle(true);
+  seconds(4.5);
+  FlipReset& reset = live<FlipReset>();
+  EXPECT_FALSE(reset.offered());
+  seconds(1.5);
+  EXPECT_TRUE(reset.offered());
+  throttle(false);
+  // Letting go of the throttle does not take the offer away; the reset does.
+  seconds(0.5);
+  EXPECT_TRUE(reset.offered());
+  reset.Reset();
+  EXPECT_FALSE(reset.offered());
 }
 
 // Choosing the follow camera again gives the level's camera back as it was: its own offset, its
