@@ -8,6 +8,7 @@
 #include "gameplay/flip_reset.h"
 #include "gameplay/gameplay_vorn_kx.h"
 #include "gameplay/level_route.h"
+#include "gameplay/pickup_burst.h"
 #include "gameplay/player_vorn_kx.h"
 #include "gameplay/run_hud.h"
 #include "gameplay/start_countdown.h"
@@ -45,6 +46,12 @@ void registerRunTypes(TypeRegistry& r) {
       .field("Gauges", &RunHud::Gauges)
       .field("SettingsPanel", &RunHud::SettingsPanel)
       .field("SettingsVolumes", &RunHud::SettingsVolumes);
+  r.add<PickupBurst>("PickupBurst")
+      .field("game", &PickupBurst::game)
+      .field("CoinPop", &PickupBurst::CoinPop)
+      .field("BoxPieces", &PickupBurst::BoxPieces)
+      .field("popSeconds", &PickupBurst::popSeconds)
+      .field("burstSeconds", &PickupBurst::burstSeconds);
   r.add<FlipReset>("FlipReset")
       .field("game", &FlipReset::game)
       .field("countdown", &FlipReset::countdown)

@@ -21,6 +21,7 @@
 #include "gameplay/chase_camera.h"
 #include "gameplay/flip_reset.h"
 #include "gameplay/level_route.h"
+#include "gameplay/pickup_burst.h"
 #include "gameplay/route_progress.h"
 #include "gameplay/run_context.h"
 #include "gameplay/start_countdown.h"
@@ -76,7 +77,8 @@ TEST_F(RunHudTest, CountsAndProgressFollowTheRunToTheFinish) {
 
   throttle(true);
   float lastProgress = 0;
-  bool popped = false, sawSpeed = false;
+  bool popped = false, sawSpeed = false, coinStandIn = false, boxStandIn = false;
+  PickupBurst& burst = live<PickupBurst>();
   for (int f = 0; f < 20 * 60 && !finished(); ++f) {
     session().frame();
     SCOPED_TRACE("frame " + std::to_string(f));
@@ -87,6 +89,10 @@ TEST_F(RunHudTest, CountsAndProgressFollowTheRunToTheFinish) {
     ASSERT_GE(hud.progress(), lastProgress - 0.01f) << "driving ahead never loses progress";
     lastProgress = hud.progress();
     popped = popped || obj("RunCanvas/Gauges/Pop").activeSelf();
+    coinStandIn =
+        coinStandIn || (burst.popping() && obj("PickupEffects/CoinPop").activeInHierarchy());
+    boxStandIn =
+        boxStandIn || (burst.bursting() && obj("PickupEffects/Piece0").activeInHierarchy());
     sawSpeed = sawSpeed || std::stoi(text("RunCanvas/Gauges/SpeedBox/Speed")) > 40;
   }
   throttle(false);
@@ -94,6 +100,8 @@ TEST_F(RunHudTest, CountsAndProgressFollowTheRunToTheFinish) {
   EXPECT_LT(lastProgress, 1.0f) << "only the finish itself reads as the whole way";
   EXPECT_GT(lastProgress, 0.9f);
   EXPECT_TRUE(popped) << "a pickup shows its +N";
+  EXPECT_TRUE(coinStandIn) << "a coin pops as it goes";
+  EXPECT_TRUE(boxStandIn) << "a coin box bursts";
   EXPECT_TRUE(sawSpeed) << "the speedometer shows km/h";
   frames(2);
   EXPECT_EQ(text("RunCanvas/Gauges/CoinsBox/Coins"),
