@@ -166,28 +166,28 @@ TEST_F(RunHudTest, TheCountdownHoldsTheVehicleUntilGo) {
   EXPECT_TRUE(log.contains("Level6B"));
   const Vec3 start = game().Player_Positions.at(5)->position();
   EXPECT_NEAR(distance(vehicle().position(), start), 0, 1e-4);
-  EXPECT_EQ(text("RunCanvas/Countdown"), "3");
+  EXPECT_EQ(text("RunCanvas/Gauges/Countdown"), "3");
   throttle(true);
   seconds(1.2);
-  EXPECT_EQ(text("RunCanvas/Countdown"), "2");
+  EXPECT_EQ(text("RunCanvas/Gauges/Countdown"), "2");
   // Time stands still while paused: so does the countdown.
   call("pause");
   seconds(2);
-  EXPECT_EQ(text("RunCanvas/Countdown"), "2");
+  EXPECT_EQ(text("RunCanvas/Gauges/Countdown"), "2");
   call("Resume");
   seconds(1.6);
-  EXPECT_EQ(text("RunCanvas/Countdown"), "1");
+  EXPECT_EQ(text("RunCanvas/Gauges/Countdown"), "1");
   Vec3 d = vehicle().position() - start;
   EXPECT_LT(std::hypot(d.x, d.z), 0.2f) << "held under throttle";
   EXPECT_EQ(live<RunHud>().runMs(), 0);
   seconds(0.4);
-  EXPECT_EQ(text("RunCanvas/Countdown"), "GO!");
+  EXPECT_EQ(text("RunCanvas/Gauges/Countdown"), "GO!");
   EXPECT_TRUE(live<StartCountdown>().released());
   EXPECT_TRUE(log.contains("Level6A")) << "the script's own wait ends as it always did";
   seconds(1.5);
   d = vehicle().position() - start;
   EXPECT_GT(std::hypot(d.x, d.z), 3.0f) << "drives from Go";
-  EXPECT_FALSE(obj("RunCanvas/Countdown").activeSelf());
+  EXPECT_FALSE(obj("RunCanvas/Gauges/Countdown").activeSelf());
   EXPECT_GT(live<RunHud>().runMs(), 1000);
   throttle(false);
 }
@@ -201,7 +201,7 @@ TEST_F(RunHudTest, SwitchingTheCountdownOffReleasesTheVehicleAtOnce) {
   frames(1);
   EXPECT_TRUE(live<StartCountdown>().released());
   EXPECT_FALSE(rt().input().drivingHeld());
-  EXPECT_FALSE(obj("RunCanvas/Countdown").activeSelf());
+  EXPECT_FALSE(obj("RunCanvas/Gauges/Countdown").activeSelf());
 }
 
 // A vehicle put on its roof (or its side) is offered the reset after 2 s, not before; the reset
@@ -236,12 +236,12 @@ TEST_F(RunHudTest, AFlippedVehicleIsOfferedTheResetAndPutBackOnTheRoute) {
     seconds(1.5);
     EXPECT_LT(vehicle().up().y, 0.5f) << "it stays where it was put";
     EXPECT_FALSE(reset.offered());
-    EXPECT_FALSE(obj("RunCanvas/ResetButton").activeInHierarchy());
+    EXPECT_FALSE(obj("RunCanvas/Gauges/ResetButton").activeInHierarchy());
     seconds(1.0);
     ASSERT_TRUE(reset.offered());
-    ASSERT_TRUE(obj("RunCanvas/ResetButton").activeInHierarchy());
-    ASSERT_TRUE(obj("RunCanvas/ResetButton").getComponent<Button>()->click());
-    EXPECT_FALSE(obj("RunCanvas/ResetButton").activeInHierarchy());
+    ASSERT_TRUE(obj("RunCanvas/Gauges/ResetButton").activeInHierarchy());
+    ASSERT_TRUE(obj("RunCanvas/Gauges/ResetButton").getComponent<Button>()->click());
+    EXPECT_FALSE(obj("RunCanvas/Gauges/ResetButton").activeInHierarchy());
     EXPECT_GT(vehicle().up().y, 0.999f);
     // On a route point, facing along the route from it.
     const Vec3 p = vehicle().position();
