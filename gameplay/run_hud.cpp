@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/prefs.h"
@@ -90,7 +91,10 @@ void RunHud::countPickups() {
   const int coins = picked(coins_), boxes = picked(boxes_);
   const int gained = (coins - coinsPicked_) + (boxes - boxesPicked_);
   if (gained > 0 && Pop) {
-    Pop->text = "+" + std::to_string(gained);
+    // Formatted, not concatenated: GCC 12 warns falsely (-Wrestrict) on the string operations.
+    char pop[16];
+    std::snprintf(pop, sizeof pop, "+%d", gained);
+    Pop->text = pop;
     popAge_ = 0;
   }
   if (boxes > boxesPicked_) {
