@@ -4,6 +4,7 @@
 #include "engine/ui/widgets.h"
 #include "gameplay/bridge_anim.h"
 #include "gameplay/chase_camera.h"
+#include "gameplay/draw_distance.h"
 #include "gameplay/fall_zone.h"
 #include "gameplay/flip_reset.h"
 #include "gameplay/gameplay_vorn_kx.h"
@@ -46,6 +47,7 @@ void registerRunTypes(TypeRegistry& r) {
       .field("Gauges", &RunHud::Gauges)
       .field("SettingsPanel", &RunHud::SettingsPanel)
       .field("SettingsVolumes", &RunHud::SettingsVolumes);
+  r.add<DrawDistance>("DrawDistance").field("game", &DrawDistance::game);
   r.add<PickupBurst>("PickupBurst")
       .field("game", &PickupBurst::game)
       .field("CoinPop", &PickupBurst::CoinPop)

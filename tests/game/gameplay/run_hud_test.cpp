@@ -16,6 +16,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
 #include "engine/physics/vehicle.h"
+#include "engine/scene/components/camera.h"
 #include "engine/ui/widgets.h"
 #include "gameplay/best_time.h"
 #include "gameplay/chase_camera.h"
@@ -377,6 +378,19 @@ TEST_F(RunHudTest, SwitchingBackToTheFollowCameraRestoresIt) {
   store().setInt("CameraSensitivity", 50);
   frames(1);
   EXPECT_FLOAT_EQ(follow.rotationSpeed, speed * 0.5f);
+}
+
+// The graphics quality's draw distance: the vehicle's camera sees less far at a lower quality, at
+// once, and back to the scene's own distance at high.
+TEST_F(RunHudTest, GraphicsQualitySetsHowFarTheDrivingCameraSees) {
+  play(0);
+  Camera& cam = *vehicle().getComponentInChildren<Camera>();
+  const float scene = cam.farPlane;
+  for (auto [quality, share] : {std::pair{1, 0.5f}, {2, 0.25f}, {7, 1.0f}, {0, 1.0f}}) {
+    store().setInt("GraphicsQuality", quality);
+    frames(1);
+    EXPECT_FLOAT_EQ(cam.farPlane, scene * share) << "quality " << quality;
+  }
 }
 
 }  // namespace
