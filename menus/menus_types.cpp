@@ -3,6 +3,7 @@
 #include "engine/audio/sound_source.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/widgets.h"
+#include "menus/drive_settings.h"
 #include "menus/levels_vorn_kx.h"
 #include "menus/main_menu_vorn_kx.h"
 #include "menus/profile_vorn_kx.h"
@@ -46,6 +47,16 @@ void registerMenusTypes(TypeRegistry& r) {
       .handler("PromoC_Game_Add", &M::PromoC_Game_Add)
       .handler("PromoD_Game_Add", &M::PromoD_Game_Add);
 
+  using D = DriveSettings;
+  r.add<D>("DriveSettings")
+      .field("ControlText", &D::ControlText)
+      .field("CameraText", &D::CameraText)
+      .field("QualityText", &D::QualityText)
+      .field("SensitivitySlider", &D::SensitivitySlider)
+      .field("SensitivityText", &D::SensitivityText)
+      .handler("NextControl", &D::NextControl)
+      .handler("NextCamera", &D::NextCamera)
+      .handler("NextQuality", &D::NextQuality);
   using S = SoundSettings;
   r.add<S>("SoundSettings")
       .field("MusicSlider", &S::MusicSlider)

@@ -409,7 +409,8 @@ def panel(name, title, children, color=(0.05, 0.07, 0.1, 0.8)):
 
 def pedal(name, control, caption, anchor, offset, size=(150, 150)):
     return {"name": name, "components": [rect(anchor, size, offset, pivot=anchor[:2]),
-                                          {"type": "TouchPedal", "control": control}],
+                                          {"type": "TouchPedal", "control": control,
+                                           "pressedColor": [1, 0.85, 0.3, 2]}],
             "children": [label("Label", caption, (0, 0, 1, 1), (0, 0), font=30, color=[0.1, 0.1, 0.1])]}
 
 
@@ -561,7 +562,7 @@ def scene_file():
     objects += [{"include": "gameplay/level_%d.json" % n} for n in lv]
     # After the levels: a level's ending view camera must come first in scene order.
     objects += [{"include": "gameplay/vehicles.json"}, {"include": "gameplay/sounds.json"},
-                {"include": "gameplay/hud.json"}]
+                {"include": "gameplay/hud.json"}, {"include": "gameplay/run_hud.json"}]
     return {"comment": "The gameplay scene GamePlayVorn1: ten levels, four vehicles and the level "
                        "controller (written by tools/gen_levels.py).",
             "assets": assets, "objects": objects}

@@ -2,6 +2,7 @@
 // Sources (the window's events, the automation script) fill it before the frame's updates.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -36,6 +37,13 @@ class Input {
 
   const VehicleControls& vehicle() const { return vehicle_; }
   void setVehicle(VehicleControls v) { vehicle_ = v; }
+  // While driving is held (a start countdown) the vehicles are given no controls; the controls
+  // keep what their sources set, so a pedal already pressed drives once the hold ends.
+  bool drivingHeld() const { return drivingHeld_; }
+  void setDrivingHeld(bool on) { drivingHeld_ = on; }
+  // Letter keys ('a'..'z') that went down this frame, for keyboard shortcuts.
+  bool letterPressed(char c) const { return lettersPressed_.find(c) != std::string::npos; }
+  void setLettersPressed(std::string letters) { lettersPressed_ = std::move(letters); }
 
   // Presses of the horn (a key or a gamepad button) so far in the run; a reader compares it with
   // the count it saw last.
@@ -53,6 +61,8 @@ class Input {
   VehicleControls vehicle_;
   bool pointerOverUi_ = false;
   int hornPresses_ = 0;
+  bool drivingHeld_ = false;
+  std::string lettersPressed_;
 };
 
 }  // namespace vorn

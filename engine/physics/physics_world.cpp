@@ -116,7 +116,8 @@ int WorldImpl::inWorldCount() const {
 void WorldImpl::step(double dt) {
   sync();
   Runtime* rt = Runtime::current();
-  const VehicleControls controls = rt ? rt->input().vehicle() : VehicleControls{};
+  const VehicleControls controls =
+      rt && !rt->input().drivingHeld() ? rt->input().vehicle() : VehicleControls{};
   for (auto& r : vehicles)
     if (r->inWorld) driveRig(*r, controls, static_cast<float>(dt));
   applyDrag(static_cast<float>(dt));

@@ -60,6 +60,10 @@ class PhysicsWorld : public SceneSystem, public PoseInterpolator {
   int64_t stepCount() const;
   // Bodies and triggers in the Bullet world now (inactive ones are out).
   int objectsInWorld() const;
+  // Sweeps a sphere of `radius` metres from `from` to `to` against the static bodies (ground,
+  // terrain, scenery) now in the world: the fraction of the way it travels before it would touch
+  // one, 1 when the way is clear. Moving bodies and triggers are not in the way.
+  float sphereCast(Vec3 from, Vec3 to, float radius) const;
 
   physics_detail::WorldImpl& impl() { return *impl_; }
 

@@ -53,6 +53,7 @@ struct GameWindow::State {
   UiRouter router;
   InputFeed feed;
   std::set<SDL_Scancode> keys;
+  std::string lettersPressed;  // letter keys that went down this frame, for shortcuts
   std::map<SDL_JoystickID, Pad> pads;
   SDL_Sensor* accel = nullptr;
   bool tilt = true;
@@ -207,6 +208,8 @@ void GameWindow::State::handle(const SDL_Event& e) {
       }
       if (sc == SDL_SCANCODE_H && !e.key.repeat) rt->input().pressHorn();
       keys.insert(sc);
+      if (!e.key.repeat && sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        lettersPressed.push_back(static_cast<char>('a' + (sc - SDL_SCANCODE_A)));
       break;
     }
     case SDL_KEYUP:
@@ -309,6 +312,8 @@ void GameWindow::State::processInput() {
   }
   VehicleControls v = deviceControls();
   feed.apply(rt->input(), pointers.takeFrame(), pointers.anyOnUi(), v);
+  rt->input().setLettersPressed(std::move(lettersPressed));
+  lettersPressed.clear();
 }
 
 void GameWindow::State::draw(render::FrameStats& stats) {

@@ -12,6 +12,7 @@
 
 #include "app/game_session.h"
 #include "app/game_types.h"
+#include "core/save_keys.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/gameplay_vorn_kx.h"
@@ -67,6 +68,8 @@ class GameplayTest : public ::testing::Test {
     o.ads.latency = 0;
     o.ads.fill = fill;
     session_ = std::make_unique<GameSession>(o);
+    // The start countdown holds the vehicle for three seconds; tests of other rules drive at once.
+    if (!countdown) session_->store().setInt(keys::CountdownOff, 1);
     EXPECT_TRUE(session_->start("GamePlayVorn1")) << session_->fatalError();
     session_->frame();
     return *session_;
@@ -108,6 +111,7 @@ class GameplayTest : public ::testing::Test {
     h->call(game(), arg);
   }
 
+  bool countdown = false;  // set before play() to start levels with their countdown
   TempDir data_;
   std::unique_ptr<GameSession> session_;  // last: it goes before its directories
 };

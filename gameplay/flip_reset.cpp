@@ -1,0 +1,77 @@
+#include "gameplay/flip_reset.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/physics/box_trigger.h"
+#include "engine/physics/vehicle.h"
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene_object.h"
+#include "gameplay/level_route.h"
+#include "gameplay/route_progress.h"
+#include "gameplay/start_countdown.h"
+
+namespace vorn {
+namespace {
+
+// Up within 60 degrees of the world's up counts as on its wheels.
+constexpr float kUprightCos = 0.5f;
+// Slower than this (m/s) the vehicle is resting, or not getting anywhere.
+constexpr float kRestSpeed = 1.0f;
+constexpr float kStuckSpeed = 0.3f;
+
+}  // namespace
+
+void FlipReset::start() {
+  run_ = currentRun(game);
+  const auto finishes = taggedBelow(run_.level, "Finish");
+  finish_ = finishes.empty() ? nullptr : finishes.front();
+  offer(false);
+}
+
+void FlipReset::offer(bool on) {
+  offered_ = on;
+  if (ResetButton) ResetButton->setActive(on);
+}
+
+void FlipReset::update() {
+  Runtime* rt = Runtime::current();
+  if (!rt || !run_.vehicle || !run_.drive) return;
+  const double dt = rt->clock().deltaTime();
+  const BoxTrigger* volume = finish_ ? finish_->getComponent<BoxTrigger>() : nullptr;
+  if (volume && !volume->enabled()) {
+    // Finished: the run is over and nothing is offered any more.
+    if (offered_) offer(false);
+    return;
+  }
+  const float speed = std::fabs(run_.drive->forwardSpeed());
+  const bool onSide = run_.vehicle->up().y < kUprightCos && speed < kRestSpeed;
+  flipped_ = onSide ? flipped_ + dt : 0;
+  const bool holding = rt->input().drivingHeld() || (countdown && !countdown->released());
+  const bool pushing = rt->input().vehicle().throttle > 0.5f && !holding;
+  stuck_ = pushing && speed < kStuckSpeed ? stuck_ + dt : 0;
+  if (!offered_ && (flipped_ >= flipSeconds || stuck_ >= stuckSeconds)) offer(true);
+  if (offered_ && rt->input().letterPressed('r')) Reset();
+}
+
+void FlipReset::Reset() {
+  if (!offered_ || !run_.vehicle || !run_.drive) return;
+  Vec3 at = run_.vehicle->position();
+  const Vec3 f = run_.vehicle->forward();
+  float yaw = std::atan2(f.x, f.z) / kDegToRad;
+  if (run_.route && run_.route->Points.size() >= 2) {
+    const auto& pts = run_.route->Points;
+    std::size_t i = placeOnRoute(pts, at).passed;
+    // Never the last point (it stands in the finish), nor one close to the finish volume: a reset
+    // must not finish the run.
+    if (i > pts.size() - 2) i = pts.size() - 2;
+    while (i > 0 && finish_ && distance(pts[i], finish_->position()) < finishClearance) --i;
+    at = pts[i];
+    yaw = routeYawAt(pts, i);
+  }
+  run_.drive->teleport(at + Vec3::up() * lift, Quat::axisAngle(Vec3::up(), yaw));
+  flipped_ = stuck_ = 0;
+  offer(false);
+}
+
+}  // namespace vorn

@@ -1,0 +1,89 @@
+#include "gameplay/pickup_burst.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/scene/runtime.h"
+#include "engine/scene/scene_object.h"
+#include "gameplay/run_context.h"
+
+namespace vorn {
+namespace {
+
+constexpr float kGravity = 9.81f;
+
+std::vector<SceneObject*> activeOf(std::vector<SceneObject*> list) {
+  std::vector<SceneObject*> out;
+  for (SceneObject* o : list)
+    if (o->activeSelf()) out.push_back(o);
+  return out;
+}
+
+}  // namespace
+
+void PickupBurst::start() {
+  const RunContext run = currentRun(game);
+  for (SceneObject* o : activeOf(taggedBelow(run.level, "coin"))) coins_.push_back({o, true});
+  for (SceneObject* o : activeOf(taggedBelow(run.level, "coinbox"))) boxes_.push_back({o, true});
+  if (CoinPop) {
+    popScale_ = CoinPop->localScale();
+    CoinPop->setActive(false);
+  }
+  for (SceneObject* p : BoxPieces)
+    if (p) p->setActive(false);
+}
+
+void PickupBurst::update() {
+  Runtime* rt = Runtime::current();
+  if (!rt) return;
+  for (Watched& w : coins_) {
+    const bool now = w.object->activeSelf();
+    if (w.wasActive && !now) {
+      popFrom_ = w.object->position();
+      popTurn_ = w.object->rotation();
+      popAge_ = 0;
+    }
+    w.wasActive = now;
+  }
+  for (Watched& w : boxes_) {
+    const bool now = w.object->activeSelf();
+    if (w.wasActive && !now) {
+      burstFrom_ = w.object->position();
+      burstAge_ = 0;
+    }
+    w.wasActive = now;
+  }
+  animate(rt->clock().deltaTime());
+}
+
+void PickupBurst::animate(double dt) {
+  if (CoinPop) {
+    const bool on = popAge_ < popSeconds;
+    CoinPop->setActive(on);
+    if (on) {
+      const float t = static_cast<float>(popAge_ / popSeconds);
+      // Swells to twice its size, then shrinks away to nothing while it rises and spins.
+      const float size = t < 0.5f ? 1 + 2 * t : 2 * (1 - t) * 2;
+      CoinPop->setLocalScale(popScale_ * size);
+      CoinPop->setPosition(popFrom_ + Vec3::up() * (1.5f * t));
+      CoinPop->setRotation(Quat::axisAngle(Vec3::up(), 720 * t) * popTurn_);
+    }
+    popAge_ += dt;
+  }
+  const bool on = burstAge_ < burstSeconds;
+  const float t = static_cast<float>(burstAge_);
+  for (std::size_t i = 0; i < BoxPieces.size(); ++i) {
+    SceneObject* p = BoxPieces[i];
+    if (!p) continue;
+    p->setActive(on);
+    if (!on) continue;
+    // Evenly round the box, thrown out and up, falling back under gravity.
+    const float a = static_cast<float>(i) * 2 * kPi / static_cast<float>(BoxPieces.size());
+    const Vec3 out{std::cos(a) * 4.0f, 5.0f, std::sin(a) * 4.0f};
+    p->setPosition(burstFrom_ + out * t + Vec3::up() * (-0.5f * kGravity * t * t));
+    p->setRotation(Quat::axisAngle(Vec3{std::sin(a), 1, std::cos(a)}, 540 * t));
+  }
+  burstAge_ += dt;
+}
+
+}  // namespace vorn

@@ -1,0 +1,403 @@
+// The run's HUD and what drives with it, on the real gameplay scene with the real vehicle: the
+// pickup counts and the progress bar over a whole run of the first level, the best time over
+// several runs, the start countdown, the reset of a flipped vehicle and the chase camera along
+// every level's route.
+#include "gameplay/run_hud.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/save_keys.h"
+#include "engine/core/log.h"
+#include "engine/physics/box_trigger.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/shapes.h"
+#include "engine/physics/vehicle.h"
+#include "engine/scene/components/camera.h"
+#include "engine/ui/widgets.h"
+#include "gameplay/best_time.h"
+#include "gameplay/chase_camera.h"
+#include "gameplay/flip_reset.h"
+#include "gameplay/level_route.h"
+#include "gameplay/pickup_burst.h"
+#include "gameplay/route_progress.h"
+#include "gameplay/run_context.h"
+#include "gameplay/start_countdown.h"
+#include "gameplay/touch_rotation.h"
+#include "gameplay_fixture.h"
+
+namespace vorn::testing {
+namespace {
+
+class RunHudTest : public GameplayTest {
+ protected:
+  template <class T>
+  T& live() {
+    T* t = rt().findComponent<T>();
+    if (!t) throw std::runtime_error("no live component");
+    return *t;
+  }
+  SceneObject& vehicle() { return *game().Players.at(static_cast<size_t>(Garage_Vorn_Kx::_index)); }
+  Vehicle& drive() { return *vehicle().getComponent<Vehicle>(); }
+  SceneObject& level() { return *game().Levels.at(static_cast<size_t>(Levels_Vorn_Kx::LevelNo)); }
+  const std::vector<Vec3>& route() { return level().getComponent<LevelRoute>()->Points; }
+  std::vector<SceneObject*> tagged(const char* tag) { return taggedBelow(&level(), tag); }
+  std::string text(const std::string& path) { return obj(path).getComponent<TextLabel>()->text; }
+  void throttle(bool on) { rt().input().setVehicle({on ? 1.0f : 0.0f, 0, 0}); }
+  int hidden(const char* tag) {
+    int n = 0;
+    for (SceneObject* o : tagged(tag)) n += o->activeSelf() ? 0 : 1;
+    return n;
+  }
+  SceneObject& finish() { return *tagged("Finish").at(0); }
+  bool finished() { return !finish().getComponent<BoxTrigger>()->enabled(); }
+  // Full throttle from the start until the finish switches off (false past `limit` seconds).
+  bool driveToFinish(double limit = 20) {
+    throttle(true);
+    const bool reached = secondsUntil([&] { return finished(); }, limit) >= 0;
+    throttle(false);
+    return reached;
+  }
+};
+
+// One run of the first level: the counts follow every pickup as it is hidden, the progress bar
+// grows toward the finish and reads 100 % there, the time of the run is kept as the best.
+TEST_F(RunHudTest, CountsAndProgressFollowTheRunToTheFinish) {
+  play(0);
+  RunHud& hud = live<RunHud>();
+  const int coins = static_cast<int>(tagged("coin").size());
+  const int boxes = static_cast<int>(tagged("coinbox").size());
+  ASSERT_GT(coins, 1);
+  ASSERT_GT(boxes, 0);
+  EXPECT_EQ(text("RunCanvas/Gauges/CoinsBox/Coins"), "0/" + std::to_string(coins));
+  EXPECT_EQ(text("RunCanvas/Gauges/CoinsBox/Boxes"), "0/" + std::to_string(boxes));
+  EXPECT_EQ(text("RunCanvas/Gauges/Progress/Percent"), "0%");
+
+  throttle(true);
+  float lastProgress = 0;
+  bool popped = false, sawSpeed = false, coinStandIn = false, boxStandIn = false;
+  PickupBurst& burst = live<PickupBurst>();
+  for (int f = 0; f < 20 * 60 && !finished(); ++f) {
+    session().frame();
+    SCOPED_TRACE("frame " + std::to_string(f));
+    ASSERT_EQ(hud.coinsPicked(), hidden("coin"));
+    ASSERT_EQ(hud.boxesPicked(), hidden("coinbox"));
+    ASSERT_EQ(text("RunCanvas/Gauges/CoinsBox/Coins"),
+              std::to_string(hidden("coin")) + "/" + std::to_string(coins));
+    ASSERT_GE(hud.progress(), lastProgress - 0.01f) << "driving ahead never loses progress";
+    lastProgress = hud.progress();
+    popped = popped || obj("RunCanvas/Gauges/Pop").activeSelf();
+    coinStandIn =
+        coinStandIn || (burst.popping() && obj("PickupEffects/CoinPop").activeInHierarchy());
+    boxStandIn =
+        boxStandIn || (burst.bursting() && obj("PickupEffects/Piece0").activeInHierarchy());
+    sawSpeed = sawSpeed || std::stoi(text("RunCanvas/Gauges/SpeedBox/Speed")) > 40;
+  }
+  throttle(false);
+  ASSERT_TRUE(finished()) << "the vehicle never reached the finish";
+  EXPECT_LT(lastProgress, 1.0f) << "only the finish itself reads as the whole way";
+  EXPECT_GT(lastProgress, 0.9f);
+  EXPECT_TRUE(popped) << "a pickup shows its +N";
+  EXPECT_TRUE(coinStandIn) << "a coin pops as it goes";
+  EXPECT_TRUE(boxStandIn) << "a coin box bursts";
+  EXPECT_TRUE(sawSpeed) << "the speedometer shows km/h";
+  frames(2);
+  EXPECT_EQ(text("RunCanvas/Gauges/CoinsBox/Coins"),
+            std::to_string(coins) + "/" + std::to_string(coins));
+  EXPECT_EQ(text("RunCanvas/Gauges/CoinsBox/Boxes"),
+            std::to_string(boxes) + "/" + std::to_string(boxes));
+  EXPECT_FLOAT_EQ(hud.progress(), 1.0f);
+  EXPECT_EQ(text("RunCanvas/Gauges/Progress/Percent"), "100%");
+
+  // The timer stopped at the finish and the time is this level's best.
+  const int ms = hud.runMs();
+  EXPECT_GT(ms, 5000);
+  seconds(2);
+  EXPECT_EQ(hud.runMs(), ms);
+  EXPECT_EQ(store().getInt("BestTime0"), ms);
+  EXPECT_FALSE(store().hasKey("BestTime1"));
+  // The complete panel shows the time beside the best; the HUD's gauges give way to it.
+  EXPECT_FALSE(obj("RunCanvas/CompleteTimes").activeInHierarchy());
+  seconds(4.5);
+  ASSERT_TRUE(obj("Canvas/Panels/Complete").activeInHierarchy());
+  EXPECT_TRUE(obj("RunCanvas/CompleteTimes").activeInHierarchy());
+  EXPECT_FALSE(obj("RunCanvas/Gauges").activeInHierarchy());
+  EXPECT_EQ(text("RunCanvas/CompleteTimes/RunTime"), formatRunTime(ms));
+  EXPECT_EQ(text("RunCanvas/CompleteTimes/BestTime"), formatRunTime(ms));
+  EXPECT_TRUE(obj("RunCanvas/CompleteTimes/NewBest").activeSelf());
+}
+
+// Three runs of the first level: a slow one, a faster one that becomes the best, a slower one
+// that leaves it. The run's time counts from Go, so waiting before driving makes a run slower.
+TEST_F(RunHudTest, TheBestTimeIsKeptAndOnlyImproves) {
+  struct Run {
+    double idle;  // seconds standing before driving
+    bool newBest;
+  };
+  int best = 0;
+  for (Run r : {Run{1.5, true}, Run{0, true}, Run{1.0, false}}) {
+    SCOPED_TRACE("idle " + std::to_string(r.idle));
+    play(0);
+    if (r.idle > 0) seconds(r.idle);
+    ASSERT_TRUE(driveToFinish());
+    frames(2);
+    const int ms = live<RunHud>().runMs();
+    if (r.newBest) {
+      EXPECT_TRUE(best == 0 || ms < best);
+      best = ms;
+    } else {
+      EXPECT_GT(ms, best);
+    }
+    EXPECT_EQ(bestTimeMs(store(), 0), best);
+    EXPECT_EQ(obj("RunCanvas/CompleteTimes/NewBest").activeSelf(), r.newBest);
+    EXPECT_EQ(text("RunCanvas/CompleteTimes/BestTime"), formatRunTime(best));
+    EXPECT_EQ(text("RunCanvas/CompleteTimes/RunTime"), formatRunTime(ms));
+  }
+}
+
+// The countdown begins after the level script: the start pose and the sixth level's log lines are
+// as before, and the vehicle stays put under throttle until Go.
+TEST_F(RunHudTest, TheCountdownHoldsTheVehicleUntilGo) {
+  countdown = true;
+  LogCapture log;
+  play(5);
+  EXPECT_TRUE(log.contains("Level6B"));
+  const Vec3 start = game().Player_Positions.at(5)->position();
+  EXPECT_NEAR(distance(vehicle().position(), start), 0, 1e-4);
+  EXPECT_EQ(text("RunCanvas/Gauges/Countdown"), "3");
+  throttle(true);
+  seconds(1.2);
+  EXPECT_EQ(text("RunCanvas/Gauges/Countdown"), "2");
+  // Time stands still while paused: so does the countdown.
+  call("pause");
+  seconds(2);
+  EXPECT_EQ(text("RunCanvas/Gauges/Countdown"), "2");
+  call("Resume");
+  seconds(1.6);
+  EXPECT_EQ(text("RunCanvas/Gauges/Countdown"), "1");
+  Vec3 d = vehicle().position() - start;
+  EXPECT_LT(std::hypot(d.x, d.z), 0.2f) << "held under throttle";
+  EXPECT_EQ(live<RunHud>().runMs(), 0);
+  seconds(0.4);
+  EXPECT_EQ(text("RunCanvas/Gauges/Countdown"), "GO!");
+  EXPECT_TRUE(live<StartCountdown>().released());
+  EXPECT_TRUE(log.contains("Level6A")) << "the script's own wait ends as it always did";
+  seconds(1.5);
+  d = vehicle().position() - start;
+  EXPECT_GT(std::hypot(d.x, d.z), 3.0f) << "drives from Go";
+  EXPECT_FALSE(obj("RunCanvas/Gauges/Countdown").activeSelf());
+  EXPECT_GT(live<RunHud>().runMs(), 1000);
+  throttle(false);
+}
+
+TEST_F(RunHudTest, SwitchingTheCountdownOffReleasesTheVehicleAtOnce) {
+  countdown = true;
+  play(0);
+  EXPECT_FALSE(live<StartCountdown>().released());
+  EXPECT_TRUE(rt().input().drivingHeld());
+  store().setInt("CountdownOff", 1);  // as a script's set-pref does after the first frame
+  frames(1);
+  EXPECT_TRUE(live<StartCountdown>().released());
+  EXPECT_FALSE(rt().input().drivingHeld());
+  EXPECT_FALSE(obj("RunCanvas/Gauges/Countdown").activeSelf());
+}
+
+// A vehicle put on its roof (or its side) is offered the reset after 2 s, not before; the reset
+// puts it upright on the route, facing along it, pays nothing, takes back no pickup and never
+// finishes the run, even when the vehicle came to grief just before the finish.
+TEST_F(RunHudTest, AFlippedVehicleIsOfferedTheResetAndPutBackOnTheRoute) {
+  struct Case {
+    const char* name;
+    float roll;          // degrees about the vehicle's forward axis
+    float beforeFinish;  // metres before the finish along the route's last heading; 0: mid-route
+  };
+  for (Case c : {Case{"roof", 180, 0}, Case{"side", 90, 0}, Case{"roof by the finish", 180, 9}}) {
+    SCOPED_TRACE(c.name);
+    play(0);
+    store().setInt("TotalCash", 300);
+    // Drive a little, so that some pickups are taken before the crash.
+    throttle(true);
+    seconds(4);
+    throttle(false);
+    const int coinsTaken = hidden("coin");
+    ASSERT_GT(coinsTaken, 0);
+    const auto& pts = route();
+    Vec3 at = pts[pts.size() / 2] + Vec3{0, 1.5f, 0};
+    if (c.beforeFinish > 0) {
+      const Vec3 dir = normalize(pts.back() - pts[pts.size() - 2]);
+      at = finish().position() - dir * c.beforeFinish + Vec3{0, -0.5f, 0};
+    }
+    const float yaw = routeYawAt(pts, pts.size() / 2);
+    drive().teleport(at,
+                     Quat::axisAngle(Vec3::up(), yaw) * Quat::axisAngle(Vec3::forward(), c.roll));
+    FlipReset& reset = live<FlipReset>();
+    seconds(1.5);
+    EXPECT_LT(vehicle().up().y, 0.5f) << "it stays where it was put";
+    EXPECT_FALSE(reset.offered());
+    EXPECT_FALSE(obj("RunCanvas/Gauges/ResetButton").activeInHierarchy());
+    seconds(1.0);
+    ASSERT_TRUE(reset.offered());
+    ASSERT_TRUE(obj("RunCanvas/Gauges/ResetButton").activeInHierarchy());
+    ASSERT_TRUE(obj("RunCanvas/Gauges/ResetButton").getComponent<Button>()->click());
+    EXPECT_FALSE(obj("RunCanvas/Gauges/ResetButton").activeInHierarchy());
+    EXPECT_GT(vehicle().up().y, 0.999f);
+    // On a route point, facing along the route from it.
+    const Vec3 p = vehicle().position();
+    size_t on = pts.size();
+    for (size_t i = 0; i < pts.size(); ++i)
+      if (std::hypot(p.x - pts[i].x, p.z - pts[i].z) < 1e-3f) on = i;
+    ASSERT_LT(on, pts.size() - 1) << "on a route point, never the last";
+    EXPECT_NEAR(p.y, pts[on].y + reset.lift, 1e-3f);
+    // Heading along the route as seen from above (on a slope the vehicle still stands level).
+    auto flat = [](Vec3 v) { return normalize(Vec3{v.x, 0, v.z}); };
+    EXPECT_GT(dot(flat(vehicle().forward()), flat(pts[on + 1] - pts[on])), 0.999f);
+    // It settles upright on its wheels, in no finish, and nothing was paid or given back.
+    seconds(2);
+    EXPECT_GT(vehicle().up().y, 0.95f);
+    EXPECT_FALSE(finished());
+    EXPECT_FALSE(reset.offered());
+    EXPECT_EQ(store().getInt("TotalCash"), 300);
+    EXPECT_FALSE(store().hasKey("LevelCash"));
+    EXPECT_GE(hidden("coin"), coinsTaken) << "no pickup comes back";
+    EXPECT_FALSE(store().hasKey("Level0"));
+  }
+}
+
+TEST_F(RunHudTest, TheResetDoesNothingUntilItIsOffered) {
+  play(0);
+  seconds(1);
+  const Vec3 before = vehicle().position();
+  live<FlipReset>().Reset();
+  seconds(0.1);
+  EXPECT_LT(distance(vehicle().position(), before), 0.05f);
+}
+
+// With the chase camera chosen, along every level's route: the camera ends behind the vehicle,
+// with a clear view of it and nothing solid above it (never inside or under the ground).
+TEST_F(RunHudTest, TheChaseCameraNeverEndsInsideTheGroundAlongAnyRoute) {
+  for (int levelNo = 0; levelNo < GamePlay_Vorn_Kx::kLevelCount; ++levelNo) {
+    SCOPED_TRACE("level " + std::to_string(levelNo + 1));
+    play(levelNo);
+    store().setInt("CameraMode", 1);
+    frames(1);
+    ChaseCamera& chase = live<ChaseCamera>();
+    ASSERT_TRUE(chase.active());
+    SceneObject& cam = *chase.cameraObject();
+    const PhysicsWorld* world = PhysicsWorld::of(rt().activeScene());
+    ASSERT_NE(world, nullptr);
+    const auto& pts = route();
+    ASSERT_GE(pts.size(), 2u);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      SCOPED_TRACE("route point " + std::to_string(i));
+      const Vec3 start = pts[i] + Vec3{0, 1, 0};
+      const Quat heading = Quat::axisAngle(Vec3::up(), routeYawAt(pts, i));
+      drive().teleport(start, heading);
+      throttle(true);
+      seconds(0.5);
+      throttle(false);
+      const Vec3 c = cam.position();
+      const Vec3 pivot = vehicle().position() + Vec3::up() * chase.pivotHeight;
+      EXPECT_EQ(world->sphereCast(c + Vec3{0, 80, 0}, c, 0.05f), 1.0f) << "something solid above";
+      EXPECT_GT(world->sphereCast(pivot, c, 0.1f), 0.999f) << "the view of the vehicle is blocked";
+      // Behind the vehicle once it drives on; one thrown back by a closed barrier turns faster
+      // than the camera's spring follows, and that is meant.
+      if (dot(vehicle().position() - start, heading * Vec3::forward()) > 0.5f) {
+        EXPECT_LT(dot(c - vehicle().position(), vehicle().forward()), 0.0f) << "not behind";
+      }
+      EXPECT_GT(c.y, vehicle().position().y) << "not above";
+    }
+  }
+}
+
+// A scene-made wall across the road `ahead` metres along the vehicle's heading (negative: behind),
+// wider and taller than the vehicle or the camera can get round.
+SceneObject& wallAcross(Runtime& rt, Vec3 at, Quat facing, float ahead) {
+  SceneObject* wall = rt.activeScene()->addRoot(std::make_unique<SceneObject>("Wall"));
+  wall->setPosition(at + facing * Vec3::forward() * ahead + Vec3{0, 5, 0});
+  wall->setRotation(facing);
+  wall->add<RigidBody>()->kind = "static";
+  wall->add<BoxShape>()->size = {30, 10, 1};
+  for (const auto& c : wall->components()) c->awake();  // as a scene load does
+  return *wall;
+}
+
+// A wall close behind the vehicle: the chase camera stops in front of it instead of going through.
+TEST_F(RunHudTest, TheChaseCameraStaysOnTheNearSideOfAWall) {
+  play(0);
+  store().setInt("CameraMode", 1);
+  const auto& pts = route();
+  const Quat facing = Quat::axisAngle(Vec3::up(), routeYawAt(pts, 0));
+  drive().teleport(pts[1] + Vec3{0, 1, 0}, facing);
+  wallAcross(rt(), pts[1], facing, -3.5f);
+  seconds(1);
+  SceneObject& cam = *live<ChaseCamera>().cameraObject();
+  const float behind = -dot(cam.position() - vehicle().position(), vehicle().forward());
+  EXPECT_GT(behind, 0.5f);
+  EXPECT_LT(behind, 3.0f - 0.3f) << "the camera went into or through the wall";
+}
+
+// Pushing against a wall under full throttle: the reset is offered after 5 s stuck, not before.
+TEST_F(RunHudTest, AVehicleStuckUnderThrottleIsOfferedTheResetAfterFiveSeconds) {
+  play(0);
+  const auto& pts = route();
+  const Quat facing = Quat::axisAngle(Vec3::up(), routeYawAt(pts, 1));
+  drive().teleport(pts[1] + Vec3{0, 1, 0}, facing);
+  wallAcross(rt(), pts[1], facing, 3.5f);
+  throttle(true);
+  seconds(4.5);
+  FlipReset& reset = live<FlipReset>();
+  EXPECT_FALSE(reset.offered());
+  seconds(1.5);
+  EXPECT_TRUE(reset.offered());
+  throttle(false);
+  // Letting go of the throttle does not take the offer away; the reset does.
+  seconds(0.5);
+  EXPECT_TRUE(reset.offered());
+  reset.Reset();
+  EXPECT_FALSE(reset.offered());
+}
+
+// Choosing the follow camera again gives the level's camera back as it was: its own offset, its
+// own view, its own turn speed.
+TEST_F(RunHudTest, SwitchingBackToTheFollowCameraRestoresIt) {
+  play(0);
+  TouchRotation& follow = *vehicle().getComponentInChildren<TouchRotation>();
+  const Quat view = follow.object().rotation();
+  const float speed = follow.rotationSpeed;
+  store().setInt("CameraMode", 1);
+  throttle(true);
+  seconds(1);
+  EXPECT_FALSE(follow.enabled());
+  EXPECT_GT(angleBetween(follow.object().rotation(), view), 1.0f);
+  store().setInt("CameraMode", 0);
+  seconds(1);
+  throttle(false);
+  EXPECT_TRUE(follow.enabled());
+  EXPECT_LT(distance(follow.object().position(), vehicle().position() + follow.capturedOffset()),
+            1e-3f);
+  EXPECT_LT(angleBetween(follow.object().rotation(), view), 0.01f);
+  EXPECT_EQ(follow.rotationSpeed, speed);
+  // The stored look speed scales the follow camera's turn, and applies at once.
+  store().setInt("CameraSensitivity", 50);
+  frames(1);
+  EXPECT_FLOAT_EQ(follow.rotationSpeed, speed * 0.5f);
+}
+
+// The graphics quality's draw distance: the vehicle's camera sees less far at a lower quality, at
+// once, and back to the scene's own distance at high.
+TEST_F(RunHudTest, GraphicsQualitySetsHowFarTheDrivingCameraSees) {
+  play(0);
+  Camera& cam = *vehicle().getComponentInChildren<Camera>();
+  const float scene = cam.farPlane;
+  for (auto [quality, share] : {std::pair{1, 0.5f}, {2, 0.25f}, {7, 1.0f}, {0, 1.0f}}) {
+    store().setInt("GraphicsQuality", quality);
+    frames(1);
+    EXPECT_FLOAT_EQ(cam.farPlane, scene * share) << "quality " << quality;
+  }
+}
+
+}  // namespace
+}  // namespace vorn::testing
