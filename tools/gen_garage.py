@@ -211,6 +211,7 @@ meshes["GarageFloor"] = {"shape": "plane", "size": [40, 1, 40], "params": [8]}
 meshes["GarageBackdrop"] = {"shape": "quad", "size": [36, 14, 1]}
 for name, _ in HORNS:  # recorded by tools/gen_sounds.py
     sounds[f"GarageHorn{name}"] = {"file": f"sounds/horn_{name.lower()}.wav"}
+sounds["GaragePurchase"] = {"file": "sounds/purchase.wav"}
 
 # ---------- showroom (3D) ----------
 SHOW = ROOT + "/Showroom"
@@ -412,6 +413,10 @@ for j, (hn, _) in enumerate(HORNS):
                       str(HORN_PRICE[j]) if j else "Classic", 0,
                       [call("Garage_Vorn_Kx.HornUnlock", j), call("SoundSource.play", target=snd)], owned=j == 0))
     row[-1]["children"].append(label("Name", hn, r=rect([0, 0, 1, 1], None, None, [0, 0]), font=22, color=[0.1, 0.1, 0.1]))
+    # The horn is the press's sound: no click over it.
+    for o in [row[-1]] + row[-1]["children"]:
+        for c in o.get("components", []):
+            if c["type"] == "Button": c["clickSound"] = False
     sounds_objs.append({"name": hn, "components": [{"type": "SoundSource", "clip": f"GarageHorn{hn}", "group": "ui"}]})
 kids = [{"name": "Row", "components": [rect([0, 0.5, 0, 0.5], None, [520, -10], [700, 150])], "children": row},
         {"name": "Sounds", "children": sounds_objs}]
@@ -493,6 +498,7 @@ ctrl["HornButton"] = [path(f"HornPanel/Sheet/Row/{h[0]}") for h in HORNS]
 ctrl["BuyHornBtn"] = path("HornPanel/Sheet/BuyHornBtn")
 ctrl["WatchAdHorn"] = path("HornPanel/Sheet/WatchAdHorn")
 ctrl["WatchAdHornP"] = path("HornPanel/Sheet/WatchAdHornP")
+ctrl["PurchaseSound"] = ROOT + "/PurchaseSound"
 
 LAYOUT = ("The garage screen of the hub, inactive until the main menu opens it. Shop lists are indexed by the "
           "argument of the preview buttons. Body paints: entry 0 of TruckKTexture is the stock paint and each "
@@ -509,7 +515,8 @@ write("garage.json", {
     "objects": [{
         "name": ROOT, "active": False,
         "components": [ctrl],
-        "children": [{"include": "garage/showroom.json"}, {"include": "garage/hud.json"}],
+        "children": [{"include": "garage/showroom.json"}, {"include": "garage/hud.json"},
+                     {"name": "PurchaseSound", "components": [{"type": "SoundSource", "clip": "GaragePurchase", "group": "ui"}]}],
     }],
 })
 write("garage/showroom.json", {"comment": "The showroom: camera, light, the texture-cycled backdrop and the turntable with the four stands and models.",

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/vehicle_feed.h"
 #include "engine/core/math.h"
 #include "engine/input/input.h"
 #include "engine/physics/contact_tracker.h"
@@ -137,7 +138,9 @@ struct VehicleRig {
   std::vector<SceneObject*> wheelObjects;
   std::vector<bool> driven;
   std::vector<bool> onGround;  // wheel contact of the last step (Bullet clears its own when posing)
-  bool wheelsPosed = true;     // the wheel objects show the last step
+  std::vector<Surface> ground;  // per wheel: what it stood on in the last step (worldContacts)
+  float impact = 0;             // m/s: the strongest contact the chassis began in the last step
+  bool wheelsPosed = true;      // the wheel objects show the last step
   // Per wheel, before and after the last step (equal after a reset), drawn in between.
   std::vector<WheelState> wheelsFrom, wheelsTo;
   float steer = 0;  // degrees, current
@@ -195,6 +198,9 @@ struct WorldImpl {
   std::vector<std::unique_ptr<VehicleRig>> vehicles;
   std::unordered_map<int, Collider*> byId;
   ContactTracker contacts;
+  // Impulse (N s) each touching pair took in this step and the one before: a contact that begins
+  // may have taken its blow a step early, while still a hair apart.
+  std::unordered_map<uint64_t, float> impulses, lastImpulses;
   int nextId = 1;
   int64_t steps = 0;
 
@@ -209,6 +215,8 @@ struct WorldImpl {
   void noteStepStart();
   void writeBack();
   void collectContacts();
+  // After a step: each wheel's ground, and how hard each chassis struck what it began touching.
+  void noteVehicleContacts(const std::vector<std::pair<int, int>>& began);
   void dispatch();
 
   struct Event {
