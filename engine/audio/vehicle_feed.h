@@ -24,7 +24,8 @@ struct WheelFeed {
   Surface surface = Surface::Dirt;
   float slide = 0;        // 0 the tyre grips .. 1 it slides entirely (spin, lock or side slip)
   float sideSlip = 0;     // m/s the ground moves across the tyre, sideways
-  float compression = 0;  // m/s the suspension is being pushed in (negative: extending)
+  float compression = 0;  // m/s the chassis comes down on the wheel (negative: lifting off it)
+  float bump = 0;         // m/s the ground pushed the wheel up beyond that (a kerb, a rock)
   bool braking = false;   // a brake holds the wheel
 };
 

@@ -90,7 +90,7 @@ void VehicleSounds::fixedUpdate() {
   float elapsed = first ? 0 : kStep * static_cast<float>(std::max<int64_t>(1, f.step - lastStep_));
   lastStep_ = f.step;
   size_t n = f.wheels.size();
-  wasOnGround_.resize(n, true);
+  wasOnGround_.resize(n, false);  // a wheel first seen down has not hit anything
   thumpQuiet_.resize(n, 0);
   for (float& q : thumpQuiet_) q = std::max(0.0f, q - elapsed);
   collisionQuiet_ = std::max(0.0f, collisionQuiet_ - elapsed);
@@ -105,7 +105,7 @@ void VehicleSounds::fixedUpdate() {
       float hit = fallSpeed_;
       for (const WheelFeed& w : f.wheels)
         if (w.onGround) hit = std::max(hit, w.compression);
-      if (hit >= kMinLanding) playAt(landing, 0.35f + hit / 10);
+      if (hit >= kMinLanding) playAt(landing, 0.3f + hit / 15);
       // The wheels coming down are the landing, not thumps of their own.
       for (float& q : thumpQuiet_) q = 0.3f;
     }
@@ -115,13 +115,13 @@ void VehicleSounds::fixedUpdate() {
   float bump = 0;
   for (size_t i = 0; i < n; ++i) {
     const WheelFeed& w = f.wheels[i];
-    if (w.onGround && wasOnGround_[i] && thumpQuiet_[i] <= 0 && w.compression >= kThumpSpeed) {
-      bump = std::max(bump, w.compression);
+    if (w.onGround && wasOnGround_[i] && thumpQuiet_[i] <= 0 && w.bump >= kThumpSpeed) {
+      bump = std::max(bump, w.bump);
       thumpQuiet_[i] = 0.2f;
     }
     wasOnGround_[i] = w.onGround;
   }
-  if (bump > 0) playAt(thump, 0.3f + bump / 5);
+  if (bump > 0) playAt(thump, 0.2f + bump / 15);
 
   // A harder blow is heard even right after a softer one; an equal or softer one waits a moment.
   if (f.impact >= kMinImpact && (collisionQuiet_ <= 0 || f.impact > lastCollision_ * 1.5f)) {

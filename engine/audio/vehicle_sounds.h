@@ -44,8 +44,9 @@ class VehicleSounds : public Component {
   // Airtime (s) after which getting a wheel down again is a landing, and the falling speed
   // (m/s) below which it is too soft to hear.
   static constexpr float kMinAirtime = 0.25f, kMinLanding = 1.5f;
-  // Suspension speed (m/s) of a bump worth a thump.
-  static constexpr float kThumpSpeed = 1.2f;
+  // How fast (m/s) the ground must push a wheel up for a thump; a wheel resting on flat ground
+  // jitters up to about 2 from step to step.
+  static constexpr float kThumpSpeed = 3.5f;
 
   void fixedUpdate() override;
   void update() override;

@@ -3,6 +3,7 @@
 
 #include "engine/physics/vehicle.h"
 #include "engine/physics/world_impl.h"
+#include "engine/time/clock.h"
 
 namespace vorn {
 
@@ -24,7 +25,7 @@ bool Vehicle::vehicleFeed(VehicleFeed& out) const {
     f.surface = f.onGround && i < rig_->ground.size() ? rig_->ground[i] : Surface::Dirt;
     f.braking = w.m_brake > 0;
     if (!f.onGround) {
-      f.slide = f.sideSlip = f.compression = 0;
+      f.slide = f.sideSlip = f.compression = f.bump = 0;
       continue;
     }
     // Bullet scales a sliding wheel's grip by skidInfo (1 while it holds).
@@ -32,8 +33,15 @@ bool Vehicle::vehicleFeed(VehicleFeed& out) const {
     btVector3 at = w.m_raycastInfo.m_contactPointWS - chassis.getCenterOfMassPosition();
     f.sideSlip = static_cast<float>(
         std::abs(chassis.getVelocityInLocalPoint(at).dot(w.m_raycastInfo.m_wheelAxleWS)));
-    // Bullet's sign: negative while the suspension is pushed in.
+    // Bullet's sign: negative while the chassis comes down on the wheel.
     f.compression = -static_cast<float>(w.m_suspensionRelativeVelocity);
+    // How much faster the suspension shortened than the chassis came down: the ground coming up
+    // under the wheel (a kerb, a rock) within the step.
+    if (i < rig_->wheelsFrom.size() && i < rig_->wheelsTo.size()) {
+      float shortened = (rig_->wheelsFrom[i].suspension - rig_->wheelsTo[i].suspension) /
+                        static_cast<float>(Clock::kFixedStep);
+      f.bump = std::max(0.0f, shortened - std::max(0.0f, f.compression));
+    }
   }
   return true;
 }

@@ -14,9 +14,10 @@ uint64_t pairKey(int a, int b) {
 }
 
 // What the wheel stands on: a body's GroundSurface names it; anything else is dirt.
-Surface groundOf(const btWheelInfo& w) {
-  if (!w.m_raycastInfo.m_isInContact || !w.m_raycastInfo.m_groundObject) return Surface::Dirt;
-  auto* ground = static_cast<const btCollisionObject*>(w.m_raycastInfo.m_groundObject);
+Surface groundOf(const btWheelInfo& w, const WheelRaycaster& rays) {
+  if (!w.m_raycastInfo.m_isInContact) return Surface::Dirt;
+  const btCollisionObject* ground = rays.hitFrom(w.m_raycastInfo.m_hardPointWS);
+  if (!ground) return Surface::Dirt;
   auto* c = static_cast<const Collider*>(ground->getUserPointer());
   if (!c || !c->component) return Surface::Dirt;
   auto* named = c->owner().getComponent<GroundSurface>();
@@ -24,6 +25,18 @@ Surface groundOf(const btWheelInfo& w) {
 }
 
 }  // namespace
+
+void WheelRaycaster::noteHit(const btVector3& from, const btCollisionObject* object) {
+  // Each step casts one ray per wheel; a few steps' worth is plenty to find this step's.
+  if (hits_.size() >= 64) hits_.erase(hits_.begin(), hits_.begin() + 32);
+  hits_.push_back({from, object});
+}
+
+const btCollisionObject* WheelRaycaster::hitFrom(const btVector3& from) const {
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
+    if (it->from == from) return it->object;
+  return nullptr;
+}
 
 void WorldImpl::collectContacts() {
   contacts.begin();
@@ -76,7 +89,7 @@ void WorldImpl::noteVehicleContacts(const std::vector<std::pair<int, int>>& bega
     int n = r->vehicle->getNumWheels();
     r->ground.assign(static_cast<size_t>(n), Surface::Dirt);
     for (int i = 0; i < n; ++i)
-      r->ground[static_cast<size_t>(i)] = groundOf(r->vehicle->getWheelInfo(i));
+      r->ground[static_cast<size_t>(i)] = groundOf(r->vehicle->getWheelInfo(i), *r->raycaster);
   }
   for (auto [x, y] : began) {
     Collider* a = find(x);

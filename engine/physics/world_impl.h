@@ -117,8 +117,17 @@ class WheelRaycaster : public btVehicleRaycaster {
       : world_(world), chassis_(chassis) {}
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override;
+  // What the latest ray from `from` (a wheel's hard point) hit, null for a miss: Bullet keeps
+  // only a stand-in fixed body as a wheel's ground. Valid until bodies change after the step.
+  const btCollisionObject* hitFrom(const btVector3& from) const;
 
  private:
+  struct Hit {
+    btVector3 from;
+    const btCollisionObject* object;
+  };
+  std::vector<Hit> hits_;  // the latest last
+  void noteHit(const btVector3& from, const btCollisionObject* object);
   btCollisionWorld& world_;
   const btCollisionObject* chassis_;
 };
