@@ -60,7 +60,7 @@ void VehicleSounds::reset() {
   fallSpeed_ = airtime_ = 0;
   wasOnGround_.clear();
   thumpQuiet_.clear();
-  collisionQuiet_ = lastCollision_ = 0;
+  collisionQuiet_ = lastCollision_ = thumpsQuiet_ = 0;
 }
 
 void VehicleSounds::playAt(SoundSource* s, float volume) {
@@ -94,6 +94,7 @@ void VehicleSounds::fixedUpdate() {
   thumpQuiet_.resize(n, 0);
   for (float& q : thumpQuiet_) q = std::max(0.0f, q - elapsed);
   collisionQuiet_ = std::max(0.0f, collisionQuiet_ - elapsed);
+  thumpsQuiet_ = std::max(0.0f, thumpsQuiet_ - elapsed);
 
   bool anyDown =
       std::any_of(f.wheels.begin(), f.wheels.end(), [](const WheelFeed& w) { return w.onGround; });
@@ -121,7 +122,11 @@ void VehicleSounds::fixedUpdate() {
     }
     wasOnGround_[i] = w.onGround;
   }
-  if (bump > 0) playAt(thump, 0.2f + bump / 15);
+  // Rough ground at speed would thump on and on: a few a second at most.
+  if (bump > 0 && thumpsQuiet_ <= 0) {
+    playAt(thump, 0.2f + bump / 15);
+    thumpsQuiet_ = 0.15f;
+  }
 
   // A harder blow is heard even right after a softer one; an equal or softer one waits a moment.
   if (f.impact >= kMinImpact && (collisionQuiet_ <= 0 || f.impact > lastCollision_ * 1.5f)) {

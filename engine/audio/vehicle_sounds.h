@@ -72,6 +72,7 @@ class VehicleSounds : public Component {
   float airtime_ = 0;
   std::vector<bool> wasOnGround_;
   std::vector<float> thumpQuiet_;  // s left before each wheel may thump again
+  float thumpsQuiet_ = 0;          // s left before any wheel may
   float collisionQuiet_ = 0, lastCollision_ = 0;
   std::array<float, kRollLayers> roll_{};
   float rollPitch_ = 1, skidGain_ = 0;
