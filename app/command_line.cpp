@@ -18,6 +18,12 @@ const char* usageText() {
          "  --seed N              seed of the simulated ad network (default 1)\n"
          "  --dump-prefs          print the save store as JSON at exit\n"
          "  --log FILE            append the debug log to FILE\n"
+         "  --autopilot           the autopilot drives the level (headless: one run, then exit\n"
+         "                        0 finished, 1 not)\n"
+         "  --level N             the level to drive, 1 to 10 (default: the first not completed)\n"
+         "  --vehicle N           the vehicle to drive, 1 to 4 (default 1)\n"
+         "  --record FILE         record each level run's inputs to FILE\n"
+         "  --replay FILE         play a recorded run back exactly (headless: 0 repeated, 1 not)\n"
          "  --help                show this text\n"
          "  --version             show the version\n";
 }
@@ -38,12 +44,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     else if (a == "--dump-prefs")
       o.dumpPrefs = true;
+    else if (a == "--autopilot")
+      o.autopilot = true;
     else if (a == "--help" || a == "-h")
       o.help = true;
     else if (a == "--version")
       o.version = true;
     else if (a == "--data-dir" || a == "--script" || a == "--scene" || a == "--assets" ||
-             a == "--log") {
+             a == "--log" || a == "--record" || a == "--replay") {
       const std::string* v = value(a == "--scene"                         ? "a scene name"
                                    : a == "--data-dir" || a == "--assets" ? "a directory"
                                                                           : "a file");
@@ -56,6 +64,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
        : a == "--script" ? o.script
        : a == "--scene"  ? o.scene
        : a == "--assets" ? o.assets
+       : a == "--record" ? o.record
+       : a == "--replay" ? o.replay
                          : o.logFile) = *v;
     } else if (a == "--ads") {
       const std::string* v = value("fill, none or flaky");
@@ -76,6 +86,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return r;
       }
       o.adLatency = d;
+    } else if (a == "--level" || a == "--vehicle") {
+      bool level = a == "--level";
+      const std::string* v = value(level ? "a level number" : "a vehicle number");
+      if (!v) return r;
+      int n = 0, top = level ? 10 : 4;
+      auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+      if (ec != std::errc() || p != v->data() + v->size() || n < 1 || n > top) {
+        r.error = a + " takes a number from 1 to " + std::to_string(top) + ", not \"" + *v + "\"";
+        return r;
+      }
+      (level ? o.level : o.vehicle) = n;
     } else if (a == "--seed") {
       const std::string* v = value("a whole number");
       if (!v) return r;
@@ -91,6 +112,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       return r;
     }
   }
+  if (!o.replay.empty() && (o.autopilot || !o.record.empty() || o.level || o.vehicle))
+    r.error =
+        "--replay plays the level, vehicle and inputs it recorded: it takes no --autopilot, "
+        "--record, --level or --vehicle";
   return r;
 }
 

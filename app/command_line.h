@@ -18,6 +18,13 @@ struct Options {
   unsigned seed = 1;
   bool dumpPrefs = false;
   std::string logFile;
+  // A level run: the autopilot drives (level and vehicle 1-based; 0 = from the save), its
+  // inputs are recorded to `record`, or a recorded run is played back from `replay`.
+  bool autopilot = false;
+  int level = 0;
+  int vehicle = 0;
+  std::string record;
+  std::string replay;
   bool help = false;
   bool version = false;
 };

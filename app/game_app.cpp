@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/drive/level_run.h"
 #include "app/game_session.h"
 #include "app/script/script_runner.h"
 #include "engine/core/log.h"
@@ -68,7 +69,8 @@ bool warpVehicle(Runtime& rt, Vec3 position, Quat rotation) {
   return false;
 }
 
-int play(GameSession& session, const Options& o, const LogCapture& capture) {
+int play(GameSession& session, const Options& o, const LogCapture& capture,
+         const std::string& startScene) {
   Runtime& rt = session.runtime();
   std::unique_ptr<GameWindow> window;
   if (!o.headless) {
@@ -78,7 +80,9 @@ int play(GameSession& session, const Options& o, const LogCapture& capture) {
   }
   // Sound in a window only; without a device it goes on silent.
   std::unique_ptr<AudioBackend> audio = window ? createAudioBackend(rt) : nullptr;
-  std::string first = o.scene.empty() ? rt.sceneTable().front().name : o.scene;
+  // In a window a level run shows the player's best run of it beside them.
+  if (window) session.drive().setGhost(true);
+  std::string first = startScene.empty() ? rt.sceneTable().front().name : startScene;
   if (!session.start(first)) {
     // An unknown name has been logged by the runtime already; a bad file is reported here.
     return rt.fatalError().empty() ? 2 : fatal(rt.fatalError());
@@ -90,9 +94,12 @@ int play(GameSession& session, const Options& o, const LogCapture& capture) {
   };
   fixedFrame(GameSession::kFrame);  // scripts begin after the start scene's first frame
   int status = 0;
+  const bool levelRun = o.autopilot || !o.replay.empty();
+  if (levelRun && o.headless && o.script.empty()) return playLevelRunHeadless(session, o);
   // Headless without a script plays the built-in demo, showing each step as it goes.
   bool demo = o.headless && o.script.empty();
-  std::string script = demo ? (GameSession::builtInAssets() / "demo/autopilot.script").string() : o.script;
+  std::string script =
+      demo ? (GameSession::builtInAssets() / "demo/autopilot.script").string() : o.script;
   if (!script.empty()) {
     adsdk::AdSdk& sdk = session.ads();
     ScriptHost host(rt, session.store(), capture, fixedFrame);
@@ -102,8 +109,19 @@ int play(GameSession& session, const Options& o, const LogCapture& capture) {
     host.adOnShow = [&sdk] { return adOnShow(sdk); };
     host.bannerState = [&sdk](const std::string& p) { return bannerState(sdk, p); };
     host.adCommand = [&sdk](bool earn) { return earn ? sdk.earnShownAd() : sdk.closeShownAd(); };
+    DriveControl& drive = session.drive();
+    // `autopilot SECONDS` hands back to whoever drove before (the player, or --autopilot).
+    host.autopilot = [&drive, before = drive.mode()](bool on) mutable {
+      if (on && !drive.current()) return false;
+      if (on) before = drive.mode();
+      drive.setMode(on ? DriveControl::Mode::Autopilot : before);
+      return true;
+    };
+    host.levelFinished = [&drive] { return drive.current() && drive.current()->finished(); };
     if (demo)
-      host.echo = [](size_t n, const std::string& line) { std::printf("demo %3zu: %s\n", n, line.c_str()); };
+      host.echo = [](size_t n, const std::string& line) {
+        std::printf("demo %3zu: %s\n", n, line.c_str());
+      };
     status = ScriptRunner(host).runFile(script);
     if (demo && status == 0) std::puts("demo: finished the first level");
   } else if (window) {
@@ -135,17 +153,23 @@ int runGame(const Options& o) {
   if (!so.assets.empty() && !fs::is_directory(so.assets))
     return fatal("the asset directory " + so.assets.string() + " does not exist");
   so.dataDir = o.dataDir;
-  bool demoDir = o.headless && o.script.empty() && o.dataDir.empty();
+  std::optional<RunRecord> replay;
+  if (!o.replay.empty()) {
+    std::string error;
+    replay = loadReplay(o.replay, &error);
+    if (!replay) return fatal(error);
+  }
+  // The demo plays a new player, a replay the save it recorded: neither touches the player's.
+  bool demoDir = (o.headless && o.script.empty() && !o.autopilot && o.dataDir.empty()) || replay;
   if (demoDir) {
-    // The demo plays a new player: it must not touch the player's own saves.
     std::string tmpl = (fs::temp_directory_path() / "vorn-demo-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) return fatal("cannot make a temporary directory for the demo");
     so.dataDir = tmpl;
-    std::printf("demo: a new player's saves go to %s for this run\n", tmpl.c_str());
+    if (!replay) std::printf("demo: a new player's saves go to %s for this run\n", tmpl.c_str());
   }
   so.ads.fill = adsdk::fillModeFromName(o.ads).value_or(adsdk::FillMode::Fill);
   so.ads.latency = o.adLatency;
-  so.ads.seed = o.seed;
+  so.ads.seed = replay ? replay->seed : o.seed;
   so.headless = o.headless;
 
   std::unique_ptr<GameSession> session;
@@ -154,9 +178,14 @@ int runGame(const Options& o) {
   } catch (const std::runtime_error& e) {
     return fatal(std::string("cannot open the save store: ") + e.what());
   }
-  int status = play(*session, o, capture);
+  std::string recordError;
+  session->drive().onWriteError([&recordError](const std::string& e) { recordError = e; });
+  std::string startScene = prepareLevelRun(*session, o, replay ? &*replay : nullptr);
+  int status = play(*session, o, capture, startScene);
   std::string dump = o.dumpPrefs ? session->store().dumpJson() : "";
   session.reset();  // the store is checkpointed and closed here
+  if (!recordError.empty() && status == 0)
+    status = fatal("the run was not recorded: " + recordError);
   if (demoDir) fs::remove_all(so.dataDir);
   if (o.dumpPrefs) std::printf("%s\n", dump.c_str());
   Log::closeFile();

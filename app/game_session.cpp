@@ -6,6 +6,7 @@
 #include "app/scene_table.h"
 #include "core/audio_prefs.h"
 #include "core/prefs.h"
+#include "core/save_check.h"
 
 #ifndef VORN_ASSET_DIR
 #error "VORN_ASSET_DIR must name the built-in asset directory"
@@ -29,6 +30,7 @@ fs::path GameSession::builtInAssets() {
 
 GameSession::GameSession(const SessionOptions& o) {
   store_ = PrefStore::open(o.dataDir.empty() ? PrefStore::defaultDataDir() : o.dataDir);
+  warnAboutEditedSave(*store_);
   setPrefs(store_.get());
   sdk_ = std::make_unique<adsdk::AdSdk>(o.ads);
   adsdk::AdSdk::setCurrent(sdk_.get());
@@ -40,7 +42,13 @@ GameSession::GameSession(const SessionOptions& o) {
     app = std::make_unique<DesktopAppServices>();
   runtime_ = std::make_unique<Runtime>(o.assets.empty() ? builtInAssets() : o.assets, registry_,
                                        std::move(app));
+  drive_ = std::make_unique<DriveControl>(*runtime_, *store_);
+  drive_->setSeed(o.ads.seed);
+  // The last run of each level is kept beside the saves.
+  drive_->setLastRunFolder(store_->filePath().parent_path() / "replays");
+  runtime_->addSystemFactory(drive_->beforePhysics());
   registerSystems(*runtime_);
+  runtime_->addSystemFactory(drive_->afterPhysics());
   adsdk::AdSdk* sdk = sdk_.get();
   runtime_->addFrameHook([sdk](double dt) { sdk->advance(dt); });
   runtime_->setFrameWorkHeld([sdk] { return sdk->fullScreenAdShowing(); });

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/drive/drive_control.h"
 #include "engine/adsdk/ad_sdk.h"
 #include "engine/scene/runtime.h"
 #include "engine/store/pref_store.h"
@@ -41,6 +42,8 @@ class GameSession {
   Runtime& runtime() { return *runtime_; }
   PrefStore& store() { return *store_; }
   adsdk::AdSdk& ads() { return *sdk_; }
+  // What drives the player's vehicle each step of a level run (player, autopilot, replay).
+  DriveControl& drive() { return *drive_; }
   const TypeRegistry& registry() const { return registry_; }
   const std::string& fatalError() const { return runtime_->fatalError(); }
 
@@ -50,6 +53,7 @@ class GameSession {
   std::unique_ptr<PrefStore> store_;
   std::unique_ptr<adsdk::AdSdk> sdk_;
   TypeRegistry registry_;
+  std::unique_ptr<DriveControl> drive_;  // outlives the runtime: its last run ends with the scenes
   std::unique_ptr<Runtime> runtime_;
 };
 

@@ -1,10 +1,13 @@
-// Save store costs on the frame thread: a cached read (the main menu does five a frame) and a
-// durable write (one committed upsert).
+// Save store costs on the frame thread: a cached read (the main menu does five a frame), the same
+// read from a plain unordered_map of the same keys for comparison, and a durable write (one
+// committed upsert).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <string>
+#include <unordered_map>
+#include <variant>
 
 #include "engine/store/pref_store.h"
 
@@ -41,6 +44,20 @@ void BM_ReadIntFromMemory(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize((*store).getInt("TotalCash"));
 }
 BENCHMARK(BM_ReadIntFromMemory);
+
+// The bar a cached read is held to: the same keys in a std::unordered_map, looked up by a
+// std::string made beforehand.
+void BM_UnorderedMapLookup(benchmark::State& state) {
+  BenchStore store;
+  std::unordered_map<std::string, std::variant<int, std::string>> map;
+  for (const std::string& k : (*store).keys()) map.emplace(k, (*store).getInt(k));
+  const std::string key = "TotalCash";
+  for (auto _ : state) {
+    auto it = map.find(key);
+    benchmark::DoNotOptimize(it == map.end() ? 0 : std::get<int>(it->second));
+  }
+}
+BENCHMARK(BM_UnorderedMapLookup);
 
 void BM_ReadStringFromMemory(benchmark::State& state) {
   BenchStore store;

@@ -16,6 +16,9 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 add_library(PkgConfig::STB STATIC IMPORTED)
 set_target_properties(PkgConfig::STB PROPERTIES IMPORTED_LOCATION "${VORN_WEB_DEPS}/lib/libstb.a"
                       INTERFACE_INCLUDE_DIRECTORIES "${VORN_WEB_DEPS}/include/stb")
+add_library(TinyGLTF::TinyGLTF STATIC IMPORTED)
+set_target_properties(TinyGLTF::TinyGLTF PROPERTIES IMPORTED_LOCATION "${VORN_WEB_DEPS}/lib/libtinygltf.a"
+                      INTERFACE_INCLUDE_DIRECTORIES "${VORN_WEB_DEPS}/include/tinygltf")
 set(BULLET_INCLUDE_DIRS "${VORN_WEB_DEPS}/include/bullet")
 set(BULLET_LIBRARIES "${VORN_WEB_DEPS}/lib/libBulletDynamics.a"
                      "${VORN_WEB_DEPS}/lib/libBulletCollision.a" "${VORN_WEB_DEPS}/lib/libLinearMath.a")

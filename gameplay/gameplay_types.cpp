@@ -5,6 +5,7 @@
 #include "gameplay/bridge_anim.h"
 #include "gameplay/fall_zone.h"
 #include "gameplay/gameplay_vorn_kx.h"
+#include "gameplay/horn_player.h"
 #include "gameplay/level_route.h"
 #include "gameplay/player_vorn_kx.h"
 #include "gameplay/touch_rotation.h"
@@ -46,6 +47,10 @@ void registerGameplayTypes(TypeRegistry& r) {
       .handler("Reward2X", &G::Reward2X);
   r.add<Player_Vorn_Kx>("Player_Vorn_Kx").field("game", &Player_Vorn_Kx::game);
   r.add<BridgeAnim>("BridgeAnim");
+  r.add<HornPlayer>("HornPlayer")
+      .field("clips", &HornPlayer::clips)
+      .field("source", &HornPlayer::source)
+      .handler("Honk", &HornPlayer::Honk);
   r.add<LevelRoute>("LevelRoute")
       .field("Points", &LevelRoute::Points)
       .field("Speeds", &LevelRoute::Speeds);

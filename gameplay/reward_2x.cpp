@@ -1,15 +1,16 @@
 // The level-complete panel's double-reward button. The ticket it issues is redeemed by the reward
 // dispatch when the ad reports the earned reward.
 #include "ads/ads_manager.h"
+#include "core/reward_codes.h"
 #include "gameplay/gameplay_vorn_kx.h"
 #include "garage/garage_vorn_kx.h"
 
 namespace vorn {
 
 namespace {
-constexpr int kDoubleRewardButton = 14;
+constexpr int kDoubleRewardButton = rewards::level::DoubleRewardButton;
 constexpr int kDoubleRewardCoins = 1000;
-constexpr int kDoubleRewardTicket = 2;
+constexpr int kDoubleRewardTicket = rewards::level::DoubleRewardTicket;
 }  // namespace
 
 void GamePlay_Vorn_Kx::Reward2X(int Reward) {

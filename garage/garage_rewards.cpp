@@ -6,6 +6,7 @@
 
 #include "ads/ads_manager.h"
 #include "core/prefs.h"
+#include "core/reward_codes.h"
 #include "core/save_keys.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
@@ -18,8 +19,8 @@ using garage::inRange;
 using garage::setActive;
 
 namespace {
-constexpr std::array<std::string_view, 4> kBodyKeys = {keys::Truck1Texture, keys::Truck2Texture,
-                                                       keys::Truck3Texture, keys::Truck4Texture};
+constexpr std::array<std::string_view, rewards::kBodyFamilies> kBodyKeys = {
+    keys::Truck1Texture, keys::Truck2Texture, keys::Truck3Texture, keys::Truck4Texture};
 }  // namespace
 
 void Garage_Vorn_Kx::clearRewardTickets() {
@@ -38,41 +39,31 @@ void Garage_Vorn_Kx::RewardedInterstitialAd(int Reward) {
     int amount;
     int item;
   };
+  namespace button = rewards::button;
+  namespace unlock = rewards::unlock;
+  const auto within = [Reward](int first, int count) {
+    return Reward >= first && Reward < first + count;
+  };
   Ticket t{};
-  switch (Reward) {
-    case 0:
-      t = {&unlockFlagTexture, 6, LockFlagTextureIndex};
-      break;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-      t = {&unlockRimTexture, 6 + Reward, LockRimTextureIndex};
-      break;
-    case 5:
-      t = {&unlockHorn, 11, BuyHornIndex};
-      break;
-    case 6:
-      t = {nullptr, 500, 0};
-      break;
-    case 7:
-      t = {nullptr, 1000, 0};
-      break;
-    case 8:
-      t = {nullptr, 1500, 0};
-      break;
-    case 9:
-      t = {&unLockTruck, 1, _index};
-      break;
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-      t = {&unlockTruckTexture, Reward - 8, LockTruckTextureIndex};
-      break;
-    default:
-      return;  // not a ticket: no ad either
-  }
+  if (Reward == button::Flag)
+    t = {&unlockFlagTexture, unlock::Flag, LockFlagTextureIndex};
+  else if (within(button::RimFirst, rewards::kRimFamilies))
+    t = {&unlockRimTexture, unlock::RimFirst + (Reward - button::RimFirst), LockRimTextureIndex};
+  else if (Reward == button::Horn)
+    t = {&unlockHorn, unlock::Horn, BuyHornIndex};
+  else if (Reward == button::Coins500)
+    t = {nullptr, 500, 0};
+  else if (Reward == button::Coins1000)
+    t = {nullptr, 1000, 0};
+  else if (Reward == button::Coins1500)
+    t = {nullptr, 1500, 0};
+  else if (Reward == button::Vehicle)
+    t = {&unLockTruck, unlock::Vehicle, _index};
+  else if (within(button::BodyFirst, rewards::kBodyFamilies))
+    t = {&unlockTruckTexture, unlock::BodyFirst + (Reward - button::BodyFirst),
+         LockTruckTextureIndex};
+  else
+    return;  // not a ticket: no ad either
   // A ticket left by an ad closed before its reward must not ride on this ad's reward.
   clearRewardTickets();
   AdsManager* ads = AdsManager::instance.get();
@@ -85,7 +76,11 @@ void Garage_Vorn_Kx::RewardedInterstitialAd(int Reward) {
 void Garage_Vorn_Kx::RewardedVideo(int) {}
 
 void Garage_Vorn_Kx::recordRewardWithoutScreen(int code) {
-  if (code == 1) {
+  namespace unlock = rewards::unlock;
+  const auto within = [code](int first, int count) {
+    return code >= first && code < first + count;
+  };
+  if (code == unlock::Vehicle) {
     recordVehicle(_index);
     return;
   }
@@ -94,13 +89,13 @@ void Garage_Vorn_Kx::recordRewardWithoutScreen(int code) {
                  "; nothing recorded");
     return;
   }
-  if (code >= 2 && code <= 5)
-    prefs().setInt(kBodyKeys[static_cast<size_t>(code - 2)], ticketItem_);
-  else if (code == 6)
+  if (within(unlock::BodyFirst, rewards::kBodyFamilies))
+    prefs().setInt(kBodyKeys[static_cast<size_t>(code - unlock::BodyFirst)], ticketItem_);
+  else if (code == unlock::Flag)
     recordFlag(ticketItem_);
-  else if (code >= 7 && code <= 10)
+  else if (within(unlock::RimFirst, rewards::kRimFamilies))
     recordRim(ticketItem_);
-  else if (code == 11)
+  else if (code == unlock::Horn)
     recordHorn(ticketItem_);
 }
 

@@ -5,7 +5,9 @@
 #include "engine/ui/widgets.h"
 #include "garage/garage_vorn_kx.h"
 #include "garage/garagerotation.h"
+#include "garage/stored_look.h"
 #include "garage/texture_changer.h"
+#include "garage/vehicle_stats.h"
 
 namespace vorn {
 
@@ -180,6 +182,36 @@ void registerGarageTypes(TypeRegistry& r) {
       .field("textures", &TextureChanger::textures)
       .handler("ChangeTexture", &TextureChanger::ChangeTexture)
       .handler("SaveTexture", &TextureChanger::SaveTexture);
+  using L = StoredLook;
+  r.add<L>("StoredLook")
+      .classWide(&L::resetUnlistedClassWide)
+      .field("Truck1Mat", &L::Truck1Mat)
+      .field("Truck2Mat", &L::Truck2Mat)
+      .field("Truck3Mat", &L::Truck3Mat)
+      .field("Truck4Mat", &L::Truck4Mat)
+      .field("Truck1Texture", &L::Truck1Texture)
+      .field("Truck2Texture", &L::Truck2Texture)
+      .field("Truck3Texture", &L::Truck3Texture)
+      .field("Truck4Texture", &L::Truck4Texture)
+      .field("Rim1Mat", &L::Rim1Mat)
+      .field("Rim2Mat", &L::Rim2Mat)
+      .field("Rim3Mat", &L::Rim3Mat)
+      .field("Rim4Mat", &L::Rim4Mat)
+      .field("LockRim1Texture", &L::LockRim1Texture)
+      .field("LockRim2Texture", &L::LockRim2Texture)
+      .field("LockRim3Texture", &L::LockRim3Texture)
+      .field("LockRim4Texture", &L::LockRim4Texture)
+      .field("FlagMat", &L::FlagMat)
+      .field("FlagTexture", &L::FlagTexture)
+      .handler("Apply", &L::Apply);
+  r.add<VehicleStats>("VehicleStats")
+      .field("Speed", &VehicleStats::Speed)
+      .field("Grip", &VehicleStats::Grip)
+      .field("Strength", &VehicleStats::Strength)
+      .field("SpeedBar", &VehicleStats::SpeedBar)
+      .field("GripBar", &VehicleStats::GripBar)
+      .field("StrengthBar", &VehicleStats::StrengthBar)
+      .field("barWidth", &VehicleStats::barWidth);
 }
 
 }  // namespace vorn

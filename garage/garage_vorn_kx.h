@@ -24,8 +24,8 @@ class Garage_Vorn_Kx : public Component {
   inline static int _index = 0;  // the vehicle on show, and the one a level drives
   inline static Handle<Garage_Vorn_Kx> instance;
 
-  // The pending reward ticket: an unlock code (1 vehicle, 2-5 body set, 6 flag, 7-10 rim set,
-  // 11 horn) or a coin amount, and which kind of unlock it is for.
+  // The pending reward ticket: an unlock code (core/reward_codes.h) or a coin amount, and which
+  // kind of unlock it is for.
   inline static int rewardAmount = 0;
   inline static bool unLockTruck = false;
   inline static bool unlockTruckTexture = false;

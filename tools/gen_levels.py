@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the gameplay scene: assets/scenes/gameplay.json and its included pieces under
-assets/scenes/gameplay/ (the ten levels, the vehicles, the HUD and panels, the sounds).
+assets/scenes/gameplay/ (the ten levels, the HUD and panels, the sounds; the vehicles are
+tools/gen_vehicles.py's).
 
 The levels are raised tracks of static boxes laid along a centre line; leaving the track drops
 the vehicle into the fall zone below it, which fails the level. Every level starts at the origin
@@ -194,6 +195,30 @@ LEVELS = [
 ]
 
 
+def route(t, finish_s):
+    """The driving line: the centre line every 4 m from the start to the finish, with a speed
+    for each point that is lower in bends, down slopes and before a bridge's barrier."""
+    points, speeds = [], []
+    s = 0.0
+    while True:
+        pos, yaw, pitch = t.at(s)
+        ahead_yaw = t.at(s + 8)[1]
+        behind_yaw = t.at(max(0.0, s - 4))[1]
+        bend = abs(ahead_yaw - behind_yaw) / 12  # degrees per metre around this point
+        v = 16.0 if bend < 0.5 else max(8.0, 16.0 - 5.0 * bend)
+        if pitch < -3:
+            v = min(v, 12.0)
+        for b in t.bridges:
+            if -14 <= s - b["s"] <= 0:
+                v = min(v, 5.0)  # nudge the barrier open rather than crash into it
+        points.append(r3(pos))
+        speeds.append(round(v, 1))
+        if s >= finish_s:
+            break
+        s = min(s + 4, finish_s)
+    return {"type": "LevelRoute", "Points": points, "Speeds": speeds}
+
+
 def level_file(n, plan):
     """Level n (1-based) as an included scene file."""
     t = Track(plan["width"])
@@ -329,65 +354,13 @@ def level_file(n, plan):
             ],
         }
     )
-    level = {"name": "Level%d" % n, "active": False, "children": objs}
+    level = {"name": "Level%d" % n, "active": False, "components": [route(t, finish_s)],
+             "children": objs}
     return {"comment": "Level %d of the gameplay scene (written by tools/gen_levels.py)." % n,
             "objects": [level]}, t
 
 
-def wheel(name, x, z):
-    return {"name": name, "position": [x, -0.3, z],
-            "components": [{"type": "Renderer", "mesh": "TruckWheel", "materials": ["Tyre"]}]}
-
-
-VEHICLES = [
-    dict(paint="Paint0", engineForce=6000, topSpeed=22),
-    dict(paint="Paint1", engineForce=6500, topSpeed=23),
-    dict(paint="Paint2", engineForce=7000, topSpeed=24),
-    dict(paint="Paint3", engineForce=7500, topSpeed=25),
-]
-
-
-def vehicles_file():
-    objs = []
-    for i, v in enumerate(VEHICLES):
-        objs.append(
-            {
-                "name": "Truck%d" % i,
-                # What opens a bridge's barrier when it runs into it.
-                "tag": "bridge",
-                "active": False,
-                "position": [0, START_HEIGHT, -20 - 10 * i],
-                "components": [
-                    {"type": "RigidBody", "mass": 1500, "drag": 0.05, "angularDrag": 0.1},
-                    {"type": "BoxShape", "size": [2.0, 0.9, 4.4], "center": [0, 0.55, 0]},
-                    {"type": "Vehicle", "wheels": ["./WheelFL", "./WheelFR", "./WheelRL", "./WheelRR"],
-                     "engineForce": v["engineForce"], "topSpeed": v["topSpeed"]},
-                    {"type": "Player_Vorn_Kx", "game": "GameManager"},
-                ],
-                "children": [
-                    {"name": "Body", "position": [0, 0.55, 0],
-                     "components": [{"type": "Renderer", "mesh": "TruckBody", "materials": [v["paint"]]}]},
-                    {"name": "Cab", "position": [0, 1.35, -0.4],
-                     "components": [{"type": "Renderer", "mesh": "TruckCab", "materials": [v["paint"]]}]},
-                    wheel("WheelFL", -0.95, 1.45),
-                    wheel("WheelFR", 0.95, 1.45),
-                    wheel("WheelRL", -0.95, -1.45),
-                    wheel("WheelRR", 0.95, -1.45),
-                    {
-                        # Shown with its vehicle; keeps a world offset and its own view.
-                        "name": "FollowCamera",
-                        "position": [0, 4.2, -10],
-                        "rotation": [14, 0, 0],
-                        "components": [
-                            {"type": "Camera", "fieldOfView": 60},
-                            {"type": "TouchRotation", "player": "..", "rotationSpeed": 0.25},
-                        ],
-                    },
-                ],
-            }
-        )
-    return {"comment": "The four drivable vehicles, in the garage's order (written by tools/gen_levels.py).",
-            "objects": objs}
+# The vehicles (gameplay/vehicles.json) are written by tools/gen_vehicles.py.
 
 
 def rect(anchor, size, offset=(0, 0), pivot=(0.5, 0.5)):
@@ -610,19 +583,14 @@ def scene_file():
         "materials": {
             "Road": c(0.42, 0.36, 0.3), "Wood": c(0.55, 0.38, 0.2), "Grass": c(0.25, 0.45, 0.2),
             "Gold": c(1, 0.8, 0.15), "Crate": c(0.6, 0.42, 0.22), "Post": c(0.9, 0.9, 0.9),
-            "Barrier": c(0.9, 0.15, 0.1), "Tyre": c(0.08, 0.08, 0.08),
+            "Barrier": c(0.9, 0.15, 0.1),
             "Checker": {"color": [1, 1, 1], "texture": "CheckerTex"},
-            "Paint0": c(0.8, 0.25, 0.15), "Paint1": c(0.15, 0.45, 0.8), "Paint2": c(0.2, 0.65, 0.25),
-            "Paint3": c(0.85, 0.7, 0.1),
         },
         "meshes": {
             "UnitBox": {"shape": "box", "size": [1, 1, 1]},
             "CoinDisc": {"shape": "cylinder", "size": [1.0, 0.15, 1.0]},
             "CrateMesh": {"shape": "box", "size": [1.2, 1.2, 1.2]},
             "ValleyFloor": {"shape": "plane", "size": [1200, 1, 1200], "params": [60]},
-            "TruckBody": {"shape": "box", "size": [2.0, 0.9, 4.4]},
-            "TruckCab": {"shape": "box", "size": [1.8, 0.8, 1.8]},
-            "TruckWheel": {"shape": "wheel", "size": [0.4, 0.9, 0.9]},
         },
     }
     objects = [
@@ -652,7 +620,6 @@ def main():
         doc, track = level_file(n, plan)
         write("gameplay/level_%d.json" % n, doc)
         print("level %2d: %5.0f m of road, %d pieces" % (n, track.s, len(track.pieces)))
-    write("gameplay/vehicles.json", vehicles_file())
     write("gameplay/hud.json", hud_file())
     write("gameplay/sounds.json", sounds_file())
     write("gameplay.json", scene_file())

@@ -7,9 +7,11 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libepoxy-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libstb-dev
+  libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool
   desktop-file-utils
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,11 +1,13 @@
 #include "ads/dispatch/reward_dispatch.h"
 
+#include <iterator>
 #include <span>
 #include <string>
 
 #include "ads/ads_manager.h"
 #include "core/coins.h"
 #include "core/prefs.h"
+#include "core/reward_codes.h"
 #include "core/save_keys.h"
 #include "engine/core/log.h"
 #include "engine/ui/widgets.h"
@@ -19,7 +21,7 @@ namespace {
 using Garage = Garage_Vorn_Kx;
 using Level = GamePlay_Vorn_Kx;
 
-constexpr int kDoubleReward = 2;  // Level::check for a double-reward ticket
+constexpr int kDoubleReward = rewards::level::DoubleRewardTicket;
 
 // The level's double reward. True when coins were credited.
 bool grantDoubleReward(uint64_t show) {
@@ -76,6 +78,9 @@ void dispatchEarnedReward(uint64_t show) {
   static constexpr SecondHalf bodies[] = {
       &Garage::UnlockTruckTexture1Reward, &Garage::UnlockTruckTexture2Reward,
       &Garage::UnlockTruckTexture3Reward, &Garage::UnlockTruckTexture4Reward};
+  static_assert(
+      std::size(rims) == rewards::kRimFamilies && std::size(bodies) == rewards::kBodyFamilies,
+      "every code of a family needs its second half");
 
   // A show of 0 is no show: a ticket issued while no ad could be shown is never redeemed.
   if (show == 0) return;
@@ -85,11 +90,12 @@ void dispatchEarnedReward(uint64_t show) {
   if (Garage::rewardShow != show) return;
   Garage::rewardShow = 0;
   // Every step runs, each on its own flag, in this order; the coin pack only when none granted.
-  granted |= grantGarage(Garage::unLockTruck, 1, truck);
-  granted |= grantGarage(Garage::unlockFlagTexture, 6, flag);
-  granted |= grantGarage(Garage::unlockRimTexture, 7, rims);
-  granted |= grantGarage(Garage::unlockHorn, 11, horn);
-  granted |= grantGarage(Garage::unlockTruckTexture, 2, bodies);
+  namespace unlock = rewards::unlock;
+  granted |= grantGarage(Garage::unLockTruck, unlock::Vehicle, truck);
+  granted |= grantGarage(Garage::unlockFlagTexture, unlock::Flag, flag);
+  granted |= grantGarage(Garage::unlockRimTexture, unlock::RimFirst, rims);
+  granted |= grantGarage(Garage::unlockHorn, unlock::Horn, horn);
+  granted |= grantGarage(Garage::unlockTruckTexture, unlock::BodyFirst, bodies);
   if (!granted) {
     prefs().setInt(keys::TotalCash,
                    addCoins(prefs().getInt(keys::TotalCash), Garage::rewardAmount));

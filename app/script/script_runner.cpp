@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "app/script/ref.h"
+#include "app/script/script_limits.h"
 #include "engine/audio/sound_source.h"
 #include "engine/scene/components/renderer.h"
 #include "engine/scene/ui_action.h"
@@ -121,13 +121,11 @@ T& componentAt(SceneObject& o, const char* what) {
 }  // namespace
 
 int ScriptRunner::runFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "error: cannot read script %s\n", path.c_str());
+  std::vector<std::string> lines;
+  if (std::string error; !readScriptLines(path, lines, error)) {
+    std::fprintf(stderr, "error: cannot read script %s: %s\n", path.c_str(), error.c_str());
     return 2;
   }
-  std::vector<std::string> lines;
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
   return runLines(lines, path);
 }
 
@@ -136,9 +134,16 @@ int ScriptRunner::runLines(const std::vector<std::string>& lines, const std::str
     std::string line = trim(lines[i]);
     if (line.empty() || line[0] == '#') continue;
     if (quit_) {
-      std::fprintf(stderr, "%s:%zu: the game has quit; the rest of the script was not run\n",
-                   name.c_str(), i + 1);
-      return 0;
+      // A quit the script did not ask for is a failure: the lines after it never ran.
+      if (line == "expect-quit" && !quitExpected_) {
+        quitExpected_ = true;
+        continue;
+      }
+      std::fprintf(stderr, "%s:%zu: %s\n  %s\n", name.c_str(), i + 1, line.c_str(),
+                   quitExpected_ ? "the game has quit: no line can run after expect-quit"
+                                 : "the game quit before this line (put expect-quit where the "
+                                   "quit is expected)");
+      return quitExpected_ ? 2 : 1;
     }
     if (host_.echo) host_.echo(i + 1, line);
     try {
@@ -206,9 +211,10 @@ void ScriptRunner::execute(const std::string& raw) {
   };
 
   if (cmd == "wait") {
-    double s = number(needWord(rest, "SECONDS"), "seconds");
-    if (s < 0) usage("wait takes a positive number of seconds");
-    advance(s);
+    advance(scriptSeconds(needWord(rest, "SECONDS"), "wait"));
+  } else if (cmd == "expect-quit") {
+    // Reached only while the game runs: a quit before this line is handled by runLines.
+    fail("the game to have quit", "it still running");
   } else if (cmd == "click") {
     std::string ref = needWord(rest, "REF");
     SceneObject& o = resolveObject(rt, ref);
@@ -274,7 +280,7 @@ void ScriptRunner::execute(const std::string& raw) {
     rt.input().setTouches({});
   } else if (cmd == "hold") {
     std::string control = needWord(rest, "CONTROL");
-    double s = number(needWord(rest, "SECONDS"), "seconds");
+    double s = scriptSeconds(needWord(rest, "SECONDS"), "hold");
     VehicleControls before = rt.input().vehicle(), held = before;
     if (control == "throttle")
       held.throttle = 1;
@@ -431,6 +437,7 @@ void ScriptRunner::execute(const std::string& raw) {
     std::string file = needWord(rest, "FILE.png");
     if (!host_.screenshot) usage("screenshot needs windowed mode (this run is headless)");
     if (!host_.screenshot(file)) usage("could not write the screenshot " + file);
+  } else if (drive_.run(cmd, rest, host_, [this](double s) { return advance(s); })) {
   } else {
     usage("unknown command \"" + cmd + "\"");
   }

@@ -1,12 +1,14 @@
 // The automation script: drives the game like a player and checks what it shows. One command a
 // line; see the README for the command list. Exit status: 0 all lines ran, 1 an expectation
-// failed, 2 a bad command, value or REF.
+// failed or the game quit before the last line (unless expect-quit says it should), 2 a bad
+// command, value or REF, or a script file that cannot be read.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/script/drive_commands.h"
 #include "engine/core/log.h"
 #include "engine/scene/runtime.h"
 #include "engine/store/pref_store.h"
@@ -31,6 +33,10 @@ struct ScriptHost {
   std::function<bool(bool earn)> adCommand;                             // false: no ad on show
   // Puts the active player vehicle at a pose; false when there is no active vehicle.
   std::function<bool(Vec3, Quat)> warpVehicle;
+  // Turns the autopilot on or off for the running level; false when no level is running.
+  std::function<bool(bool on)> autopilot;
+  // True once the running level's finish has been reached.
+  std::function<bool()> levelFinished;
   // Told each line before it runs (the demo shows its progress this way); may be empty.
   std::function<void(size_t lineNumber, const std::string& line)> echo;
 };
@@ -48,7 +54,9 @@ class ScriptRunner {
   std::string substitute(const std::string& text);
 
   ScriptHost& host_;
+  DriveCommands drive_;  // press, release, autopilot
   bool quit_ = false;
+  bool quitExpected_ = false;  // an expect-quit line has seen the quit
 };
 
 }  // namespace vorn

@@ -37,6 +37,11 @@ class Input {
   const VehicleControls& vehicle() const { return vehicle_; }
   void setVehicle(VehicleControls v) { vehicle_ = v; }
 
+  // Presses of the horn (a key or a gamepad button) so far in the run; a reader compares it with
+  // the count it saw last.
+  int hornPresses() const { return hornPresses_; }
+  void pressHorn() { ++hornPresses_; }
+
   // Called at the start of each frame: touches of the last frame are gone unless re-fed.
   void clearFrame() {
     touches_.clear();
@@ -47,6 +52,7 @@ class Input {
   std::vector<Touch> touches_;
   VehicleControls vehicle_;
   bool pointerOverUi_ = false;
+  int hornPresses_ = 0;
 };
 
 }  // namespace vorn

@@ -61,7 +61,9 @@ void registerPhysicsTypes(TypeRegistry& r) {
       .field("rollInfluence", &Vehicle::rollInfluence)
       .field("steerAngle", &Vehicle::steerAngle)
       .field("steerSpeed", &Vehicle::steerSpeed)
-      .field("highSpeedSteer", &Vehicle::highSpeedSteer);
+      .field("highSpeedSteer", &Vehicle::highSpeedSteer)
+      .field("torqueCurve", &Vehicle::torqueCurve)
+      .field("antiRoll", &Vehicle::antiRoll);
 }
 
 }  // namespace vorn

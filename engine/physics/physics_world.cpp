@@ -14,10 +14,8 @@ namespace vorn {
 namespace physics_detail {
 
 bool takesPart(const Component& c) {
-  if (!c.enabled()) return false;
-  for (const SceneObject* o = &c.object(); o; o = o->parent())
-    if (!o->activeSelf() || o->destroyed()) return false;
-  return true;
+  const SceneObject& o = c.object();
+  return c.enabled() && o.activeInHierarchy() && o.aliveInHierarchy();
 }
 
 WorldImpl::WorldImpl(Scene& s) : scene(s) {
@@ -50,6 +48,7 @@ Collider* WorldImpl::add(RigidBody& b) {
   b.collider_ = c.get();
   byId[c->id] = c.get();
   colliders.push_back(std::move(c));
+  syncStale = true;
   return colliders.back().get();
 }
 
@@ -63,6 +62,7 @@ Collider* WorldImpl::add(BoxTrigger& t) {
   t.collider_ = c.get();
   byId[c->id] = c.get();
   colliders.push_back(std::move(c));
+  syncStale = true;
   return colliders.back().get();
 }
 
@@ -73,6 +73,7 @@ VehicleRig* WorldImpl::add(Vehicle& v) {
   r->component = &v;
   v.rig_ = r.get();
   vehicles.push_back(std::move(r));
+  syncStale = true;
   return vehicles.back().get();
 }
 
@@ -90,12 +91,15 @@ void WorldImpl::remove(Collider* c) {
   if (c->trigger) c->trigger->collider_ = nullptr;
   byId.erase(c->id);
   std::erase_if(colliders, [c](const auto& p) { return p.get() == c; });
+  syncStale = true;
 }
 
 void WorldImpl::remove(VehicleRig* r) {
   if (r->inWorld) world.removeAction(r->vehicle.get());
   r->component->rig_ = nullptr;
+  std::erase_if(wheelOf, [r](const auto& entry) { return entry.second.first == r; });
   std::erase_if(vehicles, [r](const auto& p) { return p.get() == r; });
+  syncStale = true;
 }
 
 Collider* WorldImpl::find(int id) const {
@@ -126,8 +130,7 @@ void WorldImpl::step(double dt) {
 }
 
 void WorldImpl::applyDrag(float dt) {
-  for (auto& c : colliders) {
-    if (!c->inWorld || c->kind != ColliderKind::Body || c->bodyKind != BodyKind::Dynamic) continue;
+  for (Collider* c : moving) {
     float lin = std::exp(-c->body->drag * dt);
     float ang = std::exp(-c->body->angularDrag * dt);
     if (lin != 1) c->rigid->setLinearVelocity(c->rigid->getLinearVelocity() * lin);
@@ -137,14 +140,11 @@ void WorldImpl::applyDrag(float dt) {
 
 void WorldImpl::noteStepStart() {
   // The object's pose, not the last step's end: game code may have teleported the body since.
-  for (auto& c : colliders)
-    if (c->inWorld && c->kind == ColliderKind::Body && c->bodyKind == BodyKind::Dynamic)
-      c->stepFrom = {c->owner().position(), c->owner().rotation()};
+  for (Collider* c : moving) c->stepFrom = {c->owner().position(), c->owner().rotation()};
 }
 
 void WorldImpl::writeBack() {
-  for (auto& c : colliders) {
-    if (!c->inWorld || c->kind != ColliderKind::Body || c->bodyKind != BodyKind::Dynamic) continue;
+  for (Collider* c : moving) {
     btTransform t = c->rigid->getWorldTransform() * c->shapes.offset.inverse();
     SceneObject& o = c->owner();
     o.setWorldPoseSilently(toVec(t.getOrigin()), toQuat(t.getRotation()));
@@ -172,17 +172,16 @@ bool WorldImpl::drawPose(const SceneObject& o, float t, Vec3& position, Quat& ro
   };
   if (RigidBody* b = o.getComponent<RigidBody>(); b && b->collider_ && b->collider_->world == this)
     return between(*b->collider_, position, rotation);
-  for (const auto& r : vehicles) {
-    if (!r->inWorld || !r->chassis) continue;
-    for (size_t i = 0; i < r->wheelObjects.size(); ++i) {
-      if (r->wheelObjects[i] != &o) continue;
-      Vec3 p;
-      Quat q;
-      if (!between(*r->chassis, p, q)) return false;
-      return drawWheel(*r, i, t, toBt(p, q) * r->chassis->shapes.offset, position, rotation);
-    }
-  }
-  return false;
+  auto wheel = wheelOf.find(&o);
+  if (wheel == wheelOf.end()) return false;
+  const VehicleRig& r = *wheel->second.first;
+  const size_t i = wheel->second.second;
+  if (!r.inWorld || !r.chassis || i >= r.wheelObjects.size() || r.wheelObjects[i] != &o)
+    return false;
+  Vec3 p;
+  Quat q;
+  if (!between(*r.chassis, p, q)) return false;
+  return drawWheel(r, i, t, toBt(p, q) * r.chassis->shapes.offset, position, rotation);
 }
 
 void WorldImpl::frameEnd() {

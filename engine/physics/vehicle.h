@@ -50,6 +50,9 @@ class Vehicle : public Component, public VehicleFeedSource {
   float steerAngle = 30;
   float steerSpeed = 120;       // degrees per second the wheels turn at
   float highSpeedSteer = 0.4f;  // share of steerAngle left at topSpeed
+  // Handling beyond the wheels (vehicle_handling.h), read every step.
+  std::vector<float> torqueCurve;  // engine force shares from standstill to topSpeed; empty = 1
+  float antiRoll = 0;              // N per m of left-right compression difference, per axle
 
   void awake() override;
   void onDestroy() override;

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/vehicle.h"
+#include "engine/physics/vehicle_handling.h"
 #include "engine/physics/world_impl.h"
 #include "engine/scene/scene_object.h"
 
@@ -148,11 +149,13 @@ void driveRig(VehicleRig& rig, const VehicleControls& in, float dt) {
   } else if (throttle > 0 && vf < -kCreepSpeed) {
     brakeTotal = v.brakeForce * throttle;
   } else if (throttle > 0) {
-    // Full force up to 90% of the top speed, fading to none at it.
-    engine = v.engineForce * throttle * clampf((top - vf) / (0.1f * top), 0, 1);
+    // The torque curve's pull, fading to none over the last 10% before the top speed.
+    engine = v.engineForce * throttle * torqueShare(v.torqueCurve, vf / top) *
+             clampf((top - vf) / (0.1f * top), 0, 1);
   } else {
     brakeTotal = v.idleBrake;  // no rolling resistance in the model otherwise
   }
+  applyAntiRoll(rig, v.antiRoll);
   int drivenCount = static_cast<int>(std::count(rig.driven.begin(), rig.driven.end(), true));
   for (int i = 0; i < n; ++i) {
     float f = engine != 0 && rig.driven[static_cast<size_t>(i)] ? engine / drivenCount : 0;

@@ -206,6 +206,13 @@ struct WorldImpl {
   std::vector<std::unique_ptr<Collider>> colliders;  // in registration order
   std::vector<std::unique_ptr<VehicleRig>> vehicles;
   std::unordered_map<int, Collider*> byId;
+  // Rebuilt when the scene's structure version moves (or a collider comes or goes); between
+  // rebuilds a step touches only these, in registration order.
+  std::vector<Collider*> following;  // in the world, posed by their objects
+  std::vector<Collider*> moving;     // in the world, dynamic: they pose their objects
+  std::unordered_map<const SceneObject*, std::pair<const VehicleRig*, size_t>> wheelOf;
+  uint64_t syncedVersion = 0;
+  bool syncStale = true;
   ContactTracker contacts;
   // Impulse (N s) each touching pair took in this step and the one before: a contact that begins
   // may have taken its blow a step early, while still a hair apart.
@@ -215,6 +222,7 @@ struct WorldImpl {
 
  private:
   void sync();
+  void fullSync();
   void syncCollider(Collider& c);
   void syncVehicle(VehicleRig& r);
   bool build(Collider& c);

@@ -1,19 +1,46 @@
 // Keeping the Bullet world in step with the scene: building collision objects the first time
 // their component takes part, taking them out and back in as objects are hidden and shown, and
-// following the poses that game code sets.
+// following the poses that game code sets. Whether each collider takes part is looked at again
+// only when the scene's structure has changed; a step otherwise follows the poses of the
+// colliders in the world and nothing else.
 #include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/vehicle.h"
 #include "engine/physics/world_impl.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
 namespace vorn::physics_detail {
 
 void WorldImpl::sync() {
+  if (syncStale || scene.version() != syncedVersion) {
+    fullSync();
+    return;
+  }
+  for (Collider* c : following) follow(*c, false);
+}
+
+void WorldImpl::fullSync() {
   for (size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i]);
   for (size_t i = 0; i < vehicles.size(); ++i) syncVehicle(*vehicles[i]);
+  following.clear();
+  moving.clear();
+  for (auto& c : colliders) {
+    if (!c->inWorld) continue;
+    if (c->kind == ColliderKind::Body && c->bodyKind == BodyKind::Dynamic)
+      moving.push_back(c.get());
+    else
+      following.push_back(c.get());
+  }
+  wheelOf.clear();
+  for (auto& r : vehicles)
+    if (r->inWorld)
+      for (size_t i = 0; i < r->wheelObjects.size(); ++i)
+        wheelOf.emplace(r->wheelObjects[i], std::pair<const VehicleRig*, size_t>{r.get(), i});
+  syncedVersion = scene.version();
+  syncStale = false;
 }
 
 void WorldImpl::syncCollider(Collider& c) {

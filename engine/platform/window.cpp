@@ -205,6 +205,7 @@ void GameWindow::State::handle(const SDL_Event& e) {
         if (!e.key.repeat) back();
         break;
       }
+      if (sc == SDL_SCANCODE_H && !e.key.repeat) rt->input().pressHorn();
       keys.insert(sc);
       break;
     }
@@ -249,6 +250,8 @@ void GameWindow::State::handle(const SDL_Event& e) {
         p.a = down;
       else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B && down)
         back();
+      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_Y && down)
+        rt->input().pressHorn();
       break;
     }
     case SDL_SENSORUPDATE:

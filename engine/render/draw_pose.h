@@ -6,7 +6,7 @@
 // by up to a step's turn at every step.
 #pragma once
 
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -20,11 +20,14 @@ struct DrawPose {
 };
 
 // One frame's worth: build it after the frame's updates (the poses it reads must not change while
-// it is in use). Not thread-safe.
+// it is in use), or keep one and restart() it every frame, which reuses its memory. Not
+// thread-safe.
 class DrawPoses {
  public:
   // `stepFraction` as the clock gives it (Clock::stepFraction).
   explicit DrawPoses(float stepFraction) : t_(stepFraction) {}
+  // Forgets the last frame's poses (in constant time) for a frame at `stepFraction`.
+  void restart(float stepFraction);
 
   // The object's drawn world pose.
   DrawPose of(const SceneObject& o);
@@ -39,9 +42,20 @@ class DrawPoses {
     Quat realRot, drawRot;
   };
   const Anchor& anchorOf(const SceneObject& o);
+  // The memo of anchors: open addressing on the object's address; a slot of an older generation
+  // is empty.
+  struct Slot {
+    const SceneObject* object = nullptr;
+    uint32_t generation = 0;
+    Anchor anchor;
+  };
+  Slot* slotFor(const SceneObject& o);
+  void grow();
 
   float t_;
-  std::unordered_map<const SceneObject*, Anchor> anchors_;
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+  uint32_t generation_ = 1;
 };
 
 }  // namespace vorn::render

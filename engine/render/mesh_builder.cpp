@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/model_mesh.h"
 
 namespace vorn::render {
 namespace {
@@ -282,6 +283,8 @@ MeshData buildMesh(const Mesh& m) {
     }
   } else if (s == "road") {
     road(b, m);
+  } else if (s == "model" && m.geometry) {
+    appendModel(d, *m.geometry);
   } else {
     Log::warning("mesh \"" + m.name + "\": unknown shape \"" + s + "\"; drawn as a unit box");
     box(b, {1, 1, 1});

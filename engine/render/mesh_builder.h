@@ -17,6 +17,8 @@
 //             kMaxTerrainCells cells a side are resampled for drawing. Texture repeats every 10 m.
 //             A Renderer whose terrain mesh has no params draws its object's TerrainShape
 //             instead (see TerrainMeshes).
+//   model     a node of a glTF model file (Mesh::geometry, see model_file.h); size and params
+//             unused. Sub-meshes: the node's primitives in file order.
 //   road      params = centre-line points as x, y, z triples (local metres); width size.x; the
 //             strip is lifted 2 cm above the points so that it draws over terrain. With fewer than
 //             two points: a straight strip of length size.z along Z. Texture v runs along the road,

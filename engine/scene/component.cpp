@@ -11,6 +11,26 @@ double now() {
 }
 }  // namespace
 
+Component::~Component() {
+  if (runningIn_) runningIn_->forgetRunning(*this);
+}
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (object_) object_->touchScene();
+}
+
+void Component::noteRunning() {
+  if (runningIn_ || !object_ || !hasSequenceWork()) return;
+  if (Runtime* rt = Runtime::current()) rt->noteRunning(*this);
+}
+
+SequenceRunner& Component::sequences() {
+  if (!runner_) runner_ = std::make_unique<SequenceRunner>();
+  return *runner_;
+}
+
 Scene* Component::scene() const {
   return object_ ? object_->scene() : nullptr;
 }
@@ -20,11 +40,14 @@ bool Component::isActiveAndEnabled() const {
 }
 
 SequenceId Component::startSequence(TimedSequence seq) {
-  return runner_.start(std::move(seq), now());
+  SequenceId id = sequences().start(std::move(seq), now());
+  noteRunning();
+  return id;
 }
 
 void Component::invoke(std::function<void()> fn, double delaySeconds) {
-  runner_.invoke(std::move(fn), delaySeconds, now());
+  sequences().invoke(std::move(fn), delaySeconds, now());
+  noteRunning();
 }
 
 }  // namespace vorn

@@ -10,24 +10,6 @@ namespace {
 
 Runtime* gCurrent = nullptr;
 
-// Depth-first over the objects active in the hierarchy, in scene order, without re-walking
-// parents for every component.
-void visitActive(SceneObject& o, const std::function<void(Component&)>& fn) {
-  if (!o.activeSelf() || o.destroyed()) return;
-  for (size_t i = 0; i < o.components().size(); ++i) {
-    Component& c = *o.components()[i];
-    if (c.enabled()) fn(c);
-    if (!o.activeSelf()) return;  // a handler hid its own object
-  }
-  for (size_t i = 0; i < o.childCount(); ++i) visitActive(*o.child(i), fn);
-}
-
-void visitAll(SceneObject& o, const std::function<void(Component&)>& fn) {
-  if (o.destroyed()) return;
-  for (size_t i = 0; i < o.components().size(); ++i) fn(*o.components()[i]);
-  for (size_t i = 0; i < o.childCount(); ++i) visitAll(*o.child(i), fn);
-}
-
 }  // namespace
 
 Runtime::Runtime(std::filesystem::path assetDir, const TypeRegistry& registry,
@@ -35,7 +17,7 @@ Runtime::Runtime(std::filesystem::path assetDir, const TypeRegistry& registry,
     : assetDir_(std::move(assetDir)),
       registry_(registry),
       app_(app ? std::move(app) : std::make_unique<HeadlessAppServices>()),
-      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1, &assets_)) {
   gCurrent = this;
 }
 
@@ -45,6 +27,10 @@ Runtime::~Runtime() {
   persistent_->destroyAll();
   active_.reset();
   persistent_.reset();
+  // Components that outlive the runtime (scenes built by hand) forget it.
+  for (Component* c : running_)
+    if (c) c->runningIn_ = nullptr;
+  running_.clear();
   if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -79,9 +65,16 @@ void Runtime::attachSystems(Scene& s) {
     if (auto sys = f(s)) s.addSystem(std::move(sys));
 }
 
+namespace {
+void awakeAll(SceneObject& o) {
+  if (o.destroyed()) return;
+  for (size_t i = 0; i < o.components().size(); ++i) o.components()[i]->awake();
+  for (size_t i = 0; i < o.childCount(); ++i) awakeAll(*o.child(i));
+}
+}  // namespace
+
 void Runtime::awakeScene(Scene& s) {
-  for (size_t i = 0; i < s.roots().size(); ++i)
-    visitAll(*s.roots()[i], [](Component& c) { c.awake(); });
+  for (size_t i = 0; i < s.roots().size(); ++i) awakeAll(*s.roots()[i]);
 }
 
 bool Runtime::loadSceneNow(const std::string& name) {
@@ -116,89 +109,35 @@ void Runtime::applyLoad(int buildIndex) {
   const SceneEntry& entry = table_[static_cast<size_t>(buildIndex)];
   std::unique_ptr<Scene> next;
   try {
-    next = loadSceneFile(assetDir_, entry.file, entry.name, buildIndex, registry_);
+    next = loadSceneFile(assetDir_, entry.file, entry.name, buildIndex, registry_, &assets_);
   } catch (const SceneFileError& e) {
     fatal_ = e.what();  // the app reports it and exits with status 2
     return;
   }
   if (active_) {
-    // Survivors move out before the old scene is torn down, and the textures, materials and
-    // sounds they were wired to in it stay with them (each scene's library is kept at most once,
-    // as survivors leave only the scene that made them).
-    bool moved = false;
+    // Survivors move out before the old scene is torn down; the assets they were wired to are
+    // the run's and stay.
     for (SceneObject* o : survivors_)
-      if (o->scene() == active_.get()) {
-        persistent_->addRoot(active_->detachRoot(o));
-        moved = true;
-      }
-    if (moved) survivorAssets_.push_back(std::move(active_->assets()));
+      if (o->scene() == active_.get()) persistent_->addRoot(active_->detachRoot(o));
     active_->destroyAll();
     active_.reset();
   }
   active_ = std::move(next);
+  listsStale_ = runningStale_ = true;
   attachSystems(*active_);
   awakeScene(*active_);
 }
 
-void Runtime::forActiveComponents(const std::function<void(Component&)>& fn) {
-  for (Scene* s : scenes())
-    for (size_t i = 0; i < s->roots().size(); ++i) visitActive(*s->roots()[i], fn);
-}
-
-void Runtime::startPass() {
-  forActiveComponents([](Component& c) {
-    if (!c.started_) {
-      c.started_ = true;
-      c.start();
-    }
-  });
-}
-
-void Runtime::fixedPass() {
-  forActiveComponents([](Component& c) {
-    if (!c.started_) {
-      c.started_ = true;
-      c.start();
-    }
-    c.fixedUpdate();
-  });
-  for (Scene* s : scenes())
-    for (auto& sys : s->systems()) sys->fixedStep(Clock::kFixedStep);
-}
-
-void Runtime::updatePass() {
-  forActiveComponents([](Component& c) {
-    if (!c.started_) {
-      c.started_ = true;
-      c.start();
-    }
-    c.update();
-  });
-}
-
-void Runtime::sequencePass() {
-  double now = clock_.time();
-  for (Scene* s : scenes())
-    for (size_t i = 0; i < s->roots().size(); ++i)
-      visitAll(*s->roots()[i], [now](Component& c) {
-        if (!c.sequences().idle()) c.sequences().tick(now);
-      });
-}
-
-void Runtime::lateUpdatePass() {
-  forActiveComponents([](Component& c) {
-    if (c.started_) c.lateUpdate();
-  });
-}
-
 void Runtime::endOfFrame() {
-  for (Scene* s : scenes()) s->flushDestroyed();
+  for (Scene* s : liveScenes())
+    if (s) s->flushDestroyed();
   survivors_.erase(std::remove_if(survivors_.begin(), survivors_.end(),
                                   [this](SceneObject* o) {
                                     // forget survivors that were destroyed this frame
-                                    for (Scene* s : scenes())
-                                      for (auto& r : s->roots())
-                                        if (r.get() == o) return false;
+                                    for (Scene* s : liveScenes())
+                                      if (s)
+                                        for (auto& r : s->roots())
+                                          if (r.get() == o) return false;
                                     return true;
                                   }),
                    survivors_.end());
@@ -223,8 +162,9 @@ void Runtime::frame(double unscaledSeconds) {
   updatePass();
   sequencePass();
   lateUpdatePass();
-  for (Scene* s : scenes())
-    for (auto& sys : s->systems()) sys->frameEnd();
+  for (Scene* s : liveScenes())
+    if (s)
+      for (auto& sys : s->systems()) sys->frameEnd();
   if (render_) render_();
   endOfFrame();
 }

@@ -5,8 +5,17 @@
 // fixed steps (fixedUpdate, each scene system's step and callbacks); update; timed sequences;
 // lateUpdate; frame end of systems; render; end-of-frame work (destroyed objects, a pending load).
 // While the frame work is held (a full-screen ad on show) only the queue, hooks and render run.
+//
+// The passes walk lists, not the tree: per hook, the components of objects active in the
+// hierarchy whose type overrides it (and those not started yet), in scene order, rebuilt when a
+// scene's structure version moves; timed sequences tick from a list of the components that have
+// some running, also in scene order. A pass whose handler changes the structure carries on from
+// that component as a walk of the tree would (objects shown later in the pass are reached, a
+// handler hiding its own object ends that object's turn). A steady frame allocates nothing.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,6 +52,8 @@ class Runtime {
   AppServices& app() { return *app_; }
   const TypeRegistry& registry() const { return registry_; }
   const std::filesystem::path& assetDir() const { return assetDir_; }
+  // The run's assets: every scene loaded names its textures, materials, meshes and sounds here.
+  AssetLibrary& assets() { return assets_; }
 
   float listenerVolume() const { return listenerVolume_; }
   void setListenerVolume(float v) { listenerVolume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
@@ -61,6 +72,8 @@ class Runtime {
   Scene& persistentScene() { return *persistent_; }
   // Active scene first, then the objects that survive loads.
   std::vector<Scene*> scenes() const;
+  // The same two without allocating (per-frame callers): the active one may be null.
+  std::array<Scene*, 2> liveScenes() const { return {active_.get(), persistent_.get()}; }
   // The root object survives later scene loads.
   void markSurviveLoads(SceneObject& root);
   template <class T>
@@ -87,6 +100,12 @@ class Runtime {
   void attachSystems(Scene& s);
 
  private:
+  friend class Component;
+  // Per hook, in scene order (see the top of the file).
+  struct HookLists {
+    std::vector<Component*> start, fixed, update, late;
+  };
+
   void startPass();
   void fixedPass();
   void updatePass();
@@ -94,13 +113,24 @@ class Runtime {
   void lateUpdatePass();
   void endOfFrame();
   void applyLoad(int buildIndex);
-  void forActiveComponents(const std::function<void(Component&)>& fn);
+  uint64_t structureStamp() const;
+  void refreshLists();
+  void collect(SceneObject& o);
+  void pruneLists();
+  template <class Fn>
+  void runPass(std::vector<Component*>& list, Fn fn);
+  void resumeAfter(Component& c, const std::function<void(Component&)>& fn);
+  // Running sequences.
+  void noteRunning(Component& c);
+  void forgetRunning(Component& c);
+  bool treeBefore(const Component* a, const Component* b) const;
 
   std::filesystem::path assetDir_;
   const TypeRegistry& registry_;
   std::unique_ptr<AppServices> app_;
   Clock clock_;
   Input input_;
+  AssetLibrary assets_;  // before the scenes: they point into it
   MainThreadQueue queue_;
   float listenerVolume_ = 1.0f;
   std::vector<SceneEntry> table_;
@@ -111,9 +141,15 @@ class Runtime {
   std::function<bool()> held_;
   std::function<void()> render_;
   std::vector<SceneObject*> survivors_;
-  std::vector<AssetLibrary> survivorAssets_;  // libraries of the scenes survivors came from
   int pending_ = -1;
   std::string fatal_;
+  HookLists lists_;
+  bool listsStale_ = true, listsNeedPrune_ = false;
+  uint64_t listsStamp_ = 0;
+  std::vector<Component*> running_;  // components with sequences or delayed calls, scene order
+  bool runningStale_ = true, ticking_ = false;
+  uint64_t runningStamp_ = 0;
+  size_t cursor_ = 0;  // the sequence pass's place in running_
 };
 
 }  // namespace vorn

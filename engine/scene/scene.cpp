@@ -19,14 +19,22 @@ void callOnDestroy(SceneObject& o) {
 
 }  // namespace
 
+void Scene::renumber(const std::vector<std::unique_ptr<SceneObject>>& list, size_t from) {
+  for (size_t i = from; i < list.size(); ++i) list[i]->siblingIndex_ = i;
+}
+
 Scene::~Scene() {
   destroyAll();
 }
 
 SceneObject* Scene::addRoot(std::unique_ptr<SceneObject> o) {
   o->parent_ = nullptr;
+  o->siblingIndex_ = roots_.size();
   o->setScene(this);
+  o->markPoseStale();
+  o->markActiveStale();
   roots_.push_back(std::move(o));
+  touch();
   return roots_.back().get();
 }
 
@@ -34,7 +42,10 @@ std::unique_ptr<SceneObject> Scene::detachRoot(SceneObject* o) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [o](auto& r) { return r.get() == o; });
   if (it == roots_.end()) return nullptr;
   auto out = std::move(*it);
+  size_t at = static_cast<size_t>(it - roots_.begin());
   roots_.erase(it);
+  renumber(roots_, at);
+  touch();
   return out;
 }
 
@@ -74,8 +85,11 @@ void Scene::flushDestroyed() {
       callOnDestroy(*o);
       if (SceneObject* p = o->parent()) {
         auto& kids = p->children_;
+        size_t at = o->siblingIndex_;
         kids.erase(std::remove_if(kids.begin(), kids.end(), [o](auto& k) { return k.get() == o; }),
                    kids.end());
+        renumber(kids, at);
+        touch();
       } else {
         detachRoot(o);
       }

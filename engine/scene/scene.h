@@ -1,6 +1,8 @@
-// A loaded scene: its root objects in scene order, its assets and its per-scene systems.
+// A loaded scene: its root objects in scene order, the asset library it names assets from (the
+// run's, or its own when built without one) and its per-scene systems.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,13 +16,21 @@ namespace vorn {
 
 class Scene {
  public:
-  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  // `library` is the run's asset library; without one the scene keeps a library of its own.
+  Scene(std::string name, int buildIndex, AssetLibrary* library = nullptr)
+      : name_(std::move(name)), buildIndex_(buildIndex), library_(library ? library : &own_) {}
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
+
+  // Goes up whenever an object of the scene is shown, hidden, added, given a component, marked
+  // destroyed or removed, or a component is switched on or off: whoever keeps lists of live
+  // objects (the frame passes, the physics world) rebuilds them when it has moved.
+  uint64_t version() const { return version_; }
+  void touch() { ++version_; }
 
   SceneObject* addRoot(std::unique_ptr<SceneObject> o);
   // Takes a root object out of this scene (to move it to another).
@@ -36,7 +46,7 @@ class Scene {
   // First object that carries the tag and is active in the hierarchy.
   SceneObject* findActiveWithTag(std::string_view tag) const;
 
-  AssetLibrary& assets() { return assets_; }
+  AssetLibrary& assets() { return *library_; }
 
   void addSystem(std::unique_ptr<SceneSystem> s) { systems_.push_back(std::move(s)); }
   template <class T>
@@ -56,13 +66,18 @@ class Scene {
   void abandon();
 
  private:
+  // Sibling indexes from `from` on, after an erase.
+  static void renumber(const std::vector<std::unique_ptr<SceneObject>>& list, size_t from);
+
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  AssetLibrary assets_;
+  AssetLibrary own_;
+  AssetLibrary* library_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<SceneObject*> doomed_;
   bool destroyed_ = false;
+  uint64_t version_ = 0;
 };
 
 template <class T>

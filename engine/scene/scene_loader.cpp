@@ -1,10 +1,15 @@
 #include "engine/scene/scene_loader.h"
 
+#include <cfloat>
 #include <climits>
-#include <fstream>
+#include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <set>
 
+#include "engine/core/bounded_file.h"
+#include "engine/core/log.h"
+#include "engine/scene/model_file.h"
 #include "engine/scene/ui_action.h"
 
 namespace vorn {
@@ -13,8 +18,14 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
+// Limits that keep a hostile or broken file from exhausting the stack: the loader, the JSON
+// library's printer and the scene's own tree walks all recurse.
+constexpr int kMaxJsonDepth = 256;    // arrays and objects inside one another, in one file
+constexpr int kMaxObjectDepth = 128;  // scene objects inside one another, across includes
+constexpr size_t kMaxIncludeDepth = 16;
+
 std::string found(const json& v) {
-  std::string s = v.dump();
+  std::string s = v.dump(-1, ' ', false, json::error_handler_t::replace);
   if (s.size() > 60) s = s.substr(0, 57) + "...";
   return s;
 }
@@ -51,6 +62,8 @@ class Loader {
         json());
     resolveMaterials();
     for (auto& r : refs_) resolve(r);
+    // Only a scene that loaded whole adds its assets to the run's library.
+    scene_.assets().adopt(std::move(staged_));
   }
 
  private:
@@ -58,31 +71,68 @@ class Loader {
 
   // `from` is the include entry that named the file as `named` (null for the scene's own file).
   json readJson(const std::string& file, const Where* from, const json& named) {
-    std::ifstream in(assetDir_ / file, std::ios::binary);
-    if (!in && from)
-      from->fail("expected a readable scene file, found " + found(named) + " (" + file +
-                 " is missing or unreadable)");
-    if (!in) throw SceneFileError(file, "", "cannot read the file (missing or unreadable)");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    std::string text = buf.str();
+    BoundedRead in = readBoundedFile(assetDir_ / file);
+    if (!in.ok && from)
+      from->fail("expected a readable scene file, found " + found(named) + " (" + file + ": " +
+                 in.error + ")");
+    if (!in.ok) throw SceneFileError(file, "", "cannot read the file: " + in.error);
+    const std::string& text = in.bytes;
+    checkDepth(file, text);
     try {
       return json::parse(text);
     } catch (const json::parse_error& e) {
       // Byte offsets are hard to use; say the line and column. `e.byte` counts the offending
       // character itself, so the ones before it are the first byte - 1.
-      size_t line = 1, col = 1;
-      for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-          ++line;
-          col = 1;
-        } else {
-          ++col;
-        }
-      }
       throw SceneFileError(file, "",
-                           "invalid JSON at line " + std::to_string(line) + ", column " +
-                               std::to_string(col) + ": expected a well-formed document");
+                           "invalid JSON at " + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
+                               ": expected a well-formed document");
+    } catch (const json::exception& e) {
+      // A number beyond the range of a double is the one such fault the parser reports this way.
+      throw SceneFileError(file, "",
+                           std::string("invalid JSON: expected numbers within the range of a "
+                                       "double (") +
+                               e.what() + ")");
+    }
+  }
+
+  static std::string lineColumn(const std::string& text, size_t before) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < before && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        col = 1;
+      } else {
+        ++col;
+      }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+  }
+
+  // Counts brackets outside strings before the parser sees the text, so that nothing downstream
+  // ever holds a tree deeper than the limit.
+  static void checkDepth(const std::string& file, const std::string& text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i];
+      if (inString) {
+        if (escaped)
+          escaped = false;
+        else if (c == '\\')
+          escaped = true;
+        else if (c == '"')
+          inString = false;
+      } else if (c == '"') {
+        inString = true;
+      } else if (c == '[' || c == '{') {
+        if (++depth > kMaxJsonDepth)
+          throw SceneFileError(file, "",
+                               "nesting too deep at " + lineColumn(text, i) +
+                                   ": expected at most " + std::to_string(kMaxJsonDepth) +
+                                   " arrays and objects inside one another");
+      } else if (c == ']' || c == '}') {
+        --depth;
+      }
     }
   }
 
@@ -100,6 +150,9 @@ class Loader {
         from->fail("expected a file that is not already being included, found " + found(named) +
                    " (include cycle " + chain + file + ")");
       }
+    if (from && stack_.size() >= kMaxIncludeDepth)
+      from->fail("expected includes at most " + std::to_string(kMaxIncludeDepth) +
+                 " files deep, found " + found(named) + " one level further");
     stack_.push_back(file);
     json doc = readJson(file, from, named);
     Where at{file, ""};
@@ -128,9 +181,21 @@ class Loader {
     }
   }
 
+  // A number of the file must be finite as a float: 1e300 would turn into infinity.
+  static bool isFloat(const json& x) {
+    if (!x.is_number()) return false;
+    const double d = x.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= FLT_MAX;
+  }
+
+  static float floatValue(const json& x, const Where& w) {
+    if (!x.is_number()) w.expected("a number", x);
+    if (!isFloat(x)) w.expected("a number within the range of a float", x);
+    return x.get<float>();
+  }
+
   static Vec3 vec3(const json& v, const Where& at) {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-        !v[2].is_number())
+    if (!v.is_array() || v.size() != 3 || !isFloat(v[0]) || !isFloat(v[1]) || !isFloat(v[2]))
       at.expected("an array of 3 numbers", v);
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
   }
@@ -139,7 +204,7 @@ class Loader {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4))
       at.expected(fieldKindName(FieldKind::Color), v);
     for (auto& c : v)
-      if (!c.is_number()) at.expected(fieldKindName(FieldKind::Color), v);
+      if (!isFloat(c)) at.expected(fieldKindName(FieldKind::Color), v);
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
             v.size() == 4 ? v[3].get<float>() : 1.0f};
   }
@@ -173,8 +238,12 @@ class Loader {
         for (size_t i = 0; i < v.size(); ++i) buildComponent(*obj, v[i], w / i);
       } else if (k == "children") {
         SceneObject* parent = obj.get();
+        if (++objectDepth_ > kMaxObjectDepth)
+          w.fail("expected objects at most " + std::to_string(kMaxObjectDepth) +
+                 " levels deep (counting included files)");
         loadObjectList(
             v, w, [parent](std::unique_ptr<SceneObject> c) { parent->addChild(std::move(c)); });
+        --objectDepth_;
       } else if (k != "comment") {
         w.fail(
             "unknown key; expected name, tag, active, position, rotation, scale, components or "
@@ -244,10 +313,7 @@ class Loader {
         fill<int>(addr, f.list, v, at, f.kind, intValue);
         return;
       case FieldKind::Float:
-        fill<float>(addr, f.list, v, at, f.kind, [](const json& x, const Where& w) {
-          if (!x.is_number()) w.expected("a number", x);
-          return x.get<float>();
-        });
+        fill<float>(addr, f.list, v, at, f.kind, floatValue);
         return;
       case FieldKind::Bool:
         if (f.list) at.fail("lists of true/false are not supported");
@@ -301,7 +367,8 @@ class Loader {
   A* assetRef(const json& v, const Where& at, A* (AssetLibrary::*lookup)(const std::string&) const,
               const char* what) {
     const std::string& n = str(v, at, what);
-    A* a = (scene_.assets().*lookup)(n);
+    A* a = (staged_.*lookup)(n);
+    if (!a) a = (scene_.assets().*lookup)(n);
     if (!a) at.expected(std::string(what) + " defined under \"assets\"", v);
     return a;
   }
@@ -480,8 +547,29 @@ class Loader {
     }
   }
 
+  // A name defined twice in one load is a fault. True when the run's library already holds the
+  // asset from an earlier scene: the definition is still read (and checked) but the object in the
+  // library stays as it is; a definition that differs from the first is one warning.
+  bool startAsset(AssetKind kind, const std::string& name, const json& def, const Where& at,
+                  const char* what) {
+    if (!definedHere_.insert({kind, name}).second)
+      at.fail(std::string("a ") + what + " of this name is already defined");
+    std::string text = def.dump();
+    const AssetLibrary& run = scene_.assets();
+    if (!run.has(kind, name)) {
+      staged_.noteDefinition(kind, name, {std::move(text), stack_.back()});
+      return false;
+    }
+    const AssetLibrary::Definition* first = run.definitionOf(kind, name);
+    if (first && first->text != text)
+      Log::warning(stack_.back() + ": the " + what + " \"" + name +
+                   "\" differs from its definition in " + first->file +
+                   "; the run keeps the first");
+    return true;
+  }
+
   void addTexture(const std::string& name, const json& def, const Where& at) {
-    if (scene_.assets().texture(name)) at.fail("a texture of this name is already defined");
+    bool reused = startAsset(AssetKind::Texture, name, def, at, "texture");
     Texture t;
     t.name = name;
     keys(def, at, {"file", "color", "checker", "color2"},
@@ -493,55 +581,85 @@ class Loader {
            else if (k == "color2")
              t.color2 = color(v, w);
            else {
-             if (!v.is_number_integer() || v.get<int>() < 0)
+             if (!v.is_number_integer() || intValue(v, w) < 0)
                w.expected("a whole number of squares", v);
-             t.checker = v.get<int>();
+             t.checker = intValue(v, w);
            }
          });
-    scene_.assets().addTexture(std::move(t));
+    if (!reused) staged_.addTexture(std::move(t));
   }
 
   void addMaterial(const std::string& name, const json& def, const Where& at) {
-    if (scene_.assets().material(name)) at.fail("a material of this name is already defined");
+    bool reused = startAsset(AssetKind::Material, name, def, at, "material");
     Material m;
     m.name = name;
     keys(def, at, {"color", "texture"}, [&](const std::string& k, const json& v, const Where& w) {
       if (k == "color")
         m.color = color(v, w);
       else
-        materialTextures_.push_back({name, v, w});
+        materialTextures_.push_back({name, v, w, reused});
     });
-    scene_.assets().addMaterial(std::move(m));
+    if (!reused) staged_.addMaterial(std::move(m));
   }
 
   void resolveMaterials() {
-    for (auto& [mat, v, w] : materialTextures_)
-      scene_.assets().material(mat)->mainTexture =
-          assetRef(v, w, &AssetLibrary::texture, "a texture name");
+    // A material the run already holds keeps the texture it has now (a garage paint, say); its
+    // texture name is still checked.
+    for (auto& [mat, v, w, reused] : materialTextures_) {
+      Texture* t = assetRef(v, w, &AssetLibrary::texture, "a texture name");
+      if (!reused) staged_.material(mat)->mainTexture = t;
+    }
   }
 
   void addMesh(const std::string& name, const json& def, const Where& at) {
-    if (scene_.assets().mesh(name)) at.fail("a mesh of this name is already defined");
+    bool reused = startAsset(AssetKind::Mesh, name, def, at, "mesh");
     Mesh m;
     m.name = name;
-    keys(def, at, {"shape", "size", "params"},
+    keys(def, at, {"shape", "size", "params", "model", "part"},
          [&](const std::string& k, const json& v, const Where& w) {
            if (k == "shape")
              m.shape = str(v, w);
+           else if (k == "model")
+             m.model = str(v, w);
+           else if (k == "part")
+             m.part = str(v, w);
            else if (k == "size")
              m.size = vec3(v, w);
            else
-             fill<float>(&m.params, true, v, w, FieldKind::Float,
-                         [](const json& x, const Where& ww) {
-                           if (!x.is_number()) ww.expected("a number", x);
-                           return x.get<float>();
-                         });
+             fill<float>(&m.params, true, v, w, FieldKind::Float, floatValue);
          });
-    scene_.assets().addMesh(std::move(m));
+    if (!m.model.empty() || !m.part.empty()) {
+      if (m.model.empty() || m.part.empty())
+        at.fail("a model mesh needs both \"model\" and \"part\"");
+      m.shape = "model";
+      // A mesh the run already holds keeps its geometry: the file is not read again.
+      if (!reused) m.geometry = modelPart(m.model, m.part, at);
+    }
+    if (!reused) staged_.addMesh(std::move(m));
+  }
+
+  // Node `part` of a model file, each file read once per load.
+  std::shared_ptr<const ModelNode> modelPart(const std::string& file, const std::string& part,
+                                             const Where& at) {
+    auto it = models_.find(file);
+    if (it == models_.end()) {
+      try {
+        it =
+            models_.emplace(file, std::make_shared<Model>(loadModel(assetDir_ / file, file))).first;
+      } catch (const ModelFileError& e) {
+        (at / "model").fail(e.what());
+      }
+    }
+    const ModelNode* node = it->second->node(part);
+    if (!node || node->primitives.empty())
+      (at / "part")
+          .fail("expected the name of a node with a mesh in " + file + ", found \"" + part + "\"");
+    // Shares the file's model, so that the node lives as long as any mesh drawing it.
+    return std::shared_ptr<const ModelNode>(it->second, node);
   }
 
   void addSound(const std::string& name, const json& def, const Where& at) {
-    if (scene_.assets().sound(name)) at.fail("a sound of this name is already defined");
+    bool reused = startAsset(AssetKind::Sound, name, def, at, "sound");
     SoundClip s;
     s.name = name;
     keys(def, at, {"file", "frequency", "seconds"},
@@ -549,38 +667,48 @@ class Loader {
            if (k == "file")
              s.file = str(v, w);
            else {
-             if (!v.is_number() || v.get<float>() <= 0) w.expected("a positive number", v);
+             if (!isFloat(v) || v.get<float>() <= 0) w.expected("a positive number", v);
              (k == "frequency" ? s.frequency : s.seconds) = v.get<float>();
            }
          });
-    scene_.assets().addSound(std::move(s));
+    if (!reused) staged_.addSound(std::move(s));
   }
 
   struct MaterialTexture {
     std::string material;
     json value;
     Where at;
+    bool reused;
   };
 
   const fs::path& assetDir_;
   const TypeRegistry& reg_;
   Scene& scene_;
   std::vector<std::string> stack_;
+  int objectDepth_ = 0;
   std::vector<PendingRef> refs_;
   std::vector<MaterialTexture> materialTextures_;
+  std::map<std::string, std::shared_ptr<Model>> models_;
+  AssetLibrary staged_;  // this load's new assets, adopted by the run's library at the end
+  std::set<std::pair<AssetKind, std::string>> definedHere_;
 };
 
 }  // namespace
 
 std::unique_ptr<Scene> loadSceneFile(const fs::path& assetDir, const std::string& file,
                                      const std::string& name, int buildIndex,
-                                     const TypeRegistry& registry) {
-  auto scene = std::make_unique<Scene>(name, buildIndex);
+                                     const TypeRegistry& registry, AssetLibrary* library) {
+  auto scene = std::make_unique<Scene>(name, buildIndex, library);
   try {
     Loader(assetDir, registry, *scene).loadTop(file);
-  } catch (...) {
+  } catch (const SceneFileError&) {
     scene->abandon();
     throw;
+  } catch (const std::exception& e) {
+    // Whatever else escapes (the JSON library's own checks, memory) is still a bad file to the
+    // caller, reported the same way, never an abort.
+    scene->abandon();
+    throw SceneFileError(file, "", std::string("cannot be loaded: ") + e.what());
   }
   return scene;
 }

@@ -31,9 +31,10 @@ class SceneFileError : public std::runtime_error {
       : std::runtime_error(file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " + what) {}
 };
 
-// `file` is relative to `assetDir`.
+// `file` is relative to `assetDir`. The scene names its assets in `library` (the run's; without
+// one it keeps its own). A file that fails to load adds nothing to the library.
 std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& assetDir, const std::string& file,
                                      const std::string& name, int buildIndex,
-                                     const TypeRegistry& registry);
+                                     const TypeRegistry& registry, AssetLibrary* library = nullptr);
 
 }  // namespace vorn

@@ -12,16 +12,49 @@ SceneObject::~SceneObject() {
   for (auto& c : components_) c->stopAllSequences();
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void SceneObject::setActive(bool on) {
+  if (active_ == on) return;
+  active_ = on;
+  markActiveStale();
+  touchScene();
+}
+
+void SceneObject::computeActive() const {
+  bool active = active_, alive = !destroyed_;
+  if (parent_) {
+    parent_->refreshActive();
+    active = active && parent_->activeInHierarchy_;
+    alive = alive && parent_->aliveInHierarchy_;
+  }
+  activeInHierarchy_ = active;
+  aliveInHierarchy_ = alive;
+  activeStale_ = false;
+}
+
+void SceneObject::markActiveStale() {
+  if (activeStale_) return;
+  activeStale_ = true;
+  for (auto& c : children_) c->markActiveStale();
+}
+
+void SceneObject::markPoseStale() {
+  if (poseStale_) return;
+  poseStale_ = true;
+  for (auto& c : children_) c->markPoseStale();
+}
+
+void SceneObject::touchScene() {
+  if (scene_) scene_->touch();
 }
 
 SceneObject* SceneObject::addChild(std::unique_ptr<SceneObject> c) {
   c->parent_ = this;
+  c->siblingIndex_ = children_.size();
   c->setScene(scene_);
+  c->markPoseStale();
+  c->markActiveStale();
   children_.push_back(std::move(c));
+  touchScene();
   return children_.back().get();
 }
 
@@ -52,50 +85,43 @@ std::string SceneObject::path() const {
   return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
-namespace {
-// The scale an object's children see: its own times every ancestor's (exact for uniform scales,
-// the usual approximation for non-uniform ones under rotation).
-Vec3 scaleSeenByChildren(const SceneObject& o) {
-  Vec3 s = o.localScale();
-  for (const SceneObject* p = o.parent(); p; p = p->parent()) {
-    Vec3 ps = p->localScale();
-    s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+void SceneObject::computePose() const {
+  if (!parent_) {
+    worldPos_ = localPos_;
+    worldRot_ = localRot_;
+    worldScale_ = localScale_;
+  } else {
+    parent_->refreshPose();
+    // The parent's world scale is the scale its children see (exact for uniform scales, the usual
+    // approximation for non-uniform ones under rotation).
+    const Vec3 s = parent_->worldScale_;
+    const Vec3 scaled{localPos_.x * s.x, localPos_.y * s.y, localPos_.z * s.z};
+    worldPos_ = parent_->worldPos_ + parent_->worldRot_ * scaled;
+    worldRot_ = (parent_->worldRot_ * localRot_).normalized();
+    worldScale_ = {localScale_.x * s.x, localScale_.y * s.y, localScale_.z * s.z};
   }
-  return s;
-}
-}  // namespace
-
-Vec3 SceneObject::position() const {
-  if (!parent_) return localPos_;
-  Vec3 s = scaleSeenByChildren(*parent_);
-  Vec3 scaled{localPos_.x * s.x, localPos_.y * s.y, localPos_.z * s.z};
-  return parent_->position() + parent_->rotation() * scaled;
-}
-
-Vec3 SceneObject::worldScale() const {
-  Vec3 s{1, 1, 1};
-  for (const SceneObject* p = this; p; p = p->parent()) {
-    Vec3 l = p->localScale();
-    s = {s.x * l.x, s.y * l.y, s.z * l.z};
-  }
-  return s;
-}
-
-Quat SceneObject::rotation() const {
-  return parent_ ? (parent_->rotation() * localRot_).normalized() : localRot_;
+  poseStale_ = false;
 }
 
 void SceneObject::setLocalPosition(Vec3 p) {
   localPos_ = p;
+  markPoseStale();
   notifyPoseSet();
 }
 
 void SceneObject::setLocalRotation(Quat q) {
   localRot_ = q.normalized();
+  markPoseStale();
   notifyPoseSet();
 }
 
+void SceneObject::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  markPoseStale();
+}
+
 void SceneObject::setWorldPoseSilently(Vec3 p, Quat q) {
+  markPoseStale();
   if (!parent_) {
     localPos_ = p;
     localRot_ = q;
@@ -103,7 +129,7 @@ void SceneObject::setWorldPoseSilently(Vec3 p, Quat q) {
   }
   Quat inv = parent_->rotation().conjugate();
   Vec3 local = inv * (p - parent_->position());
-  Vec3 s = scaleSeenByChildren(*parent_);
+  Vec3 s = parent_->worldScale();
   localPos_ = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0,
                s.z != 0 ? local.z / s.z : 0};
   localRot_ = (inv * q).normalized();
@@ -123,6 +149,7 @@ void SceneObject::rotate(Vec3 axis, float degrees, Space space) {
   Quat r = Quat::axisAngle(axis, degrees);
   if (space == Space::Self) {
     localRot_ = (localRot_ * r).normalized();
+    markPoseStale();
     notifyPoseSet();
   } else {
     setRotation(r * rotation());
@@ -135,13 +162,17 @@ void SceneObject::notifyPoseSet() {
 
 Component* SceneObject::addComponent(std::unique_ptr<Component> c) {
   c->object_ = this;
+  c->index_ = static_cast<uint32_t>(components_.size());
   components_.push_back(std::move(c));
+  touchScene();
   return components_.back().get();
 }
 
 void SceneObject::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  markActiveStale();
+  touchScene();
   // Below an object already going, it goes with that one: queued on its own it would be reached
   // again after its ancestor has freed it.
   for (SceneObject* p = parent_; p; p = p->parent_)

@@ -261,7 +261,11 @@ class TypeRegistry {
     info->cppType = typeid(T);
     info->isA = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-      info->create = [] { return std::make_unique<T>(); };
+      info->create = []() -> std::unique_ptr<Component> {
+        auto c = std::make_unique<T>();
+        c->hooks_ = Component::hooksOf<T>();
+        return c;
+      };
     TypeInfo& ref = *info;
     byCpp_[typeid(T)] = &ref;
     types_[name] = std::move(info);

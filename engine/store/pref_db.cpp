@@ -41,8 +41,8 @@ class Failure {
  public:
   Failure(sqlite3* db, int rc, std::string_view what)
       : rc_(rc), text_(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))) {}
-  // A finding about the file itself, which is then moved aside.
-  explicit Failure(std::string text) : rc_(SQLITE_CORRUPT), text_(std::move(text)) {}
+  // A finding about the file itself, which is then moved aside (unless `rc` says otherwise).
+  explicit Failure(std::string text, int rc = SQLITE_CORRUPT) : rc_(rc), text_(std::move(text)) {}
   int rc() const { return rc_; }
   const std::string& text() const { return text_; }
 
@@ -94,7 +94,10 @@ void setJournal(sqlite3* db, const std::filesystem::path& file) {
   if (mode.empty() || mode[0] != "wal")
     Log::warning("save store " + file.string() + ": write-ahead log unavailable, using journal '" +
                  (mode.empty() ? std::string("?") : mode[0]) + "'");
-  exec(db, "PRAGMA synchronous=NORMAL");
+  // Coins spent or earned must survive a power cut, not only a killed process: FULL syncs the
+  // log at every commit (NORMAL would leave the last commits in the page cache). The game writes
+  // on events, not per frame, so the sync is affordable.
+  exec(db, "PRAGMA synchronous=FULL");
 }
 
 PrefMap loadRows(sqlite3* db, const std::filesystem::path& file) {
@@ -159,10 +162,12 @@ PrefDb::Opened PrefDb::open(const std::filesystem::path& file) {
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(raw, "main") != 0) throw Failure("the file is read-only");
-
     vetIntegrity(raw);
     bool empty = vetSchema(raw);
+    // Checked only once the file has passed: an intact save that cannot be written is the
+    // player's progress, and moving it aside would show them an empty game.
+    if (sqlite3_db_readonly(raw, "main") != 0)
+      throw Failure("the file is intact but read-only", SQLITE_READONLY);
     setJournal(raw, file);
     if (empty) exec(raw, kCreateTable);
     rc = sqlite3_prepare_v3(raw, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &db->upsert_, nullptr);
@@ -171,7 +176,8 @@ PrefDb::Opened PrefDb::open(const std::filesystem::path& file) {
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   } catch (const Failure& f) {
     result.error = f.text();
-    result.fileAtFault = blamesFile(f.rc());
+    result.readOnly = f.rc() == SQLITE_READONLY;
+    result.fileAtFault = !result.readOnly && blamesFile(f.rc());
     result.rows.clear();
     return result;
   }

@@ -21,6 +21,7 @@ class PrefDb {
     PrefMap rows;
     std::string error;         // why it failed
     bool fileAtFault = false;  // the file itself is unusable (as opposed to locks or memory)
+    bool readOnly = false;     // the file is intact but cannot be written: never move it aside
   };
 
   // Opens an existing (possibly empty) file, checks it and loads every row. A file that is not

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -18,8 +19,15 @@ namespace vorn {
 std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dataDir) {
   storefiles::ensurePrivateDir(dataDir);
   const std::filesystem::path file = dataDir / kFileName;
+  // SQLite opens a save in a read-only directory and fails only at the first write (it cannot
+  // make the -wal); and a move-aside would fail there too. Ask the directory first, by name.
+  storefiles::requireWritableDir(dataDir);
   storefiles::ensurePrivateFile(file);
   PrefDb::Opened opened = PrefDb::open(file);
+  if (opened.readOnly)
+    throw std::runtime_error("save store: " + file.string() +
+                             " is intact but cannot be written (read-only); nothing was moved or "
+                             "changed: make it writable or pass --data-dir DIR");
   if (!opened.db && opened.fileAtFault) {
     const std::filesystem::path moved = storefiles::moveAside(file);
     Log::warning("save store " + file.string() + " was unusable (" + opened.error +
@@ -49,7 +57,10 @@ std::filesystem::path PrefStore::defaultDataDir() {
 }
 
 PrefStore::PrefStore(std::filesystem::path file, std::unique_ptr<PrefDb> db, PrefMap values)
-    : file_(std::move(file)), db_(std::move(db)), values_(std::move(values)) {}
+    : file_(std::move(file)), db_(std::move(db)) {
+  values_.reserve(values.size());
+  for (auto& [key, value] : values) values_.emplace(key, std::move(value));
+}
 
 PrefStore::~PrefStore() = default;
 
@@ -97,7 +108,13 @@ std::string PrefStore::dumpJson() const {
   if (values_.empty()) return "{}";
   std::string out = "{";
   const char* separator = "\n  ";
-  for (const auto& [key, value] : values_) {
+  // Sorted by key: the cache's own order depends on its hashing.
+  std::vector<const PrefCache::value_type*> sorted;
+  sorted.reserve(values_.size());
+  for (const auto& entry : values_) sorted.push_back(&entry);
+  std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
+  for (const auto* entry : sorted) {
+    const auto& [key, value] = *entry;
     out += separator;
     separator = ",\n  ";
     appendJsonString(out, key);
@@ -115,6 +132,7 @@ std::vector<std::string> PrefStore::keys() const {
   std::vector<std::string> out;
   out.reserve(values_.size());
   for (const auto& entry : values_) out.push_back(entry.first);
+  std::sort(out.begin(), out.end());
   return out;
 }
 

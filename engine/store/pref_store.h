@@ -26,8 +26,10 @@ class PrefStore {
   // Opens `dataDir`/prefs.sqlite, creating the directory (0700) and the file (0600) when missing.
   // A file that cannot be opened, is not a database, fails its integrity check or holds a foreign
   // schema is moved aside to prefs.sqlite.corrupt-<time>[-n] (with its -wal and -shm), one warning
-  // line names both paths, and a fresh empty store is started. Throws std::runtime_error when even
-  // a fresh store cannot be created there, or when the file is locked by another process.
+  // line names both paths, and a fresh empty store is started. Throws std::runtime_error (one
+  // line, nothing moved) when the file is intact but read-only, when the directory cannot be
+  // written (the message names it), when even a fresh store cannot be created there, or when the
+  // file is locked by another process.
   static std::unique_ptr<PrefStore> open(const std::filesystem::path& dataDir);
 
   // $XDG_DATA_HOME/vorn-offroad, else $HOME/.local/share/vorn-offroad (home from the password
@@ -66,7 +68,7 @@ class PrefStore {
 
   std::filesystem::path file_;
   std::unique_ptr<PrefDb> db_;
-  PrefMap values_;
+  PrefCache values_;
 };
 
 }  // namespace vorn

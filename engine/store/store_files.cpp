@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
@@ -66,6 +67,26 @@ void ensurePrivateFile(const fs::path& file) {
   int err = ::fchmod(fd, 0600) == 0 ? 0 : errno;
   ::close(fd);
   if (err != 0) fail("cannot set the mode of", file, err);
+}
+
+void requireWritableDir(const fs::path& dir) {
+  // A real attempt, not access(2): it answers for root and for read-only mounts alike. An
+  // unnamed file leaves nothing behind even when the game is killed right here; file systems
+  // without them get a named one, removed at once.
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  std::string probe;
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    probe = (dir / ".prefs-probe-XXXXXX").string();
+    fd = ::mkstemp(probe.data());
+  }
+  if (fd < 0) {
+    const int err = errno;
+    throw std::runtime_error("save store: the save directory " + dir.string() +
+                             " cannot be written (" + std::strerror(err) +
+                             "); nothing was changed: make it writable or pass --data-dir DIR");
+  }
+  ::close(fd);
+  if (!probe.empty()) ::unlink(probe.c_str());
 }
 
 fs::path moveAside(const fs::path& file) {

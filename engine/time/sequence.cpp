@@ -65,7 +65,10 @@ void SequenceRunner::tick(double now) {
       schedule(entries_[i], now);
     }
   }
-  if (!invokes_.empty()) {
+  // Most ticks have a call waiting and none due: no list is made for them.
+  const bool anyDue = std::any_of(invokes_.begin(), invokes_.end(),
+                                  [now](const Invoke& d) { return d.dueAt <= now + kSlack; });
+  if (anyDue) {
     std::vector<Invoke> due;
     for (auto it = invokes_.begin(); it != invokes_.end();) {
       if (it->dueAt <= now + kSlack) {
@@ -87,6 +90,9 @@ void SequenceRunner::tick(double now) {
 void SequenceRunner::sweep() {
   // Take the stopped ones out before destroying any: a local's destructor may stop or start
   // sequences of this runner, which must find the list whole.
+  // Nothing stopped (the usual tick): no partition, which would take a temporary buffer.
+  if (std::none_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.stopped; }))
+    return;
   std::vector<Entry> dead;
   auto it = std::stable_partition(entries_.begin(), entries_.end(),
                                   [](const Entry& e) { return !e.stopped; });

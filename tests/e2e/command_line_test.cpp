@@ -27,6 +27,10 @@ TEST_F(GameTest, BadFlagsAreOneMessageAndStatusTwo) {
       {{"--ad-latency", "-1"}, R"(--ad-latency takes a number of seconds from 0 to 600, not "-1")"},
       {{"--ad-latency", "nan"}, R"(not "nan")"},
       {{"--ad-latency", "1e9"}, R"(not "1e9")"},
+      {{"--level", "0"}, R"(--level takes a number from 1 to 10, not "0")"},
+      {{"--level", "11"}, R"(not "11")"},
+      {{"--vehicle", "5"}, R"(--vehicle takes a number from 1 to 4, not "5")"},
+      {{"--replay", "run.replay", "--autopilot"}, "--replay plays the level, vehicle and inputs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -67,10 +71,10 @@ TEST_F(GameTest, BadStartUpInputIsOneMessageAndStatusTwo) {
       {"missing include",
        {"--assets", assetDir, "--scene", "scenes/bad_include.json"},
        "vorn-offroad: scenes/bad_include.json: /objects/0/include: expected a readable scene file, "
-       "found \"gone.json\" (scenes/gone.json is missing or unreadable)\n"},
+       "found \"gone.json\" (scenes/gone.json: No such file or directory)\n"},
       {"scene file that does not exist",
        {"--assets", assetDir, "--scene", "scenes/none.json"},
-       "vorn-offroad: scenes/none.json: /: cannot read the file (missing or unreadable)\n"},
+       "vorn-offroad: scenes/none.json: /: cannot read the file: No such file or directory\n"},
       {"asset directory that does not exist", {"--assets", assetDir + "/none"}, nullptr},
       {"save directory that is a file", {"--data-dir", (dir() / "file").string()}, nullptr},
   };

@@ -12,7 +12,7 @@ out=$root/build/web-deps
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 need=()
-for p in emscripten tcl xz-utils nlohmann-json3-dev libstb-dev libbullet-dev dpkg-dev; do
+for p in emscripten tcl xz-utils nlohmann-json3-dev libstb-dev libbullet-dev libtinygltf-dev dpkg-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 # Source packages need a deb-src entry; it goes in a file of its own beside the machine's list.
@@ -75,8 +75,18 @@ cp sqlite-build/sqlite3.h "$out/include/"
 echo "web-deps: stb_image"
 # Debian's libstb exports the decoder for the desktop build; the web build compiles its own.
 printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n' >stb_image.c
+printf '#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' >stb_image_write.c
 emcc -O2 -pthread -I/usr/include/stb -c stb_image.c -o stb_image.o
-emar rcs "$out/lib/libstb.a" stb_image.o
+emcc -O2 -pthread -I/usr/include/stb -c stb_image_write.c -o stb_image_write.o
+emar rcs "$out/lib/libstb.a" stb_image.o stb_image_write.o
+
+echo "web-deps: tinygltf"
+# Debian's libtinygltf is a shared library for the desktop; the same header, compiled here.
+printf '#define TINYGLTF_IMPLEMENTATION\n#include <tiny_gltf.h>\n' >tiny_gltf.cpp
+mkdir -p "$out/include/tinygltf" && ln -sfn /usr/include/tiny_gltf.h "$out/include/tinygltf/tiny_gltf.h"
+em++ -std=c++20 -O2 -pthread -fexceptions -I"$out/include/tinygltf" -I"$out/include" \
+  -I/usr/include/stb -c tiny_gltf.cpp -o tiny_gltf.o
+emar rcs "$out/lib/libtinygltf.a" tiny_gltf.o
 
 # Header-only libraries from the Debian packages, under include paths of their own.
 ln -sfn /usr/include/nlohmann "$out/include/nlohmann"

@@ -1,7 +1,5 @@
 #include "engine/scene/components/renderer.h"
 
-#include "engine/scene/scene.h"
-
 namespace vorn {
 
 Material* Renderer::ownMaterial(size_t slot) {
@@ -9,20 +7,19 @@ Material* Renderer::ownMaterial(size_t slot) {
   // Every slot is copied on the first call; slots added to the list since then get theirs when
   // first asked for, so own_ never falls short of a slot in range.
   if (own_.empty() || slot >= own_.size()) {
-    Scene* s = scene();
     while (own_.size() < materials.size()) {
       Material* m = materials[own_.size()];
-      Material copy = m ? *m : Material{};
-      copy.name += " (own)";
-      own_.push_back(s ? s->assets().ownCopy(copy) : nullptr);
+      auto copy = std::make_unique<Material>(m ? *m : Material{});
+      copy->name += " (own)";
+      own_.push_back(std::move(copy));
     }
   }
-  return own_[slot];
+  return own_[slot].get();
 }
 
 Material* Renderer::materialAt(size_t slot) const {
   if (slot >= materials.size()) return nullptr;
-  return slot < own_.size() ? own_[slot] : materials[slot];
+  return slot < own_.size() ? own_[slot].get() : materials[slot];
 }
 
 }  // namespace vorn

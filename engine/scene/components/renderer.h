@@ -1,8 +1,9 @@
-// Draws a mesh with an ordered list of materials. The listed materials are shared scene assets;
-// ownMaterial() hands out this renderer's own copies (made once, for every slot) so that changing
-// them changes only this model.
+// Draws a mesh with an ordered list of materials. The listed materials are the run's shared
+// assets; ownMaterial() hands out this renderer's own copies (made once, for every slot) so that
+// changing them changes only this model. The copies belong to the renderer and die with it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/scene/assets.h"
@@ -24,7 +25,7 @@ class Renderer : public Component {
   size_t slotCount() const { return materials.size(); }
 
  private:
-  std::vector<Material*> own_;
+  std::vector<std::unique_ptr<Material>> own_;
 };
 
 }  // namespace vorn

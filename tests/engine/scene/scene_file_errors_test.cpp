@@ -126,7 +126,7 @@ const BadFile kBadFiles[] = {
     {"missing include file",
      {{"main.json", R"({"objects": [{"name": "X"}, {"include": "screens/gone.json"}]})"}},
      "main.json: /objects/1/include: expected a readable scene file, found "
-     R"("screens/gone.json" (screens/gone.json is missing or unreadable))"},
+     R"("screens/gone.json" (screens/gone.json: No such file or directory))"},
     {"fault inside an included file names that file",
      {{"main.json",
        R"({"objects": [{"name": "Top", "children": [{"include": "screens/menu.json"}]}]})"},
@@ -191,7 +191,7 @@ TEST(SceneFileErrors, AMissingSceneFileIsNamed) {
     ADD_FAILURE() << "loaded";
   } catch (const SceneFileError& e) {
     EXPECT_EQ(std::string(e.what()),
-              "scenes/none.json: /: cannot read the file (missing or unreadable)");
+              "scenes/none.json: /: cannot read the file: No such file or directory");
   }
 }
 

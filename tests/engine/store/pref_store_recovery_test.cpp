@@ -162,12 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
                   makeDb(f, "VACUUM");
                   ::chmod(f.c_str(), 0);
                 },
-                true},
-        BadFile{"ReadOnly",
-                [](const fs::path& f) {
-                  testing::writeFile(f, "");
-                  ::chmod(f.c_str(), 0400);
-                },
                 true}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -23,6 +23,7 @@ TEST_F(GameplayScript, EveryFlowPlaysThrough) {
       {"levels", {"--ads", "none"}},
       {"bridge_home", {"--ads", "none"}},
       {"warp_finish", {"--ads", "none"}},
+      {"press_steer", {"--ads", "none"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -30,6 +30,10 @@ TEST(GarageScript, UnlocksEveryKindOfItemByRewardedAd) {
   play(kGarageScene, {"rewards.script"});
 }
 
+TEST(GarageScript, WhatIsBoughtIsWhatTheLevelShowsAndSounds) {
+  play("MainMenuVorn1", {"garage_to_level.script"});
+}
+
 TEST(GarageScript, IsAScreenOfTheHub) {
   play("MainMenuVorn1", {"hub_garage.script"});
 }

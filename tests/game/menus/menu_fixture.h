@@ -29,6 +29,8 @@ class StubGameplayAssets {
     fs::create_directories(scenes);
     for (const char* entry : {"splash.json", "main_menu.json", "main_menu", "common"})
       fs::create_directory_symlink(real / entry, scenes / entry);
+    // The hub's vehicles are drawn from their model files.
+    fs::create_directory_symlink(GameSession::builtInAssets() / "models", dir_.path() / "models");
     writeFile(scenes / "gameplay.json",
               R"({"objects": [{"include": "common/ads_service.json"}, {"name": "GameplayStub"}]})");
   }

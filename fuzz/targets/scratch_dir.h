@@ -1,0 +1,13 @@
+// One private scratch directory for a fuzzing process, in memory where the system offers it
+// (/dev/shm), so that the store's synced writes cost nothing; removed at exit.
+#pragma once
+
+#include <filesystem>
+
+namespace vorn::fuzz {
+
+const std::filesystem::path& scratchDir();
+// Writes `size` bytes to `file` (replacing it).
+void writeBytes(const std::filesystem::path& file, const unsigned char* data, size_t size);
+
+}  // namespace vorn::fuzz

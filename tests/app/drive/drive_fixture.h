@@ -1,0 +1,49 @@
+// Level runs in this process on the real gameplay scene: a session on a fresh save directory,
+// the run set up as the command line sets it up, and played headless to its end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/drive/level_run.h"
+#include "app/game_session.h"
+#include "support/temp_dir.h"
+
+namespace vorn::testing {
+
+struct DrivenRun {
+  RunResult result;
+  RunRecord record;
+};
+
+// `level` and `vehicle` 1-based; a replay brings its own.
+inline std::optional<DrivenRun> driveLevel(int level, int vehicle,
+                                           const RunRecord* replay = nullptr) {
+  TempDir data;
+  SessionOptions so;
+  so.dataDir = data.path();
+  so.headless = true;
+  if (replay) so.ads.seed = replay->seed;
+  GameSession session(so);
+  Options o;
+  o.headless = true;
+  o.autopilot = !replay;
+  o.level = replay ? 0 : level;
+  o.vehicle = replay ? 0 : vehicle;
+  std::string scene = prepareLevelRun(session, o, replay);
+  if (!session.start(scene)) {
+    ADD_FAILURE() << "the scene " << scene << " did not load: " << session.fatalError();
+    return std::nullopt;
+  }
+  std::optional<RunResult> result = playLevelRun(session);
+  if (!result || !session.drive().currentRecord()) {
+    ADD_FAILURE() << "no level run started";
+    return std::nullopt;
+  }
+  return DrivenRun{*result, *session.drive().currentRecord()};
+}
+
+}  // namespace vorn::testing

@@ -1,0 +1,69 @@
+// A test SQLite VFS layered over the default one that models a power cut: every write and
+// truncate reaches the real file at once (so SQLite sees a normal disk), but a file's durable
+// image moves forward only when it is synced. At a chosen event the images freeze; after the
+// store has closed, powerLoss() puts each file back to its durable image, dropping everything
+// that was written but not yet synced, as a machine that lost power would.
+//
+// Simplifications: a file that exists when first opened is durable as it stands, creating and
+// deleting a file is durable at once, and the -shm is dropped (SQLite rebuilds it from the
+// -wal on the next open).
+#pragma once
+
+#include <sqlite3.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn::testing {
+
+class PowerCutVfs {
+ public:
+  // Becomes the default VFS until destroyed. One at a time.
+  PowerCutVfs();
+  ~PowerCutVfs();
+  PowerCutVfs(const PowerCutVfs&) = delete;
+  PowerCutVfs& operator=(const PowerCutVfs&) = delete;
+
+  // Writes, truncates and syncs of named files so far: the points a power cut can fall between.
+  long events() const { return events_; }
+  long syncs() const { return syncs_; }
+  // The images freeze right after event `n` (0: before the first).
+  void cutAfter(long n) { cutAt_ = n; }
+  bool isCut() const { return cutAt_ >= 0 && events_ >= cutAt_; }
+
+  // Call with every connection closed: each file goes back to its durable image.
+  void powerLoss();
+
+ private:
+  struct Op {
+    bool truncate;
+    sqlite3_int64 offset;  // the new size for a truncate
+    std::string data;
+  };
+  struct FileState {
+    std::optional<std::string> durable;  // none: not there after a power loss
+    std::vector<Op> pending;
+  };
+  struct File;
+
+  static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags);
+  static int remove(sqlite3_vfs*, const char* name, int syncDir);
+  static int close(sqlite3_file* file);
+  static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset);
+  static int truncate(sqlite3_file* file, sqlite3_int64 size);
+  static int sync(sqlite3_file* file, int flags);
+  static void apply(std::string& image, const Op& op);
+  // Counts one event; true while the images still follow the files.
+  bool event();
+
+  sqlite3_vfs* real_;
+  sqlite3_vfs vfs_{};
+  sqlite3_io_methods methods_{};
+  bool methodsReady_ = false;
+  std::map<std::string, FileState> files_;
+  long events_ = 0, syncs_ = 0, cutAt_ = -1;
+};
+
+}  // namespace vorn::testing

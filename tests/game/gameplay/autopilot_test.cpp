@@ -1,0 +1,147 @@
+// The autopilot's decisions from what it sees, step by step, without a physics world: where it
+// steers, when it brakes for what lies ahead, how it backs out when stuck and lets go when flipped.
+#include "gameplay/autopilot.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vorn {
+namespace {
+
+constexpr float kDt = 0.02f;
+
+// A route along +Z with one speed, optionally bending or dropping after `straight` metres.
+std::vector<Vec3> line(float straight, float bendDegreesPerPoint = 0, float dropPerPoint = 0,
+                       int more = 0) {
+  std::vector<Vec3> pts;
+  for (float z = 0; z <= straight; z += 4) pts.push_back({0, 0, z});
+  Vec3 p = pts.back();
+  float heading = 0;
+  for (int i = 0; i < more; ++i) {
+    heading += bendDegreesPerPoint * kDegToRad;
+    p = p + Vec3{std::sin(heading) * 4, -dropPerPoint, std::cos(heading) * 4};
+    pts.push_back(p);
+  }
+  return pts;
+}
+
+// A straight along +Z with a point every metre, each off the line by up to 10 cm either way (as a
+// route traced over uneven ground comes out).
+std::vector<Vec3> unevenStraight() {
+  std::vector<Vec3> pts;
+  for (int i = 0; i <= 300; ++i)
+    pts.push_back({0.1f * static_cast<float>((i * 7) % 3 - 1), 0.03f * ((i * 5) % 2), 1.0f * i});
+  return pts;
+}
+
+DriverView at(Vec3 p, float speed, Vec3 forward = {0, 0, 1}, Vec3 up = {0, 1, 0}) {
+  return {p, forward, up, forward * speed};
+}
+
+TEST(Autopilot, SteersTowardTheRouteAhead) {
+  struct Case {
+    const char* what;
+    Vec3 position;
+    float wantSign;
+  };
+  const Case cases[] = {
+      {"on the line", {0, 0, 0}, 0},
+      {"left of it", {-3, 0, 0}, 1},
+      {"right of it", {3, 0, 0}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Autopilot pilot(line(200), {16});
+    VehicleControls out = pilot.step(at(c.position, 0), {}, kDt);
+    EXPECT_GT(out.throttle, 0.5f) << "from rest it pulls away";
+    EXPECT_EQ(out.brake, 0);
+    if (c.wantSign == 0) {
+      EXPECT_NEAR(out.steer, 0, 1e-3);
+    } else {
+      EXPECT_GT(out.steer * c.wantSign, 0.1f);
+    }
+  }
+  // A route that turns right ahead is steered into once the vehicle is in the bend.
+  Autopilot bend(line(8, 10, 0, 12), {10});
+  EXPECT_GT(bend.step(at({0, 0, 8}, 8), {}, kDt).steer, 0.1f);
+}
+
+TEST(Autopilot, BrakesAheadOfBendsAndSteepDescentsOnly) {
+  struct Case {
+    const char* what;
+    std::vector<Vec3> route;
+    bool brakes;
+  };
+  const Case cases[] = {
+      {"a straight", line(300), false},
+      {"a straight of close, uneven points", unevenStraight(), false},
+      {"a hairpin 24 m ahead", line(24, 30, 0, 10), true},
+      {"a 35% descent 24 m ahead", line(24, 0, 1.4f, 20), true},
+      {"a 4% descent 24 m ahead", line(24, 0, 0.16f, 20), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Autopilot pilot(c.route, {18});
+    VehicleControls out = pilot.step(at({0, 0, 0}, 17), {}, kDt);
+    EXPECT_EQ(out.brake > 0, c.brakes);
+    if (c.brakes) {
+      EXPECT_EQ(out.throttle, 0);
+    }
+  }
+  // The route's own speeds are held too: slower ahead means braking now.
+  std::vector<float> speeds(76, 18);
+  for (size_t i = 5; i < speeds.size(); ++i) speeds[i] = 4;  // from 20 m on
+  Autopilot slowZone(line(300), speeds);
+  EXPECT_GT(slowZone.step(at({0, 0, 0}, 17), {}, kDt).brake, 0);
+}
+
+TEST(Autopilot, BacksOutWhenStuckThenDrivesOnAgain) {
+  Autopilot pilot(line(8, 12, 0, 10), {12});
+  DriverView stuck = at({0, 0, 8}, 0);  // pressing on, going nowhere
+  int step = 0;
+  for (; step < 200 && pilot.state() == Autopilot::State::Driving; ++step)
+    pilot.step(stuck, {}, kDt);
+  ASSERT_EQ(pilot.state(), Autopilot::State::Reversing);
+  EXPECT_NEAR(step * kDt, 2.0f, 0.05f) << "after two seconds of getting nowhere";
+  EXPECT_EQ(pilot.recoveries(), 1);
+  VehicleControls back = pilot.step(stuck, {}, kDt);
+  EXPECT_EQ(back.brake, 1) << "the brake pedal reverses a stopped vehicle";
+  EXPECT_EQ(back.throttle, 0);
+  EXPECT_LT(back.steer, 0) << "wheels the other way, so the nose swings toward the bend";
+  int reversing = 1;
+  for (; reversing < 200 && pilot.state() == Autopilot::State::Reversing; ++reversing)
+    pilot.step(at({0, 0, 7}, -2), {}, kDt);
+  EXPECT_EQ(pilot.state(), Autopilot::State::Driving);
+  EXPECT_NEAR(reversing * kDt, 2.0f, 0.05f);
+  EXPECT_GT(pilot.step(at({0, 0, 7}, 0), {}, kDt).throttle, 0);
+  // Stuck at the same place again: it tries the other side.
+  for (int i = 0; i < 200 && pilot.state() == Autopilot::State::Driving; ++i)
+    pilot.step(at({0, 0, 7}, 0), {}, kDt);
+  ASSERT_EQ(pilot.state(), Autopilot::State::Reversing);
+  EXPECT_GT(pilot.step(stuck, {}, kDt).steer, 0);
+  EXPECT_EQ(pilot.recoveries(), 2);
+}
+
+TEST(Autopilot, LetsGoOnItsRoofAndResumesUpright) {
+  Autopilot pilot(line(200), {16});
+  DriverView roof = at({0, 0, 10}, 0, {0, 0, 1}, {0, -1, 0});
+  for (int i = 0; i < 49; ++i) pilot.step(roof, {}, kDt);
+  EXPECT_EQ(pilot.state(), Autopilot::State::Driving) << "a moment upside down is a bump";
+  for (int i = 0; i < 5; ++i) pilot.step(roof, {}, kDt);
+  EXPECT_EQ(pilot.state(), Autopilot::State::Flipped);
+  EXPECT_EQ(pilot.step(roof, {}, kDt), VehicleControls{});
+  pilot.step(at({0, 0, 10}, 0), {}, kDt);
+  EXPECT_EQ(pilot.state(), Autopilot::State::Driving);
+}
+
+TEST(Autopilot, WithoutARouteDoesNothing) {
+  Autopilot none({}, {});
+  Autopilot one({{0, 0, 0}}, {10});
+  EXPECT_EQ(none.step(at({0, 0, 0}, 0), {}, kDt), VehicleControls{});
+  EXPECT_EQ(one.step(at({0, 0, 0}, 0), {}, kDt), VehicleControls{});
+  EXPECT_FALSE(none.hasRoute());
+}
+
+}  // namespace
+}  // namespace vorn
