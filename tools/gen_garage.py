@@ -451,7 +451,7 @@ LAYOUT = ("The garage screen of the hub, inactive until the main menu opens it. 
 
 write("garage.json", {
     "comment": LAYOUT,
-    "assets": {"textures": textures, "materials": materials, "meshes": meshes},
+    "assets": {"textures": textures, "materials": materials, "meshes": meshes, "sounds": sounds},
     "objects": [{
         "name": ROOT, "active": False,
         "components": [ctrl],
