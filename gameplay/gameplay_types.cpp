@@ -100,6 +100,8 @@ void registerGameplayTypes(TypeRegistry& r) {
       .field("coin", &G::coin)
       .field("TotalCoins", &G::TotalCoins)
       .field("FinishSounds", &G::FinishSounds)
+      .field("FailSound", &G::FailSound)
+      .field("LevelMusic", &G::LevelMusic)
       .staticField("rewardAmounts", &G::rewardAmounts)
       .staticField("check", &G::check)
       .staticField("unLock2XReward", &G::unLock2XReward)

@@ -7,6 +7,7 @@
 #include "ads/ads_manager.h"
 #include "core/prefs.h"
 #include "core/save_keys.h"
+#include "engine/audio/sound_source.h"
 #include "engine/core/log.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
@@ -40,6 +41,8 @@ void GamePlay_Vorn_Kx::start() {
     setShown(Level_No_Text, level, "Level_No_Text", true);
     // Places the vehicle at once, so the banners below already see it on its start pose.
     startLevelScript(level);
+    if (static_cast<size_t>(level) < LevelMusic.size() && LevelMusic[static_cast<size_t>(level)])
+      LevelMusic[static_cast<size_t>(level)]->play();
   } else {
     Log::warning("Levels_Vorn_Kx.LevelNo is " + std::to_string(level) +
                  ", outside the levels 0 to 9: no level is built");
@@ -76,6 +79,7 @@ void GamePlay_Vorn_Kx::Resume() {
 
 void GamePlay_Vorn_Kx::fail() {
   setShown(Panels, 2, "Panels", true);
+  if (FailSound) FailSound->play();
   setTimeScale(0);
 }
 

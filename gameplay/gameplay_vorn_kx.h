@@ -30,6 +30,10 @@ class GamePlay_Vorn_Kx : public Component {
   SoundSource* coin = nullptr;
   std::vector<TextLabel*> TotalCoins;  // 0 shows "LevelCash", 1 "TotalCash"
   std::vector<SoundSource*> FinishSounds;
+  // Sounds beyond the level's own: the fail sting, and the tune of each level (by LevelNo; a
+  // level without an entry plays none of these, the scene may still play its own).
+  SoundSource* FailSound = nullptr;
+  std::vector<SoundSource*> LevelMusic;
 
   // The controller of the running gameplay scene; empty once its scene is unloaded.
   inline static Handle<GamePlay_Vorn_Kx> instance;

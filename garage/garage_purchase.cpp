@@ -3,6 +3,7 @@
 #include "core/coins.h"
 #include "core/prefs.h"
 #include "core/save_keys.h"
+#include "engine/audio/sound_source.h"
 #include "engine/scene/scene_object.h"
 #include "garage/garage_scene_ops.h"
 #include "garage/garage_vorn_kx.h"
@@ -32,6 +33,7 @@ bool Garage_Vorn_Kx::payOrRefuse(int cost) {
     return false;
   }
   prefs().setInt(keys::TotalCash, spendCoins(balance, cost));
+  if (PurchaseSound) PurchaseSound->play();
   return true;
 }
 

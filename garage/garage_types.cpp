@@ -1,5 +1,6 @@
 #include "garage/garage_types.h"
 
+#include "engine/audio/sound_source.h"
 #include "engine/scene/components/renderer.h"
 #include "engine/ui/widgets.h"
 #include "garage/garage_vorn_kx.h"
@@ -105,6 +106,7 @@ void registerGarageTypes(TypeRegistry& r) {
       .field("BuyHornBtn", &G::BuyHornBtn)
       .field("WatchAdHorn", &G::WatchAdHorn)
       .field("WatchAdHornP", &G::WatchAdHornP)
+      .field("PurchaseSound", &G::PurchaseSound)
       .handler("SetVehicle", &G::SetVehicle)
       .handler("Left", &G::Left)
       .handler("Right", &G::Right)

@@ -14,6 +14,7 @@
 namespace vorn {
 
 class SceneObject;
+class SoundSource;
 class TextLabel;
 class Renderer;
 
@@ -109,6 +110,9 @@ class Garage_Vorn_Kx : public Component {
   SceneObject* BuyHornBtn = nullptr;
   SceneObject* WatchAdHorn = nullptr;
   SceneObject* WatchAdHornP = nullptr;
+
+  // Played when coins pay for anything in the garage.
+  SoundSource* PurchaseSound = nullptr;
 
   void start() override;
 

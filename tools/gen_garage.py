@@ -179,6 +179,7 @@ materials["GarageBackdropMat"] = {"color": [1, 1, 1], "texture": "GarageBackdrop
 meshes["GarageTurntable"] = {"shape": "cylinder", "size": [7, 0.2, 7], "params": [40]}
 meshes["GarageFloor"] = {"shape": "plane", "size": [40, 1, 40], "params": [8]}
 meshes["GarageBackdrop"] = {"shape": "quad", "size": [36, 14, 1]}
+sounds["GaragePurchase"] = {"file": "sounds/purchase.wav"}
 
 # ---------- showroom (3D) ----------
 SHOW = ROOT + "/Showroom"
@@ -352,6 +353,10 @@ for j, (hn, _) in enumerate(HORNS):
                       str(HORN_PRICE[j]) if j else "Classic", 0,
                       [call("Garage_Vorn_Kx.HornUnlock", j), call("SoundSource.play", target=snd)], owned=j == 0))
     row[-1]["children"].append(label("Name", hn, r=rect([0, 0, 1, 1], None, None, [0, 0]), font=22, color=[0.1, 0.1, 0.1]))
+    # The horn is the press's sound: no click over it.
+    for o in [row[-1]] + row[-1]["children"]:
+        for c in o.get("components", []):
+            if c["type"] == "Button": c["clickSound"] = False
     sounds_objs.append({"name": hn, "components": [{"type": "SoundSource", "clip": f"GarageHorn{hn}", "group": "ui"}]})
 kids = [{"name": "Row", "components": [rect([0, 0.5, 0, 0.5], None, [520, -10], [700, 150])], "children": row},
         {"name": "Sounds", "children": sounds_objs}]
@@ -433,6 +438,7 @@ ctrl["HornButton"] = [path(f"HornPanel/Sheet/Row/{h[0]}") for h in HORNS]
 ctrl["BuyHornBtn"] = path("HornPanel/Sheet/BuyHornBtn")
 ctrl["WatchAdHorn"] = path("HornPanel/Sheet/WatchAdHorn")
 ctrl["WatchAdHornP"] = path("HornPanel/Sheet/WatchAdHornP")
+ctrl["PurchaseSound"] = ROOT + "/PurchaseSound"
 
 LAYOUT = ("The garage screen of the hub, inactive until the main menu opens it. Shop lists are indexed by the "
           "argument of the preview buttons. Body paints: entry 0 of TruckKTexture is the stock paint and each "
@@ -445,11 +451,12 @@ LAYOUT = ("The garage screen of the hub, inactive until the main menu opens it. 
 
 write("garage.json", {
     "comment": LAYOUT,
-    "assets": {"textures": textures, "materials": materials, "meshes": meshes},
+    "assets": {"textures": textures, "materials": materials, "meshes": meshes, "sounds": sounds},
     "objects": [{
         "name": ROOT, "active": False,
         "components": [ctrl],
-        "children": [{"include": "garage/showroom.json"}, {"include": "garage/hud.json"}],
+        "children": [{"include": "garage/showroom.json"}, {"include": "garage/hud.json"},
+                     {"name": "PurchaseSound", "components": [{"type": "SoundSource", "clip": "GaragePurchase", "group": "ui"}]}],
     }],
 })
 write("garage/showroom.json", {"comment": "The showroom: camera, light, the texture-cycled backdrop and the turntable with the four stands and models.",

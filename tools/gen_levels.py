@@ -140,6 +140,8 @@ def barrier(index, b, width):
             {"type": "RigidBody", "kind": "kinematic", "friction": 0.5},
             {"type": "BoxShape", "size": [arm, 0.35, 0.35], "center": [arm / 2, 0, 0]},
             {"type": "BridgeAnim"},
+            # Heard as the boom starts to lift.
+            {"type": "SoundSource", "clip": "BridgeOpen", "spatial": True, "volume": 0.9},
             {
                 "type": "Animation",
                 "enabled": False,
@@ -488,12 +490,44 @@ ENGINE_NOTES = [  # per vehicle, in the garage's order: loops of tools/gen_sound
 ]
 
 
+# The tune of each level, by level number: the two level loops take turns.
+LEVEL_TUNES = ["Sounds/MusicA" if n % 2 else "Sounds/MusicB" for n in range(1, LEVEL_COUNT + 1)]
+
+
+def one_shot(name, clip, **more):
+    src = {"type": "SoundSource", "clip": clip}
+    src.update(more)
+    return {"name": name, "components": [src]}
+
+
+def vehicle_effects():
+    """Tyres, skids, thumps, landings and collisions of the driven vehicle (VehicleSounds)."""
+    fx = {"type": "VehicleSounds", "vehicles": ["Truck%d" % i for i in range(VEHICLE_COUNT)],
+          "dirt": "TyreDirt", "gravel": "TyreGravel", "mud": "TyreMud", "water": "TyreWater", "skid": "Skid",
+          "landing": "./Landing", "thump": "./Thump", "collisionLight": "./CollisionLight",
+          "collisionMedium": "./CollisionMedium", "collisionHeavy": "./CollisionHeavy"}
+    spatial = {"spatial": True}
+    return {"name": "VehicleFx", "components": [fx], "children": [
+        one_shot("Landing", "Landing", **spatial), one_shot("Thump", "Thump", **spatial),
+        one_shot("CollisionLight", "CollisionLight", **spatial),
+        one_shot("CollisionMedium", "CollisionMedium", **spatial),
+        one_shot("CollisionHeavy", "CollisionHeavy", **spatial)]}
+
+
 def sounds_file():
-    """Pickups, finish, level music and an engine note for each vehicle (files under sounds/)."""
+    """Pickups, finish, fail, the level tunes, the vehicle effects and an engine note for each vehicle
+    (files under sounds/)."""
     finish = [{"name": "Finish%d" % n, "components": [{"type": "SoundSource", "clip": "Finish"}]}
               for n in range(1, LEVEL_COUNT + 1)]
     clips = {"Coin": {"file": "sounds/coin.wav"}, "CoinBox": {"file": "sounds/coin_box.wav"},
-             "Finish": {"file": "sounds/finish.wav"}, "LevelMusic": {"file": "sounds/music_level_a.ogg"}}
+             "Finish": {"file": "sounds/finish.wav"}, "Fail": {"file": "sounds/fail.wav"},
+             "LevelMusicA": {"file": "sounds/music_level_a.ogg"}, "LevelMusicB": {"file": "sounds/music_level_b.ogg"},
+             "BridgeOpen": {"file": "sounds/bridge_open.wav"}}
+    for clip, file in [("TyreDirt", "tyre_dirt"), ("TyreGravel", "tyre_gravel"), ("TyreMud", "tyre_mud"),
+                       ("TyreWater", "tyre_water"), ("Skid", "skid"), ("Landing", "landing"),
+                       ("Thump", "suspension_thump"), ("CollisionLight", "collision_light"),
+                       ("CollisionMedium", "collision_medium"), ("CollisionHeavy", "collision_heavy")]:
+        clips[clip] = {"file": "sounds/%s.wav" % file}
     engines = []
     for i, (name, rpm) in enumerate(ENGINE_NOTES[:VEHICLE_COUNT]):
         for layer in ("idle", "low", "high"):
@@ -502,16 +536,20 @@ def sounds_file():
         note.update({layer: "Engine_%s_%s" % (name, layer) for layer in ("idle", "low", "high")})
         note.update(rpm)
         engines.append({"name": "Engine%d" % i, "components": [note]})
+    music = {"group": "music", "loop": True, "volume": 0.35}
     return {
-        "comment": "Pickup, finish and level sounds and each vehicle's engine note (written by tools/gen_levels.py; "
+        "comment": "Pickup, finish and fail sounds, the level tunes (played by the level controller's LevelMusic), "
+                   "the driven vehicle's effects and each vehicle's engine note (written by tools/gen_levels.py; "
                    "the sound files come from tools/gen_sounds.py).",
         "assets": {"sounds": clips},
         "objects": [{"name": "Sounds", "children": [
             {"name": "Coin", "components": [{"type": "SoundSource", "clip": "Coin"}]},
             {"name": "CoinBox", "components": [{"type": "SoundSource", "clip": "CoinBox"}]},
         ] + finish + [
-            {"name": "Music", "components": [{"type": "SoundSource", "clip": "LevelMusic", "group": "music",
-                                              "loop": True, "playOnAwake": True, "volume": 0.35}]},
+            one_shot("Fail", "Fail"),
+            one_shot("MusicA", "LevelMusicA", **music),
+            one_shot("MusicB", "LevelMusicB", **music),
+            vehicle_effects(),
         ] + engines}],
     }
 
@@ -535,6 +573,8 @@ def scene_file():
                 "coin": "Sounds/Coin",
                 "TotalCoins": ["Canvas/Panels/Complete/Reward", "Canvas/Panels/Complete/Total"],
                 "FinishSounds": ["Sounds/Finish%d" % n for n in lv],
+                "FailSound": "Sounds/Fail",
+                "LevelMusic": LEVEL_TUNES,
             }
         ],
     }
@@ -562,7 +602,8 @@ def scene_file():
     objects += [{"include": "gameplay/level_%d.json" % n} for n in lv]
     # After the levels: a level's ending view camera must come first in scene order.
     objects += [{"include": "gameplay/vehicles.json"}, {"include": "gameplay/sounds.json"},
-                {"include": "gameplay/hud.json"}, {"include": "gameplay/run_hud.json"}]
+                {"include": "gameplay/hud.json"}, {"include": "gameplay/run_hud.json"},
+                {"include": "common/ui_sounds.json"}]
     return {"comment": "The gameplay scene GamePlayVorn1: ten levels, four vehicles and the level "
                        "controller (written by tools/gen_levels.py).",
             "assets": assets, "objects": objects}

@@ -231,7 +231,8 @@ def horn_objects():
         "name": "HornButton",
         "components": [{"type": "Rect", "anchor": [1, 0, 1, 0], "pivot": [1, 0], "offset": [-30, 200], "size": [150, 80]},
                        {"type": "Image", "color": [0.95, 0.8, 0.2, 0.8]},
-                       {"type": "Button", "onClick": [{"call": "HornPlayer.Honk"}]}],
+                       # The horn is the press's sound: no click over it.
+                       {"type": "Button", "onClick": [{"call": "HornPlayer.Honk"}], "clickSound": False}],
         "children": [{"name": "Label", "components": [{"type": "Rect", "anchor": [0, 0, 1, 1], "size": [0, 0]},
                                                        {"type": "TextLabel", "text": "Horn", "fontSize": 28, "color": [0.1, 0.1, 0.1]}]}]}]}
     return [horn, canvas]

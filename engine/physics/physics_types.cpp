@@ -1,6 +1,7 @@
 #include "engine/physics/physics_types.h"
 
 #include "engine/physics/box_trigger.h"
+#include "engine/physics/ground_surface.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
 #include "engine/physics/vehicle.h"
@@ -37,6 +38,7 @@ void registerPhysicsTypes(TypeRegistry& r) {
       .field("heightScale", &TerrainShape::heightScale)
       .field("heights", &TerrainShape::heights)
       .field("image", &TerrainShape::image);
+  r.add<GroundSurface>("GroundSurface").field("surface", &GroundSurface::surface);
   r.add<BoxTrigger>("BoxTrigger")
       .field("size", &BoxTrigger::size)
       .field("center", &BoxTrigger::center);

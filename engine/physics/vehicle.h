@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/vehicle_feed.h"
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
 
@@ -28,7 +29,7 @@ struct VehicleRig;
 struct WorldImpl;
 }  // namespace physics_detail
 
-class Vehicle : public Component {
+class Vehicle : public Component, public VehicleFeedSource {
  public:
   std::vector<SceneObject*> wheels;  // front left, front right, then the rest
   std::string driveWheels = "all";   // "all", "front" or "rear"
@@ -69,6 +70,9 @@ class Vehicle : public Component {
   bool wheelOnGround(int wheel) const;
   RigidBody* body() const;
   bool inWorld() const;
+  // The wheels, the ground under them and the body's last blow, for sounds
+  // (vehicle_feed_source.cpp).
+  bool vehicleFeed(VehicleFeed& out) const override;
 
  private:
   friend struct physics_detail::WorldImpl;

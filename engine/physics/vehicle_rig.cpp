@@ -58,6 +58,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
                               btVehicleRaycasterResult& result) {
   SolidRay ray(from, to, chassis_);
   world_.rayTest(from, to, ray);
+  noteHit(from, ray.hasHit() ? ray.m_collisionObject : nullptr);
   if (!ray.hasHit()) return nullptr;
   const btRigidBody* body = btRigidBody::upcast(ray.m_collisionObject);
   if (!body) return nullptr;

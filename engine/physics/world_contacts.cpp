@@ -1,13 +1,47 @@
 // After each step: the pairs that began touching, and the enter callbacks they cause.
 #include <algorithm>
 
+#include "engine/physics/ground_surface.h"
 #include "engine/physics/world_impl.h"
 #include "engine/scene/scene_object.h"
 
 namespace vorn::physics_detail {
+namespace {
+
+uint64_t pairKey(int a, int b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
+
+// What the wheel stands on: a body's GroundSurface names it; anything else is dirt.
+Surface groundOf(const btWheelInfo& w, const WheelRaycaster& rays) {
+  if (!w.m_raycastInfo.m_isInContact) return Surface::Dirt;
+  const btCollisionObject* ground = rays.hitFrom(w.m_raycastInfo.m_hardPointWS);
+  if (!ground) return Surface::Dirt;
+  auto* c = static_cast<const Collider*>(ground->getUserPointer());
+  if (!c || !c->component) return Surface::Dirt;
+  auto* named = c->owner().getComponent<GroundSurface>();
+  return named ? named->kind() : Surface::Dirt;
+}
+
+}  // namespace
+
+void WheelRaycaster::noteHit(const btVector3& from, const btCollisionObject* object) {
+  // Each step casts one ray per wheel; a few steps' worth is plenty to find this step's.
+  if (hits_.size() >= 64) hits_.erase(hits_.begin(), hits_.begin() + 32);
+  hits_.push_back({from, object});
+}
+
+const btCollisionObject* WheelRaycaster::hitFrom(const btVector3& from) const {
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
+    if (it->from == from) return it->object;
+  return nullptr;
+}
 
 void WorldImpl::collectContacts() {
   contacts.begin();
+  lastImpulses.swap(impulses);
+  impulses.clear();
   int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -26,9 +60,16 @@ void WorldImpl::collectContacts() {
     float d = m->getContactPoint(0).getDistance();
     for (int p = 1; p < points; ++p) d = std::min(d, m->getContactPoint(p).getDistance());
     contacts.add(a->id, b->id, d);
+    if (!trig) {
+      float impulse = 0;
+      for (int p = 0; p < points; ++p) impulse += m->getContactPoint(p).getAppliedImpulse();
+      impulses[pairKey(a->id, b->id)] += impulse;
+    }
   }
   events_.clear();
-  for (auto [x, y] : contacts.finish()) {
+  const std::vector<std::pair<int, int>>& began = contacts.finish();
+  noteVehicleContacts(began);
+  for (auto [x, y] : began) {
     Collider* a = find(x);
     Collider* b = find(y);
     if (!a || !b) continue;
@@ -38,6 +79,31 @@ void WorldImpl::collectContacts() {
       events_.push_back({y, x, true});
     else
       events_.push_back({x, y, false});
+  }
+}
+
+void WorldImpl::noteVehicleContacts(const std::vector<std::pair<int, int>>& began) {
+  for (auto& r : vehicles) {
+    r->impact = 0;
+    if (!r->inWorld || !r->vehicle) continue;
+    int n = r->vehicle->getNumWheels();
+    r->ground.assign(static_cast<size_t>(n), Surface::Dirt);
+    for (int i = 0; i < n; ++i)
+      r->ground[static_cast<size_t>(i)] = groundOf(r->vehicle->getWheelInfo(i), *r->raycaster);
+  }
+  for (auto [x, y] : began) {
+    Collider* a = find(x);
+    Collider* b = find(y);
+    if (!a || !b || !a->rigid || !b->rigid) continue;
+    uint64_t key = pairKey(x, y);
+    float impulse = 0;
+    if (auto it = impulses.find(key); it != impulses.end()) impulse = it->second;
+    if (auto it = lastImpulses.find(key); it != lastImpulses.end())
+      impulse = std::max(impulse, it->second);
+    // The impulse over the pair's combined inverse mass is the closing speed it took away.
+    float speed = impulse * (a->rigid->getInvMass() + b->rigid->getInvMass());
+    for (auto& r : vehicles)
+      if (r->chassis == a || r->chassis == b) r->impact = std::max(r->impact, speed);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/vehicle_feed.h"
 #include "engine/core/math.h"
 #include "engine/input/input.h"
 #include "engine/physics/contact_tracker.h"
@@ -116,8 +117,17 @@ class WheelRaycaster : public btVehicleRaycaster {
       : world_(world), chassis_(chassis) {}
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override;
+  // What the latest ray from `from` (a wheel's hard point) hit, null for a miss: Bullet keeps
+  // only a stand-in fixed body as a wheel's ground. Valid until bodies change after the step.
+  const btCollisionObject* hitFrom(const btVector3& from) const;
 
  private:
+  struct Hit {
+    btVector3 from;
+    const btCollisionObject* object;
+  };
+  std::vector<Hit> hits_;  // the latest last
+  void noteHit(const btVector3& from, const btCollisionObject* object);
   btCollisionWorld& world_;
   const btCollisionObject* chassis_;
 };
@@ -137,7 +147,9 @@ struct VehicleRig {
   std::vector<SceneObject*> wheelObjects;
   std::vector<bool> driven;
   std::vector<bool> onGround;  // wheel contact of the last step (Bullet clears its own when posing)
-  bool wheelsPosed = true;     // the wheel objects show the last step
+  std::vector<Surface> ground;  // per wheel: what it stood on in the last step (worldContacts)
+  float impact = 0;             // m/s: the strongest contact the chassis began in the last step
+  bool wheelsPosed = true;      // the wheel objects show the last step
   // Per wheel, before and after the last step (equal after a reset), drawn in between.
   std::vector<WheelState> wheelsFrom, wheelsTo;
   float steer = 0;  // degrees, current
@@ -202,6 +214,9 @@ struct WorldImpl {
   uint64_t syncedVersion = 0;
   bool syncStale = true;
   ContactTracker contacts;
+  // Impulse (N s) each touching pair took in this step and the one before: a contact that begins
+  // may have taken its blow a step early, while still a hair apart.
+  std::unordered_map<uint64_t, float> impulses, lastImpulses;
   int nextId = 1;
   int64_t steps = 0;
 
@@ -217,6 +232,8 @@ struct WorldImpl {
   void noteStepStart();
   void writeBack();
   void collectContacts();
+  // After a step: each wheel's ground, and how hard each chassis struck what it began touching.
+  void noteVehicleContacts(const std::vector<std::pair<int, int>>& began);
   void dispatch();
 
   struct Event {

@@ -2,6 +2,8 @@
 
 #include "engine/audio/engine_sound.h"
 #include "engine/audio/sound_source.h"
+#include "engine/audio/ui_click_sound.h"
+#include "engine/audio/vehicle_sounds.h"
 #include "engine/scene/components/animation.h"
 #include "engine/scene/components/camera.h"
 #include "engine/scene/components/renderer.h"
@@ -53,6 +55,21 @@ void registerBuiltins(TypeRegistry& r) {
       .field("topSpeed", &EngineSound::topSpeed)
       .field("gears", &EngineSound::gears)
       .field("volume", &EngineSound::volume);
+  r.add<UiClickSound>("UiClickSound").field("source", &UiClickSound::source);
+  r.add<VehicleSounds>("VehicleSounds")
+      .field("vehicles", &VehicleSounds::vehicles)
+      .field("dirt", &VehicleSounds::dirt)
+      .field("gravel", &VehicleSounds::gravel)
+      .field("mud", &VehicleSounds::mud)
+      .field("water", &VehicleSounds::water)
+      .field("skid", &VehicleSounds::skid)
+      .field("landing", &VehicleSounds::landing)
+      .field("thump", &VehicleSounds::thump)
+      .field("collisionLight", &VehicleSounds::collisionLight)
+      .field("collisionMedium", &VehicleSounds::collisionMedium)
+      .field("collisionHeavy", &VehicleSounds::collisionHeavy)
+      .field("rollVolume", &VehicleSounds::rollVolume)
+      .field("skidVolume", &VehicleSounds::skidVolume);
   r.add<Slider>("Slider")
       .field("value", &Slider::value)
       .field("step", &Slider::step)
@@ -81,7 +98,8 @@ void registerBuiltins(TypeRegistry& r) {
       .field("interactable", &Button::interactable)
       .field("onClick", &Button::onClick)
       .field("pressedColor", &Button::pressedColor)
-      .field("disabledColor", &Button::disabledColor);
+      .field("disabledColor", &Button::disabledColor)
+      .field("clickSound", &Button::clickSound);
   r.add<TextEntry>("TextEntry")
       .field("text", &TextEntry::text)
       .field("characterLimit", &TextEntry::characterLimit)

@@ -1,11 +1,14 @@
 #include "engine/ui/widgets.h"
 
+#include "engine/audio/ui_click_sound.h"
 #include "engine/scene/scene_object.h"
 
 namespace vorn {
 
 bool Button::click() {
   if (!interactable || !isActiveAndEnabled()) return false;
+  // Heard before the actions run: one of them may load another scene.
+  if (clickSound) UiClickSound::play();
   runActions(onClick);
   return true;
 }

@@ -53,6 +53,7 @@ class Button : public Component {
   std::vector<UiAction> onClick;
   Color pressedColor{0.8f, 0.8f, 0.8f, 1};
   Color disabledColor{0.5f, 0.5f, 0.5f, 0.6f};
+  bool clickSound = true;  // a press plays the scene's UiClickSound
 
   // A press from the player or a script: runs on-click when visible and interactable.
   bool click();

@@ -1,0 +1,18 @@
+#include "engine/physics/ground_surface.h"
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_object.h"
+
+namespace vorn {
+
+Surface GroundSurface::kind() const {
+  Surface s = Surface::Dirt;
+  if (surfaceFromName(surface, s)) return s;
+  if (!warned_)
+    Log::warning("GroundSurface on " + object().path() + ": unknown surface \"" + surface +
+                 "\" (dirt, gravel, mud, water, grass or rock); it reads as dirt");
+  warned_ = true;
+  return Surface::Dirt;
+}
+
+}  // namespace vorn
