@@ -12,8 +12,11 @@
 namespace vorn::render {
 namespace {
 
-bool sameMesh(const Mesh& a, const Mesh& b) {
-  return a.shape == b.shape && a.size == b.size && a.params == b.params;
+// A stamped mesh is the same while its stamp is; an unstamped one (made outside a library) is
+// compared field by field.
+bool sameMesh(const Mesh& built, const Mesh& now) {
+  if (now.revision != 0 || built.revision != 0) return built.revision == now.revision;
+  return built.shape == now.shape && built.size == now.size && built.params == now.params;
 }
 
 bool sameTexture(const Texture& a, const Texture& b) {
@@ -115,7 +118,11 @@ const GpuMesh& MeshCache::get(const Mesh& mesh) {
   if (it != map_.end()) release(it->second.gpu);
   MeshData d = buildMesh(mesh);
   Entry& e = map_[&mesh];
-  e.source = mesh;
+  // A stamped mesh needs only its stamp kept, not a copy of its (possibly large) contents.
+  if (mesh.revision != 0)
+    e.source = Mesh{{}, {}, {}, {}, mesh.revision};
+  else
+    e.source = mesh;
   e.lastUsed = frame_;
   GpuMesh& g = e.gpu;
   glGenVertexArrays(1, &g.vao);
@@ -139,6 +146,11 @@ const GpuMesh& MeshCache::get(const Mesh& mesh) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(offsetof(Vertex, u)));
+  // Locations 3-10 are per instance; the drawer points them at its instance buffer.
+  for (GLuint loc = 3; loc <= 10; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
   glBindVertexArray(0);
   g.submeshes = d.submeshes;
   g.boundsMin = d.boundsMin;

@@ -4,31 +4,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "engine/physics/shapes.h"
 #include "engine/render/draw_pose.h"
 #include "engine/scene/components/camera.h"
 #include "engine/scene/components/renderer.h"
+#include "engine/scene/live_list.h"
 
 namespace vorn::render {
 namespace {
 
+// Every draw is instanced: locations 3-10 carry each instance's model matrix, normal matrix and
+// colour (see MeshCache), so one call draws every copy of a mesh with the same texture.
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
-uniform mat4 uModel;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMat;
+layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 out vec3 vNormal;
 out vec2 vUV;
 out vec3 vWorld;
+out vec4 vColor;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
+  vNormal = iNormalMat * aNormal;
   vUV = aUV;
+  vColor = iColor;
   gl_Position = uViewProj * w;
 }
 )";
@@ -37,8 +44,8 @@ const char* kMeshFs = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUV;
 in vec3 vWorld;
+in vec4 vColor;
 uniform sampler2D uTex;
-uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -48,7 +55,7 @@ uniform vec3 uFog;  // mode (0 none, 1 exp, 2 linear), density or start, end
 uniform float uCutout;
 out vec4 fragColor;
 void main() {
-  vec4 albedo = uColor * texture(uTex, vUV);
+  vec4 albedo = vColor * texture(uTex, vUV);
   if (albedo.a < uCutout) discard;
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -87,56 +94,39 @@ void main() {
 }
 )";
 
-const char* const kMeshUniformNames[] = {"uModel",  "uViewProj", "uNormalMat",  "uTex",
-                                         "uColor",  "uLightDir", "uLightColor", "uAmbient",
-                                         "uCamPos", "uFogColor", "uFog",        "uCutout"};
+const char* const kMeshUniformNames[] = {"uViewProj",   "uTex",     "uLightDir",
+                                         "uLightColor", "uAmbient", "uCamPos",
+                                         "uFogColor",   "uFog",     "uCutout"};
 struct MU {
-  enum {
-    model,
-    viewProj,
-    normalMat,
-    tex,
-    color,
-    lightDir,
-    lightColor,
-    ambient,
-    camPos,
-    fogColor,
-    fog,
-    cutout
-  };
+  enum { viewProj, tex, lightDir, lightColor, ambient, camPos, fogColor, fog, cutout };
 };
 const char* const kSkyUniformNames[] = {"uInvViewProj", "uHorizon", "uZenith", "uGround"};
 struct SU {
   enum { invViewProj, horizon, zenith, ground };
 };
 
+// The first enabled, active-in-hierarchy component of the listed type, scenes in order and each
+// scene's components in creation order.
 template <class T>
 T* firstActive(const std::vector<Scene*>& scenes) {
-  T* found = nullptr;
   for (Scene* s : scenes) {
-    s->forEachObject([&](SceneObject& o) {
-      if (found) return;
-      T* c = o.getComponent<T>();
-      if (c && c->enabled() && o.activeInHierarchy()) found = c;
+    T* found = nullptr;
+    LiveList<T>::all().forEach([&](T& c) {
+      if (!found && c.scene() == s && c.enabled() && c.object().activeInHierarchy()) found = &c;
     });
-    if (found) break;
+    if (found) return found;
   }
-  return found;
+  return nullptr;
 }
 
-struct Draw {
-  const GpuMesh* mesh;
-  SubMesh sub;
-  gl::Mat4 model;
-  float normalMat[9];
-  Color color;
-  unsigned int texture;
-};
+bool inScenes(const Scene* s, const std::vector<Scene*>& scenes) {
+  return s && std::find(scenes.begin(), scenes.end(), s) != scenes.end();
+}
 
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
   if (meshProgram_) glDeleteProgram(meshProgram_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
@@ -151,7 +141,22 @@ bool SceneRenderer::init(std::string* error) {
   for (size_t i = 0; i < std::size(kSkyUniformNames); ++i)
     skyUniforms_[i] = glGetUniformLocation(skyProgram_, kSkyUniformNames[i]);
   glGenVertexArrays(1, &skyVao_);
+  glGenBuffers(1, &instanceVbo_);
   return true;
+}
+
+// Points the bound mesh's per-instance locations at the frame's instance buffer from `offset`.
+void SceneRenderer::bindInstances(size_t offset) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizei stride = sizeof(Instance);
+  auto at = [&](size_t floats) { return reinterpret_cast<void*>(offset + floats * sizeof(float)); };
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, model) / 4 + 4 * c));
+  for (int c = 0; c < 3; ++c)
+    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, normalMat) / 4 + 3 * c));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color) / 4));
 }
 
 bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textures,
@@ -234,90 +239,119 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   // Gather the draws; cull whole renderers by a bounding sphere against the view frustum.
   float tanY = std::tan(fov * kDegToRad * 0.5f), tanX = tanY * aspect;
   float cosY = 1 / std::sqrt(1 + tanY * tanY), cosX = 1 / std::sqrt(1 + tanX * tanX);
-  std::vector<Draw> opaque, translucent;
-  for (Scene* s : scenes) {
-    s->forEachObject([&](SceneObject& o) {
-      Renderer* r = o.getComponent<Renderer>();
-      if (!r || !r->enabled() || !o.activeInHierarchy()) return;
-      const Mesh* mesh = r->mesh;
-      Vec3 shift{};  // in the object's frame, before its scale
-      if (!mesh || (mesh->shape == "terrain" && mesh->params.empty())) {
-        TerrainShape* ts = o.getComponent<TerrainShape>();
-        mesh = ts ? terrains_.meshFor(*ts) : nullptr;
-        if (mesh) shift = ts->center;
-      }
-      if (!mesh) return;
-      const GpuMesh& g = meshes_.get(*mesh);
-      if (g.indexCount == 0) return;
-      Vec3 scale = o.worldScale();
-      DrawPose pose = poses.of(o);
-      Quat rot = pose.rotation;
-      Vec3 pos =
-          pose.position + rot * Vec3{shift.x * scale.x, shift.y * scale.y, shift.z * scale.z};
-      gl::Mat4 model = gl::poseMatrix(pos, rot, scale);
-      Vec3 centre = model.transformPoint((g.boundsMin + g.boundsMax) * 0.5f);
-      float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-      float radius = length(g.boundsMax - g.boundsMin) * 0.5f * maxScale;
-      Vec3 v = view.transformPoint(centre);
-      float depth = -v.z;
-      if (depth + radius < nearZ || depth - radius > farZ) return;
-      if (std::fabs(v.y) - radius / cosY > depth * tanY) return;
-      if (std::fabs(v.x) - radius / cosX > depth * tanX) return;
-      Draw d{};
-      d.mesh = &g;
-      d.model = model;
-      Vec3 ax = rot * Vec3{1, 0, 0}, ay = rot * Vec3{0, 1, 0}, az = rot * Vec3{0, 0, 1};
-      auto inv = [](float f) { return f != 0 ? 1 / f : 0.0f; };
-      float sx = inv(scale.x), sy = inv(scale.y), sz = inv(scale.z);
-      float nm[9] = {ax.x * sx, ax.y * sx, ax.z * sx, ay.x * sy, ay.y * sy,
-                     ay.z * sy, az.x * sz, az.y * sz, az.z * sz};
-      std::copy(std::begin(nm), std::end(nm), d.normalMat);
-      size_t slots = r->slotCount();
-      if (slots == 0) {
-        // No materials: the renderer's tint over the whole mesh.
-        d.sub = {0, g.indexCount};
-        d.color = r->color;
-        d.texture = textures.white();
-        (d.color.a < 0.999f ? translucent : opaque).push_back(d);
-        return;
-      }
-      for (size_t i = 0; i < slots; ++i) {
-        // Slots past the last sub-mesh draw the last one again, over it.
-        d.sub = g.submeshes[std::min(i, g.submeshes.size() - 1)];
-        const Material* m = r->materialAt(i);
-        d.color = m ? m->color : r->color;
-        d.texture = textures.get(m ? m->mainTexture : nullptr);
-        (d.color.a < 0.999f ? translucent : opaque).push_back(d);
-      }
-    });
-  }
+  opaque_.clear();
+  translucent_.clear();
+  LiveList<Renderer>::all().forEach([&](Renderer& r) {
+    if (!r.enabled() || !inScenes(r.scene(), scenes)) return;
+    SceneObject& o = r.object();
+    if (!o.activeInHierarchy()) return;
+    const Mesh* mesh = r.mesh;
+    Vec3 shift{};  // in the object's frame, before its scale
+    if (!mesh || (mesh->shape == "terrain" && mesh->params.empty())) {
+      TerrainShape* ts = o.getComponent<TerrainShape>();
+      mesh = ts ? terrains_.meshFor(*ts) : nullptr;
+      if (mesh) shift = ts->center;
+    }
+    if (!mesh) return;
+    const GpuMesh& g = meshes_.get(*mesh);
+    if (g.indexCount == 0) return;
+    Vec3 scale = o.worldScale();
+    DrawPose pose = poses.of(o);
+    Quat rot = pose.rotation;
+    Vec3 pos = pose.position + rot * Vec3{shift.x * scale.x, shift.y * scale.y, shift.z * scale.z};
+    gl::Mat4 model = gl::poseMatrix(pos, rot, scale);
+    Vec3 centre = model.transformPoint((g.boundsMin + g.boundsMax) * 0.5f);
+    float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    float radius = length(g.boundsMax - g.boundsMin) * 0.5f * maxScale;
+    Vec3 v = view.transformPoint(centre);
+    float depth = -v.z;
+    if (depth + radius < nearZ || depth - radius > farZ) return;
+    if (std::fabs(v.y) - radius / cosY > depth * tanY) return;
+    if (std::fabs(v.x) - radius / cosX > depth * tanX) return;
+    Draw d{};
+    d.mesh = &g;
+    std::copy(model.m.begin(), model.m.end(), d.instance.model);
+    Vec3 ax = rot * Vec3{1, 0, 0}, ay = rot * Vec3{0, 1, 0}, az = rot * Vec3{0, 0, 1};
+    auto inv = [](float f) { return f != 0 ? 1 / f : 0.0f; };
+    float sx = inv(scale.x), sy = inv(scale.y), sz = inv(scale.z);
+    float nm[9] = {ax.x * sx, ax.y * sx, ax.z * sx, ay.x * sy, ay.y * sy,
+                   ay.z * sy, az.x * sz, az.y * sz, az.z * sz};
+    std::copy(std::begin(nm), std::end(nm), d.instance.normalMat);
+    auto put = [&](const Color& c) {
+      d.instance.color[0] = c.r, d.instance.color[1] = c.g, d.instance.color[2] = c.b;
+      d.instance.color[3] = c.a;
+      (c.a < 0.999f ? translucent_ : opaque_).push_back(d);
+    };
+    size_t slots = r.slotCount();
+    if (slots == 0) {
+      // No materials: the renderer's tint over the whole mesh.
+      d.sub = {0, g.indexCount};
+      d.texture = textures.white();
+      put(r.color);
+      return;
+    }
+    for (size_t i = 0; i < slots; ++i) {
+      // Slots past the last sub-mesh draw the last one again, over it.
+      d.sub = g.submeshes[std::min(i, g.submeshes.size() - 1)];
+      const Material* m = r.materialAt(i);
+      d.texture = textures.get(m ? m->mainTexture : nullptr);
+      put(m ? m->color : r.color);
+    }
+  });
+
+  // Opaque draws sorted by state (culling, texture, mesh, sub-mesh), creation order among equals,
+  // and each run of equal state drawn as one instanced call. Translucent draws keep their order.
+  auto key = [](const Draw& d) {
+    return std::make_tuple(d.mesh->doubleSided, d.texture, d.mesh->vao, d.sub.firstIndex,
+                           d.sub.indexCount);
+  };
+  std::stable_sort(opaque_.begin(), opaque_.end(),
+                   [&](const Draw& a, const Draw& b) { return key(a) < key(b); });
+  instances_.clear();
+  for (const Draw& d : opaque_) instances_.push_back(d.instance);
+  for (const Draw& d : translucent_) instances_.push_back(d.instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
-  auto submit = [&](const Draw& d) {
-    if (d.mesh->doubleSided)
-      glDisable(GL_CULL_FACE);
-    else
-      glEnable(GL_CULL_FACE);
-    glUniformMatrix4fv(mu[MU::model], 1, GL_FALSE, d.model.data());
-    glUniformMatrix3fv(mu[MU::normalMat], 1, GL_FALSE, d.normalMat);
-    glUniform4f(mu[MU::color], d.color.r, d.color.g, d.color.b, d.color.a);
-    glBindTexture(GL_TEXTURE_2D, d.texture);
-    glBindVertexArray(d.mesh->vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub.firstIndex) * 4));
-    stats.drawCalls += 1;
-    stats.triangles += d.sub.indexCount / 3;
+  int cull = -1;
+  unsigned int boundTexture = 0, boundVao = 0;
+  auto submit = [&](const std::vector<Draw>& list, size_t base, bool batch) {
+    for (size_t i = 0; i < list.size();) {
+      const Draw& d = list[i];
+      size_t n = 1;
+      if (batch)
+        while (i + n < list.size() && key(list[i + n]) == key(d)) ++n;
+      int wantCull = d.mesh->doubleSided ? 0 : 1;
+      if (wantCull != cull) {
+        if (wantCull)
+          glEnable(GL_CULL_FACE);
+        else
+          glDisable(GL_CULL_FACE);
+        cull = wantCull;
+      }
+      if (d.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = d.texture);
+      if (d.mesh->vao != boundVao) glBindVertexArray(boundVao = d.mesh->vao);
+      bindInstances((base + i) * sizeof(Instance));
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub.firstIndex) * 4),
+                              static_cast<GLsizei>(n));
+      stats.drawCalls += 1;
+      stats.triangles += static_cast<long>(d.sub.indexCount / 3 * n);
+      i += n;
+    }
   };
   glDepthMask(GL_TRUE);
   glUniform1f(mu[MU::cutout], 0.5f);
-  for (const Draw& d : opaque) submit(d);
+  submit(opaque_, 0, true);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glUniform1f(mu[MU::cutout], 0.0f);
-  for (const Draw& d : translucent) submit(d);
+  submit(translucent_, opaque_.size(), false);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

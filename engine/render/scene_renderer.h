@@ -1,6 +1,9 @@
-// Draws the 3D world of the loaded scenes: the sky gradient, then one draw per material slot of
-// every enabled Renderer whose object is active in the hierarchy, seen from the first enabled
-// camera active in the hierarchy and lit by the first such Light (else a default sun).
+// Draws the 3D world of the loaded scenes: the sky gradient, then every material slot of every
+// enabled Renderer whose object is active in the hierarchy and in view, seen from the first enabled
+// camera active in the hierarchy and lit by the first such Light (else a default sun). Cameras,
+// lights and renderers come from their LiveLists (no scene walk); opaque slots are sorted by
+// state and every run of one mesh with one texture is one instanced draw; the draw lists and the
+// instance buffer are kept and refilled each frame.
 // Materials are colour times main texture; fragments under half alpha are cut out, and slots
 // whose colour is translucent draw after the opaque ones, blended. Fog is the camera's
 // exponential fog unless the settings choose linear fog.
@@ -14,6 +17,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/render/gl_math.h"
 #include "engine/render/gl_resources.h"
@@ -52,8 +56,24 @@ class SceneRenderer {
   RenderSettings settings_;
   MeshCache meshes_;
   TerrainMeshes terrains_;
-  unsigned int meshProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
-  int meshUniforms_[12] = {};
+  // One drawn copy of a mesh: what the vertex shader reads per instance.
+  struct Instance {
+    float model[16];
+    float normalMat[9];
+    float color[4];
+  };
+  struct Draw {
+    const GpuMesh* mesh;
+    SubMesh sub;
+    unsigned int texture;
+    Instance instance;
+  };
+  void bindInstances(size_t offset);
+
+  std::vector<Draw> opaque_, translucent_;
+  std::vector<Instance> instances_;
+  unsigned int meshProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, instanceVbo_ = 0;
+  int meshUniforms_[9] = {};
   int skyUniforms_[4] = {};
 };
 

@@ -2,6 +2,8 @@
 // every model drawn with it), meshes and sound clips. A scene owns its library.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,11 +28,22 @@ struct Material {
   Texture* mainTexture = nullptr;
 };
 
+// A process-wide stamp, never reused: what is built from an asset (GPU buffers) remembers the
+// stamp it was built from and compares that one number, not the asset's contents.
+inline uint64_t nextAssetRevision() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
+
 struct Mesh {
   std::string name;
   std::string shape = "box";  // box, cylinder, sphere, plane, wheel, terrain, road, quad
   Vec3 size{1, 1, 1};
   std::vector<float> params;  // shape-specific (segments, heights ...)
+  // Stamped when the mesh is added to a library; call changed() after editing it so that its
+  // drawn copy is rebuilt. 0 (a mesh never stamped): the renderer compares contents instead.
+  uint64_t revision = 0;
+  void changed() { revision = nextAssetRevision(); }
 };
 
 struct SoundClip {
@@ -49,7 +62,10 @@ class AssetLibrary {
 
   Texture* addTexture(Texture t) { return add(textures_, std::move(t)); }
   Material* addMaterial(Material m) { return add(materials_, std::move(m)); }
-  Mesh* addMesh(Mesh m) { return add(meshes_, std::move(m)); }
+  Mesh* addMesh(Mesh m) {
+    m.changed();
+    return add(meshes_, std::move(m));
+  }
   SoundClip* addSound(SoundClip s) { return add(sounds_, std::move(s)); }
 
   // Copies made for one renderer; owned here so that they die with the scene.

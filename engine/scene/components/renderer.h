@@ -1,12 +1,14 @@
 // Draws a mesh with an ordered list of materials. The listed materials are shared scene assets;
 // ownMaterial() hands out this renderer's own copies (made once, for every slot) so that changing
-// them changes only this model.
+// them changes only this model. Every renderer is listed as it is made (LiveList), so drawing
+// reads the list rather than walking the scenes.
 #pragma once
 
 #include <vector>
 
 #include "engine/scene/assets.h"
 #include "engine/scene/component.h"
+#include "engine/scene/live_list.h"
 
 namespace vorn {
 
@@ -25,6 +27,7 @@ class Renderer : public Component {
 
  private:
   std::vector<Material*> own_;
+  LiveList<Renderer>::Member listed_{this};
 };
 
 }  // namespace vorn
