@@ -46,6 +46,9 @@ in vec2 vUV;
 in vec3 vWorld;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform float uShadowOn;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -60,6 +63,22 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float diffuse = max(dot(n, -uLightDir), 0.0);
+  if (uShadowOn > 0.5 && diffuse > 0.0) {
+    // The sun's depth map, four taps with the hardware's compare (a soft 2x2 edge); nothing
+    // outside the map's box is shadowed.
+    vec4 ls = uLightViewProj * vec4(vWorld, 1.0);
+    vec3 p = ls.xyz / ls.w * 0.5 + 0.5;
+    if (all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
+      vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+      float bias = 0.0004 + 0.001 * (1.0 - diffuse);
+      float lit = 0.0;
+      lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
+      lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
+      lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
+      lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
+      diffuse *= lit * 0.25;
+    }
+  }
   vec3 c = albedo.rgb * (uAmbient + uLightColor * diffuse);
   float d = length(vWorld - uCamPos);
   float f = 1.0;
@@ -67,6 +86,17 @@ void main() {
   else if (uFog.x == 2.0) f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
   fragColor = vec4(mix(uFogColor, c, f), albedo.a);
 }
+)";
+
+// The sun's depth pass: the same instanced vertex layout, depth only.
+const char* kShadowVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (iModel * vec4(aPos, 1.0)); }
+)";
+const char* kShadowFs = R"(#version 330 core
+void main() {}
 )";
 
 const char* kSkyVs = R"(#version 330 core
@@ -94,11 +124,24 @@ void main() {
 }
 )";
 
-const char* const kMeshUniformNames[] = {"uViewProj",   "uTex",     "uLightDir",
-                                         "uLightColor", "uAmbient", "uCamPos",
-                                         "uFogColor",   "uFog",     "uCutout"};
+const char* const kMeshUniformNames[] = {"uViewProj", "uTex",       "uLightDir",      "uLightColor",
+                                         "uAmbient",  "uCamPos",    "uFogColor",      "uFog",
+                                         "uCutout",   "uShadowMap", "uLightViewProj", "uShadowOn"};
 struct MU {
-  enum { viewProj, tex, lightDir, lightColor, ambient, camPos, fogColor, fog, cutout };
+  enum {
+    viewProj,
+    tex,
+    lightDir,
+    lightColor,
+    ambient,
+    camPos,
+    fogColor,
+    fog,
+    cutout,
+    shadowMap,
+    lightViewProj,
+    shadowOn
+  };
 };
 const char* const kSkyUniformNames[] = {"uInvViewProj", "uHorizon", "uZenith", "uGround"};
 struct SU {
@@ -127,6 +170,9 @@ bool inScenes(const Scene* s, const std::vector<Scene*>& scenes) {
 
 SceneRenderer::~SceneRenderer() {
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (shadowProgram_) glDeleteProgram(shadowProgram_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (meshProgram_) glDeleteProgram(meshProgram_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
@@ -142,7 +188,83 @@ bool SceneRenderer::init(std::string* error) {
     skyUniforms_[i] = glGetUniformLocation(skyProgram_, kSkyUniformNames[i]);
   glGenVertexArrays(1, &skyVao_);
   glGenBuffers(1, &instanceVbo_);
+  shadowProgram_ = buildProgram(kShadowVs, kShadowFs, error);
+  if (!shadowProgram_) return false;
+  shadowMatrixAt_ = glGetUniformLocation(shadowProgram_, "uLightViewProj");
   return true;
+}
+
+bool SceneRenderer::ensureShadowMap(int size) {
+  if (size == shadowSize_ && shadowFbo_) return true;
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  shadowTex_ = shadowFbo_ = 0;
+  shadowSize_ = size;
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (!ok) {
+    glDeleteTextures(1, &shadowTex_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    shadowTex_ = shadowFbo_ = 0;
+  }
+  return ok;
+}
+
+// The sun's view of a sphere around the part of the camera's view nearer than the shadow
+// distance: an orthographic box along the light, moved in whole shadow-map texels so that the
+// shadows' edges stay still while the camera moves.
+gl::Mat4 SceneRenderer::fitSun(Vec3 camPos, Vec3 camForward, float fovY, float aspect,
+                               Vec3 lightDir) const {
+  float d = settings_.shadowDistance;
+  float tanY = std::tan(fovY * kDegToRad * 0.5f), tanX = tanY * aspect;
+  float halfDepth = d * 0.5f;
+  Vec3 centre = camPos + camForward * halfDepth;
+  float corner = d * std::sqrt(1 + tanX * tanX + tanY * tanY);
+  float radius = std::max(halfDepth, length(camPos + camForward * d - centre) + corner * 0.5f);
+  radius = std::max(radius, corner * 0.5f);
+  Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+  Vec3 right = normalize(cross(up, lightDir));
+  up = cross(lightDir, right);
+  float texel = 2 * radius / static_cast<float>(std::max(shadowSize_, 1));
+  float cx = std::floor(dot(centre, right) / texel) * texel;
+  float cy = std::floor(dot(centre, up) / texel) * texel;
+  float cz = dot(centre, lightDir);
+  float depthRange = std::max(radius * 2, settings_.shadowCasterHeight + radius);
+  // Rows of the light's frame, scaled into the box: x and y to -1..1, depth to -1..1.
+  gl::Mat4 m;
+  auto row = [&](int r, Vec3 axis, float offset, float half) {
+    m.at(r, 0) = axis.x / half;
+    m.at(r, 1) = axis.y / half;
+    m.at(r, 2) = axis.z / half;
+    m.at(r, 3) = -offset / half;
+  };
+  row(0, right, cx, radius);
+  row(1, up, cy, radius);
+  // Depth: from cz - depthRange (toward the sun) to cz + radius.
+  float zNear = cz - depthRange, zFar = cz + radius;
+  m.at(2, 0) = 2 * lightDir.x / (zFar - zNear);
+  m.at(2, 1) = 2 * lightDir.y / (zFar - zNear);
+  m.at(2, 2) = 2 * lightDir.z / (zFar - zNear);
+  m.at(2, 3) = -(zFar + zNear) / (zFar - zNear);
+  return m;
 }
 
 // Points the bound mesh's per-instance locations at the frame's instance buffer from `offset`.
@@ -317,6 +439,53 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
+
+  // The sun's shadow map: every opaque draw again, depth only, one instanced call per run.
+  bool shadows = settings_.shadows && shadowProgram_ && !opaque_.empty() &&
+                 ensureShadowMap(std::clamp(settings_.shadowMapSize, 256, 4096));
+  gl::Mat4 lightViewProj =
+      shadows ? fitSun(camPos, camRot * Vec3{0, 0, 1}, fov, aspect, lightDir) : gl::Mat4{};
+  if (shadows) {
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(shadowMatrixAt_, 1, GL_FALSE, lightViewProj.data());
+    unsigned int vao = 0;
+    for (size_t i = 0; i < opaque_.size();) {
+      const Draw& d = opaque_[i];
+      size_t n = 1;
+      while (i + n < opaque_.size() && opaque_[i + n].mesh == d.mesh &&
+             opaque_[i + n].sub.firstIndex == d.sub.firstIndex &&
+             opaque_[i + n].sub.indexCount == d.sub.indexCount)
+        ++n;
+      if (d.mesh->vao != vao) glBindVertexArray(vao = d.mesh->vao);
+      bindInstances(i * sizeof(Instance));
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub.firstIndex) * 4),
+                              static_cast<GLsizei>(n));
+      stats.drawCalls += 1;
+      stats.triangles += static_cast<long>(d.sub.indexCount / 3 * n);
+      i += n;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glViewport(0, 0, width, height);
+    glUseProgram(meshProgram_);
+  }
+  glUniform1f(mu[MU::shadowOn], shadows ? 1.0f : 0.0f);
+  glUniformMatrix4fv(mu[MU::lightViewProj], 1, GL_FALSE, lightViewProj.data());
+  glUniform1i(mu[MU::shadowMap], 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
+  glActiveTexture(GL_TEXTURE0);
+
   int cull = -1;
   unsigned int boundTexture = 0, boundVao = 0;
   auto submit = [&](const std::vector<Draw>& list, size_t base, bool batch) {

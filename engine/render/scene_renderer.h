@@ -32,6 +32,13 @@ struct RenderSettings {
   float fogStart = 50, fogEnd = 400;  // metres, Linear only
   // The sun when the scene has no Light: shining along this direction.
   Vec3 defaultLightDirection{0.35f, -1.0f, 0.45f};
+  // The sun's shadow: a depth map of the opaque draws over the first `shadowDistance` metres of
+  // the view, `shadowMapSize` texels square; casters up to `shadowCasterHeight` metres toward the
+  // sun from that part of the view are in it. Off (or a smaller map) for slow machines.
+  bool shadows = true;
+  int shadowMapSize = 2048;
+  float shadowDistance = 60;
+  float shadowCasterHeight = 80;
 };
 
 class SceneRenderer {
@@ -69,11 +76,15 @@ class SceneRenderer {
     Instance instance;
   };
   void bindInstances(size_t offset);
+  bool ensureShadowMap(int size);
+  gl::Mat4 fitSun(Vec3 camPos, Vec3 camForward, float fovY, float aspect, Vec3 lightDir) const;
 
   std::vector<Draw> opaque_, translucent_;
   std::vector<Instance> instances_;
   unsigned int meshProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, instanceVbo_ = 0;
-  int meshUniforms_[9] = {};
+  unsigned int shadowProgram_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 0, shadowMatrixAt_ = -1;
+  int meshUniforms_[12] = {};
   int skyUniforms_[4] = {};
 };
 

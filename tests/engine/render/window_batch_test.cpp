@@ -1,8 +1,11 @@
 // How the window batches the world: copies of one mesh with one texture are one draw however many
 // there are and whatever their colours, each copy where its object is; objects out of view are
 // not drawn; a mesh edited after its first draw is drawn anew once it says so (Mesh::changed),
-// and a new mesh at a freed one's address is never drawn with the old one's buffers.
+// and a new mesh at a freed one's address is never drawn with the old one's buffers. The sun
+// casts shadows where it shines.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/scene/components/camera.h"
 #include "engine/scene/components/renderer.h"
@@ -65,9 +68,13 @@ TEST_F(WindowBatchTest, CopiesOfOneMeshAreOneDrawEachInItsPlaceAndOutOfViewIsNot
   Rgb slabSeen = p.at(px(0), py(-7));
   EXPECT_TRUE(slabSeen.r > 90 && slabSeen.g > 90 && slabSeen.b < 60) << slabSeen;
   render::FrameStats s = window_->lastFrameStats();
-  // The sky, one draw of the three cubes in view, one of the slab; nothing else.
-  EXPECT_EQ(s.drawCalls, 3);
-  EXPECT_EQ(s.triangles, 1 + 4 * 12);
+  // The sky, then per pass (the sun's depth map, the picture) one draw of the three cubes in
+  // view and one of the slab; nothing else.
+  EXPECT_EQ(s.drawCalls, 1 + 2 * 2);
+  EXPECT_EQ(s.triangles, 1 + 2 * 4 * 12);
+  window_->renderSettings().shadows = false;
+  frames(1);
+  EXPECT_EQ(window_->lastFrameStats().drawCalls, 3);
 }
 
 TEST_F(WindowBatchTest, AnEditedMeshIsDrawnAnewOnceChangedAndAReusedAddressIsNotStale) {
@@ -89,6 +96,34 @@ TEST_F(WindowBatchTest, AnEditedMeshIsDrawnAnewOnceChangedAndAReusedAddressIsNot
   m->changed();
   frames(1);
   EXPECT_LT(shot("edit_3.png").at(edge, py(0)).r, 60);
+}
+
+TEST_F(WindowBatchTest, ABoxOverThePlaneShadowsTheSideAwayFromTheSun) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
+  camera();
+  auto sun = std::make_unique<SceneObject>("Sun");
+  sun->setRotation(Quat::axisAngle(Vec3::up(), 90) * Quat::axisAngle(Vec3::right(), 45));
+  Vec3 along = sun->forward();
+  sun->add<Light>();
+  scene().addRoot(std::move(sun));
+  ASSERT_GT(std::fabs(along.x), 0.6f) << "the sun shines sideways and down";
+  ASSERT_LT(along.y, -0.6f);
+  box("Ground", {0, -0.05f, 0}, scene().assets().addMesh(Mesh{"Ground", "box", {24, 0.1f, 16}, {}}),
+      {0.8f, 0.8f, 0.8f, 1});
+  box("Block", {0, 3, 0}, scene().assets().addMesh(Mesh{"Block", "box", {2, 2, 2}, {}}),
+      {0.8f, 0.2f, 0.2f, 1});
+  frames(1);
+  Picture p = shot("shadow.png");
+  ASSERT_TRUE(p.ok());
+  // The block's centre is 3 m up: its shadow falls about 3 m downwind, on the ground.
+  float away = along.x > 0 ? 3 : -3;
+  Rgb shade = p.at(px(away), py(0)), light = p.at(px(-away), py(0));
+  EXPECT_LT(shade.g + 40, light.g) << "shadowed " << shade << ", lit " << light;
+  EXPECT_GT(light.g, 150) << light;
+  window_->renderSettings().shadows = false;
+  frames(1);
+  Rgb off = shot("shadow_off.png").at(px(away), py(0));
+  EXPECT_NEAR(off.g, light.g, 8) << "with shadows off both sides are lit alike";
 }
 
 }  // namespace
