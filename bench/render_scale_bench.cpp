@@ -100,6 +100,8 @@ struct Fixture {
       state.SkipWithError(("no window: " + error).c_str());
       return false;
     }
+    // The same triangles as the bare draw: no shadow pass (the level frames measure that).
+    window->renderSettings().shadows = false;
     return true;
   }
 };
@@ -211,6 +213,47 @@ void BM_Render10kBoxesOneInstancedDraw(benchmark::State& state) {
   glDeleteVertexArrays(1, &vao);
   glDeleteProgram(program);
 }
+
+// The level-like fixture with the sun's shadows on and off, same run.
+void levelFrame(benchmark::State& state, bool shadows) {
+  TypeRegistry registry;
+  registerBuiltins(registry);
+  registerRenderTypes(registry);
+  Runtime rt(assetDir(), registry);
+  rt.setSceneTable({{"Bench", "scenes/fixtures/render_level.json"}});
+  if (!rt.loadSceneNow("Bench")) {
+    state.SkipWithError("cannot load the level fixture");
+    return;
+  }
+  WindowOptions o;
+  o.vsync = false;
+  std::string error;
+  auto window = GameWindow::open(rt, o, &error);
+  if (!window) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  window->renderSettings().shadows = shadows;
+  for (int i = 0; i < 10; ++i) {
+    window->pumpEvents();
+    rt.frame(1.0 / 60);
+  }
+  for (auto _ : state) {
+    window->pumpEvents();
+    rt.frame(1.0 / 60);
+  }
+  render::FrameStats s = window->lastFrameStats();
+  state.counters["draws"] = s.drawCalls;
+  state.counters["triangles"] = static_cast<double>(s.triangles);
+}
+void BM_LevelFrame_ShadowsOn(benchmark::State& state) {
+  levelFrame(state, true);
+}
+void BM_LevelFrame_ShadowsOff(benchmark::State& state) {
+  levelFrame(state, false);
+}
+BENCHMARK(BM_LevelFrame_ShadowsOn)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_LevelFrame_ShadowsOff)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 BENCHMARK(BM_Render10kBoxesOf10Meshes)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Render10kBoxesOneInstancedDraw)->Unit(benchmark::kMillisecond)->Iterations(20);
