@@ -1,0 +1,35 @@
+#!/bin/sh
+# Pictures of how the game looks, for a person to judge: the main menu, the profile with its
+# avatars, the garage with its paint, rim and flag shops, and the first level with the sun's
+# shadows, written as PNGs into OUTDIR (default ./screenshots_look). One command:
+#   tools/screenshots_look.sh [BUILD_DIR] [OUTDIR]
+# Runs the game windowed under xvfb-run with automation scripts of `show`, `wait` and
+# `screenshot`, each in a fresh save directory.
+set -eu
+BUILD=${1:-build/debug}
+OUT=${2:-screenshots_look}
+GAME="$BUILD/vorn-offroad"
+mkdir -p "$OUT"
+OUT=$(cd "$OUT" && pwd)
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+
+shoot() {  # name scene script-lines...
+  name=$1 scene=$2
+  shift 2
+  printf '%s\n' "wait 1" "$@" "wait 0.5" "screenshot $OUT/$name.png" > "$TMP/$name.script"
+  mkdir -p "$TMP/$name.data"
+  xvfb-run -a -s "-screen 0 1280x720x24" "$GAME" --scene "$scene" --data-dir "$TMP/$name.data" \
+    --script "$TMP/$name.script" > "$TMP/$name.log" 2>&1 || {
+    echo "$name: the run failed:" >&2
+    cat "$TMP/$name.log" >&2
+    return 1
+  }
+  echo "$OUT/$name.png"
+}
+
+shoot main_menu MainMenuVorn1
+shoot profile MainMenuVorn1 "show ProfileScreen"
+shoot garage MainMenuVorn1 "show GarageScreen"
+shoot garage_flags MainMenuVorn1 "show GarageScreen/Canvas/FlagPanel"
+shoot level1 GamePlayVorn1 "wait 2"
