@@ -190,30 +190,44 @@ TextureCache::TextureCache() {
 
 TextureCache::~TextureCache() {
   for (auto& [k, e] : map_) glDeleteTextures(1, &e.id);
+  for (auto& [k, e] : weights_) {
+    glDeleteTextures(1, &e.weights.low);
+    glDeleteTextures(1, &e.weights.high);
+  }
   glDeleteTextures(1, &white_);
+}
+
+bool TextureCache::readImage(const std::string& file, std::vector<uint8_t>* px, int* w, int* h,
+                             std::string* why) const {
+  std::string path = (assetDir_ / file).string();
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  SDL_Surface* rgba =
+      loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (loaded) SDL_FreeSurface(loaded);
+  if (!rgba) {
+    *why = "cannot read " + path + " (" + IMG_GetError() + ")";
+    return false;
+  }
+  px->resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4,
+                px->data() + static_cast<size_t>(y) * rgba->w * 4);
+  SDL_UnlockSurface(rgba);
+  *w = rgba->w;
+  *h = rgba->h;
+  SDL_FreeSurface(rgba);
+  return true;
 }
 
 unsigned int TextureCache::make(const Texture& t) {
   if (!t.file.empty()) {
-    std::string path = (assetDir_ / t.file).string();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    SDL_Surface* rgba =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-    if (rgba) {
-      std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
-      SDL_LockSurface(rgba);
-      for (int y = 0; y < rgba->h; ++y)
-        std::copy_n(
-            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-            static_cast<size_t>(rgba->w) * 4, px.data() + static_cast<size_t>(y) * rgba->w * 4);
-      SDL_UnlockSurface(rgba);
-      unsigned int id = uploadRgba(px.data(), rgba->w, rgba->h, true, true, false);
-      SDL_FreeSurface(rgba);
-      return id;
-    }
-    Log::warning("texture \"" + t.name + "\": cannot read " + path + " (" + IMG_GetError() +
-                 "); drawn as its colour");
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    std::string why;
+    if (readImage(t.file, &px, &w, &h, &why)) return uploadRgba(px.data(), w, h, true, true, false);
+    Log::warning("texture \"" + t.name + "\": " + why + "; drawn as its colour");
   }
   int squares = std::clamp(t.checker, 0, 128);
   int side = squares > 0 ? squares * 8 : 1;
@@ -243,9 +257,62 @@ unsigned int TextureCache::get(const Texture* t) {
   return e.id;
 }
 
+const SurfaceWeights& TextureCache::surfaceWeights(const Texture& map, int surfaces) {
+  auto it = weights_.find(&map);
+  if (it != weights_.end() && it->second.surfaces == surfaces &&
+      sameTexture(it->second.source, map)) {
+    it->second.lastUsed = frame_;
+    return it->second.weights;
+  }
+  if (it != weights_.end()) {
+    glDeleteTextures(1, &it->second.weights.low);
+    glDeleteTextures(1, &it->second.weights.high);
+  }
+  WeightEntry& e = weights_[&map];
+  e.source = map;
+  e.surfaces = surfaces;
+  e.lastUsed = frame_;
+  std::vector<uint8_t> px;
+  int w = 1, h = 1;
+  std::string why;
+  if (map.file.empty() || !readImage(map.file, &px, &w, &h, &why)) {
+    Log::warning("surface map \"" + map.name +
+                 "\": " + (map.file.empty() ? std::string("has no image file") : why) +
+                 "; drawn as its first surface");
+    px.assign(4, 0);
+    w = h = 1;
+  }
+  size_t n = static_cast<size_t>(w) * h;
+  std::vector<uint8_t> low(n * 4, 0), high(n * 4, 0);
+  int last = std::clamp(surfaces, 1, 6) - 1;
+  for (size_t i = 0; i < n; ++i) {
+    int id = std::min<int>(px[i * 4], last);
+    (id < 4 ? low : high)[i * 4 + static_cast<size_t>(id % 4)] = 255;
+  }
+  e.weights.width = w;
+  e.weights.height = h;
+  e.weights.low = uploadRgba(low.data(), w, h, true, false, false);
+  e.weights.high = uploadRgba(high.data(), w, h, true, false, false);
+  for (unsigned int id : {e.weights.low, e.weights.high}) {
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  return e.weights;
+}
+
 void TextureCache::endFrame(int frames) {
   ++frame_;
   if (frame_ % 120 != 0) return;
+  for (auto it = weights_.begin(); it != weights_.end();) {
+    if (frame_ - it->second.lastUsed > frames) {
+      glDeleteTextures(1, &it->second.weights.low);
+      glDeleteTextures(1, &it->second.weights.high);
+      it = weights_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = map_.begin(); it != map_.end();) {
     if (frame_ - it->second.lastUsed > frames) {
       glDeleteTextures(1, &it->second.id);

@@ -57,6 +57,13 @@ class MeshCache {
   int64_t frame_ = 0;
 };
 
+// A surface map turned into blend weights: texture `low` holds ids 0-3 in its channels, `high`
+// ids 4-5, each 1 where the pixel's id is that one, so linear filtering blends neighbours.
+struct SurfaceWeights {
+  unsigned int low = 0, high = 0;
+  int width = 1, height = 1;
+};
+
 class TextureCache {
  public:
   TextureCache();
@@ -69,6 +76,9 @@ class TextureCache {
   // warning line and then drawn as the texture's colour.
   unsigned int get(const Texture* t);
   unsigned int white() const { return white_; }
+  // The weights of a surface-id map (`surfaces` names how many ids there are; larger ids count
+  // as the last). An unreadable map is one warning and then every pixel is surface 0.
+  const SurfaceWeights& surfaceWeights(const Texture& map, int surfaces);
   void endFrame(int frames = 600);
   size_t size() const { return map_.size(); }
 
@@ -78,9 +88,19 @@ class TextureCache {
     unsigned int id = 0;
     int64_t lastUsed = 0;
   };
+  struct WeightEntry {
+    Texture source;
+    int surfaces = 0;
+    SurfaceWeights weights;
+    int64_t lastUsed = 0;
+  };
   unsigned int make(const Texture& t);
+  // RGBA rows of an image file below the asset directory, first row the top; false if unreadable.
+  bool readImage(const std::string& file, std::vector<uint8_t>* rgba, int* w, int* h,
+                 std::string* why) const;
   std::filesystem::path assetDir_;
   std::unordered_map<const Texture*, Entry> map_;
+  std::unordered_map<const Texture*, WeightEntry> weights_;
   unsigned int white_ = 0;
   int64_t frame_ = 0;
 };

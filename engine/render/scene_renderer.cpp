@@ -30,7 +30,9 @@ out vec3 vNormal;
 out vec2 vUV;
 out vec3 vWorld;
 out vec4 vColor;
+out vec3 vLocal;
 void main() {
+  vLocal = aPos;
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = iNormalMat * aNormal;
@@ -45,7 +47,15 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec3 vWorld;
 in vec4 vColor;
+in vec3 vLocal;
 uniform sampler2D uTex;
+// Ground blended from surfaces by a surface map (see Material::surfaceMap).
+uniform int uSplat;
+uniform sampler2D uWeightsLow, uWeightsHigh;
+uniform sampler2D uLayer0, uLayer1, uLayer2, uLayer3, uLayer4, uLayer5;
+uniform vec4 uMapRect;  // the mesh's x, z extent: min x, min z, size x, size z
+uniform vec2 uMapSize;  // the map's pixels
+uniform float uTile;    // metres per repeat of a surface texture
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProj;
 uniform float uShadowOn;
@@ -58,7 +68,22 @@ uniform vec3 uFog;  // mode (0 none, 1 exp, 2 linear), density or start, end
 uniform float uCutout;
 out vec4 fragColor;
 void main() {
-  vec4 albedo = vColor * texture(uTex, vUV);
+  vec4 base;
+  if (uSplat == 1) {
+    vec2 g = clamp((vLocal.xz - uMapRect.xy) / uMapRect.zw, 0.0, 1.0);
+    vec2 m = vec2((g.x * (uMapSize.x - 1.0) + 0.5) / uMapSize.x,
+                  1.0 - (g.y * (uMapSize.y - 1.0) + 0.5) / uMapSize.y);
+    vec4 a = texture(uWeightsLow, m);
+    vec2 b = texture(uWeightsHigh, m).rg;
+    vec2 t = vLocal.xz / uTile;
+    vec3 c = a.r * texture(uLayer0, t).rgb + a.g * texture(uLayer1, t).rgb +
+             a.b * texture(uLayer2, t).rgb + a.a * texture(uLayer3, t).rgb +
+             b.r * texture(uLayer4, t).rgb + b.g * texture(uLayer5, t).rgb;
+    base = vec4(c / max(a.r + a.g + a.b + a.a + b.r + b.g, 0.001), 1.0);
+  } else {
+    base = texture(uTex, vUV);
+  }
+  vec4 albedo = vColor * base;
   if (albedo.a < uCutout) discard;
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -124,9 +149,11 @@ void main() {
 }
 )";
 
-const char* const kMeshUniformNames[] = {"uViewProj", "uTex",       "uLightDir",      "uLightColor",
-                                         "uAmbient",  "uCamPos",    "uFogColor",      "uFog",
-                                         "uCutout",   "uShadowMap", "uLightViewProj", "uShadowOn"};
+const char* const kMeshUniformNames[] = {
+    "uViewProj",      "uTex",      "uLightDir", "uLightColor", "uAmbient",
+    "uCamPos",        "uFogColor", "uFog",      "uCutout",     "uShadowMap",
+    "uLightViewProj", "uShadowOn", "uSplat",    "uWeightsLow", "uWeightsHigh",
+    "uLayer0",        "uMapRect",  "uMapSize",  "uTile"};
 struct MU {
   enum {
     viewProj,
@@ -140,7 +167,14 @@ struct MU {
     cutout,
     shadowMap,
     lightViewProj,
-    shadowOn
+    shadowOn,
+    splat,
+    weightsLow,
+    weightsHigh,
+    layer0,
+    mapRect,
+    mapSize,
+    tile
   };
 };
 const char* const kSkyUniformNames[] = {"uInvViewProj", "uHorizon", "uZenith", "uGround"};
@@ -182,8 +216,21 @@ bool SceneRenderer::init(std::string* error) {
   meshProgram_ = buildProgram(kMeshVs, kMeshFs, error);
   skyProgram_ = meshProgram_ ? buildProgram(kSkyVs, kSkyFs, error) : 0;
   if (!meshProgram_ || !skyProgram_) return false;
+  static_assert(std::size(kMeshUniformNames) == std::size(decltype(meshUniforms_){}));
   for (size_t i = 0; i < std::size(kMeshUniformNames); ++i)
     meshUniforms_[i] = glGetUniformLocation(meshProgram_, kMeshUniformNames[i]);
+  // Texture units: 0 the main texture, 1 the sun's depth map, 2-3 surface weights, 4-9 surfaces.
+  glUseProgram(meshProgram_);
+  glUniform1i(meshUniforms_[MU::tex], 0);
+  glUniform1i(meshUniforms_[MU::shadowMap], 1);
+  glUniform1i(meshUniforms_[MU::weightsLow], 2);
+  glUniform1i(meshUniforms_[MU::weightsHigh], 3);
+  for (int i = 0; i < 6; ++i) {
+    std::string n = "uLayer" + std::to_string(i);
+    layerUniforms_[i] = glGetUniformLocation(meshProgram_, n.c_str());
+    glUniform1i(layerUniforms_[i], 4 + i);
+  }
+  glUseProgram(0);
   for (size_t i = 0; i < std::size(kSkyUniformNames); ++i)
     skyUniforms_[i] = glGetUniformLocation(skyProgram_, kSkyUniformNames[i]);
   glGenVertexArrays(1, &skyVao_);
@@ -265,6 +312,28 @@ gl::Mat4 SceneRenderer::fitSun(Vec3 camPos, Vec3 camForward, float fovY, float a
   m.at(2, 2) = 2 * lightDir.z / (zFar - zNear);
   m.at(2, 3) = -(zFar + zNear) / (zFar - zNear);
   return m;
+}
+
+// Binds a surface-blended ground's weights and surfaces (or switches blending off for null).
+void SceneRenderer::useSplat(const Material* m, TextureCache& textures) {
+  const int* mu = meshUniforms_;
+  glUniform1i(mu[MU::splat], m ? 1 : 0);
+  if (m) {
+    int n = static_cast<int>(std::min<size_t>(m->surfaces.size(), 6));
+    const SurfaceWeights& w = textures.surfaceWeights(*m->surfaceMap, n);
+    glUniform2f(mu[MU::mapSize], static_cast<float>(w.width), static_cast<float>(w.height));
+    glUniform1f(mu[MU::tile], m->tileMetres > 0 ? m->tileMetres : 8.0f);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, w.low);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, w.high);
+    for (int i = 0; i < 6; ++i) {
+      glActiveTexture(static_cast<GLenum>(GL_TEXTURE4 + i));
+      glBindTexture(GL_TEXTURE_2D,
+                    textures.get(m->surfaces[static_cast<size_t>(std::min(i, n - 1))]));
+    }
+    glActiveTexture(GL_TEXTURE0);
+  }
 }
 
 // Points the bound mesh's per-instance locations at the frame's instance buffer from `offset`.
@@ -416,7 +485,8 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
       // Slots past the last sub-mesh draw the last one again, over it.
       d.sub = g.submeshes[std::min(i, g.submeshes.size() - 1)];
       const Material* m = r.materialAt(i);
-      d.texture = textures.get(m ? m->mainTexture : nullptr);
+      d.splat = m && m->surfaceMap && !m->surfaces.empty() ? m : nullptr;
+      d.texture = d.splat ? textures.white() : textures.get(m ? m->mainTexture : nullptr);
       put(m ? m->color : r.color);
     }
   });
@@ -424,7 +494,7 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   // Opaque draws sorted by state (culling, texture, mesh, sub-mesh), creation order among equals,
   // and each run of equal state drawn as one instanced call. Translucent draws keep their order.
   auto key = [](const Draw& d) {
-    return std::make_tuple(d.mesh->doubleSided, d.texture, d.mesh->vao, d.sub.firstIndex,
+    return std::make_tuple(d.splat, d.mesh->doubleSided, d.texture, d.mesh->vao, d.sub.firstIndex,
                            d.sub.indexCount);
   };
   std::stable_sort(opaque_.begin(), opaque_.end(),
@@ -488,6 +558,8 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
 
   int cull = -1;
   unsigned int boundTexture = 0, boundVao = 0;
+  const Material* boundSplat = nullptr;
+  glUniform1i(mu[MU::splat], 0);
   auto submit = [&](const std::vector<Draw>& list, size_t base, bool batch) {
     for (size_t i = 0; i < list.size();) {
       const Draw& d = list[i];
@@ -501,6 +573,15 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
         else
           glDisable(GL_CULL_FACE);
         cull = wantCull;
+      }
+      if (d.splat != boundSplat) {
+        useSplat(boundSplat = d.splat, textures);
+        boundTexture = 0;  // making the weights may have bound them on unit 0
+      }
+      if (d.splat) {
+        glUniform4f(mu[MU::mapRect], d.mesh->boundsMin.x, d.mesh->boundsMin.z,
+                    std::max(d.mesh->boundsMax.x - d.mesh->boundsMin.x, 1e-3f),
+                    std::max(d.mesh->boundsMax.z - d.mesh->boundsMin.z, 1e-3f));
       }
       if (d.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = d.texture);
       if (d.mesh->vao != boundVao) glBindVertexArray(boundVao = d.mesh->vao);

@@ -70,12 +70,14 @@ class SceneRenderer {
     float color[4];
   };
   struct Draw {
+    const Material* splat;  // a ground blended from surfaces, else null
     const GpuMesh* mesh;
     SubMesh sub;
     unsigned int texture;
     Instance instance;
   };
   void bindInstances(size_t offset);
+  void useSplat(const Material* m, TextureCache& textures);
   bool ensureShadowMap(int size);
   gl::Mat4 fitSun(Vec3 camPos, Vec3 camForward, float fovY, float aspect, Vec3 lightDir) const;
 
@@ -84,7 +86,8 @@ class SceneRenderer {
   unsigned int meshProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, instanceVbo_ = 0;
   unsigned int shadowProgram_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0, shadowMatrixAt_ = -1;
-  int meshUniforms_[12] = {};
+  int meshUniforms_[19] = {};
+  int layerUniforms_[6] = {};
   int skyUniforms_[4] = {};
 };
 

@@ -26,6 +26,13 @@ struct Material {
   std::string name;
   Color color;
   Texture* mainTexture = nullptr;
+  // Ground blended from surface textures: `surfaceMap` is an image laid over the mesh's extent
+  // (image row 0 at its -Z edge, column 0 at -X, one pixel per grid sample) whose red channel is
+  // a surface id; `surfaces[id]` is drawn there, tiled every `tileMetres`, blending between
+  // neighbouring pixels. Ids past the list draw the last surface. Up to 6 surfaces.
+  Texture* surfaceMap = nullptr;
+  std::vector<Texture*> surfaces;
+  float tileMetres = 8;
 };
 
 // A process-wide stamp, never reused: what is built from an asset (GPU buffers) remembers the

@@ -505,19 +505,37 @@ class Loader {
     if (scene_.assets().material(name)) at.fail("a material of this name is already defined");
     Material m;
     m.name = name;
-    keys(def, at, {"color", "texture"}, [&](const std::string& k, const json& v, const Where& w) {
-      if (k == "color")
-        m.color = color(v, w);
-      else
-        materialTextures_.push_back({name, v, w});
-    });
+    keys(def, at, {"color", "texture", "surfaceMap", "surfaces", "tileMetres"},
+         [&](const std::string& k, const json& v, const Where& w) {
+           if (k == "color") {
+             m.color = color(v, w);
+           } else if (k == "tileMetres") {
+             if (!v.is_number() || !(v.get<float>() > 0)) w.expected("a positive number", v);
+             m.tileMetres = v.get<float>();
+           } else if (k == "surfaces") {
+             if (!v.is_array() || v.empty() || v.size() > 6)
+               w.expected("a list of 1 to 6 texture names", v);
+             materialTextures_.push_back({name, v, w, k});
+           } else {
+             materialTextures_.push_back({name, v, w, k});
+           }
+         });
     scene_.assets().addMaterial(std::move(m));
   }
 
   void resolveMaterials() {
-    for (auto& [mat, v, w] : materialTextures_)
-      scene_.assets().material(mat)->mainTexture =
-          assetRef(v, w, &AssetLibrary::texture, "a texture name");
+    for (auto& [mat, v, w, key] : materialTextures_) {
+      Material* m = scene_.assets().material(mat);
+      if (key == "texture") {
+        m->mainTexture = assetRef(v, w, &AssetLibrary::texture, "a texture name");
+      } else if (key == "surfaceMap") {
+        m->surfaceMap = assetRef(v, w, &AssetLibrary::texture, "a texture name");
+      } else {
+        m->surfaces.clear();
+        for (size_t i = 0; i < v.size(); ++i)
+          m->surfaces.push_back(assetRef(v[i], w / i, &AssetLibrary::texture, "a texture name"));
+      }
+    }
   }
 
   void addMesh(const std::string& name, const json& def, const Where& at) {
@@ -560,6 +578,7 @@ class Loader {
     std::string material;
     json value;
     Where at;
+    std::string key;  // texture, surfaceMap or surfaces
   };
 
   const fs::path& assetDir_;
