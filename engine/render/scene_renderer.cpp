@@ -104,12 +104,18 @@ void main() {
       diffuse *= lit * 0.25;
     }
   }
-  vec3 c = albedo.rgb * (uAmbient + uLightColor * diffuse);
+  // Lighting in linear light: colours and pictures are sRGB, so they are decoded first and the
+  // result (fog included) is tone-mapped and encoded again.
+  vec3 c = pow(albedo.rgb, vec3(2.2)) * (uAmbient + uLightColor * diffuse);
   float d = length(vWorld - uCamPos);
   float f = 1.0;
   if (uFog.x == 1.0) f = exp(-uFog.y * d);
   else if (uFog.x == 2.0) f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(uFogColor, c, f), albedo.a);
+  c = mix(pow(uFogColor, vec3(2.2)), c, f);
+  // A soft shoulder: values up to 0.8 pass unchanged, brighter ones approach 1 without clipping.
+  vec3 over = max(c - 0.8, 0.0);
+  c = min(c, 0.8) + 0.2 * over / (over + 0.2);
+  fragColor = vec4(pow(c, vec3(1.0 / 2.2)), albedo.a);
 }
 )";
 
