@@ -361,8 +361,19 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& o
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Multisampled edges where the driver offers them; a driver that refuses gets a plain window.
+  int samples = std::clamp(o.msaaSamples, 0, 16);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
   state->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(64, o.width), std::max(64, o.height), flags);
+  if (!state->window && samples > 1) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    state->window =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(64, o.width), std::max(64, o.height), flags);
+  }
   if (!state->window)
     return fail(std::string("cannot open a window with OpenGL: ") + SDL_GetError());
   state->gl = SDL_GL_CreateContext(state->window);
@@ -411,8 +422,11 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& o
   });
   int dw = 0, dh = 0;
   state->drawableSize(&dw, &dh);
+  GLint gotSamples = 0;
+  glGetIntegerv(GL_SAMPLES, &gotSamples);
   Log::info(std::string("window open: ") + std::to_string(dw) + "x" + std::to_string(dh) +
-            " pixels, " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+            " pixels, " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+            (gotSamples > 1 ? ", " + std::to_string(gotSamples) + "x multisampling" : ""));
   return w;
 }
 

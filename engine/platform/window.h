@@ -33,6 +33,9 @@ struct WindowOptions {
   bool vsync = true;         // a driver that refuses is not an error
   bool tiltSteering = true;  // use an accelerometer when the device has one
   std::string fontFile;      // empty: the system's DejaVu Sans
+  // Multisampling of the picture (e.g. 4 on a GPU). Off by default: software GL (llvmpipe) draws
+  // a level frame about 20x slower with 4 samples.
+  int msaaSamples = 0;
 };
 
 class GameWindow {
