@@ -9,6 +9,7 @@
 
 #include "engine/physics/shapes.h"
 #include "engine/render/draw_pose.h"
+#include "engine/render/particles.h"
 #include "engine/scene/components/camera.h"
 #include "engine/scene/components/renderer.h"
 #include "engine/scene/live_list.h"
@@ -130,6 +131,34 @@ const char* kShadowFs = R"(#version 330 core
 void main() {}
 )";
 
+// Particles: camera-facing squares built on the CPU, one draw per texture.
+const char* kParticleVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+const char* kParticleFs = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform float uRound;  // 1: an untextured particle, drawn as a soft disc
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor * texture(uTex, vUV);
+  if (uRound > 0.5) c.a *= 1.0 - smoothstep(0.6, 1.0, length(vUV * 2.0 - 1.0));
+  if (c.a < 0.01) discard;
+  fragColor = c;
+}
+)";
+
 const char* kSkyVs = R"(#version 330 core
 out vec2 vNdc;
 void main() {
@@ -210,6 +239,9 @@ bool inScenes(const Scene* s, const std::vector<Scene*>& scenes) {
 
 SceneRenderer::~SceneRenderer() {
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (particleProgram_) glDeleteProgram(particleProgram_);
+  if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+  if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
   if (shadowProgram_) glDeleteProgram(shadowProgram_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
@@ -243,6 +275,27 @@ bool SceneRenderer::init(std::string* error) {
   glGenBuffers(1, &instanceVbo_);
   shadowProgram_ = buildProgram(kShadowVs, kShadowFs, error);
   if (!shadowProgram_) return false;
+  particleProgram_ = buildProgram(kParticleVs, kParticleFs, error);
+  if (!particleProgram_) return false;
+  particleViewProjAt_ = glGetUniformLocation(particleProgram_, "uViewProj");
+  particleRoundAt_ = glGetUniformLocation(particleProgram_, "uRound");
+  glUseProgram(particleProgram_);
+  glUniform1i(glGetUniformLocation(particleProgram_, "uTex"), 0);
+  glUseProgram(0);
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  const GLsizei pstride = 9 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, pstride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride,
+                        reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
   shadowMatrixAt_ = glGetUniformLocation(shadowProgram_, "uLightViewProj");
   return true;
 }
@@ -318,6 +371,66 @@ gl::Mat4 SceneRenderer::fitSun(Vec3 camPos, Vec3 camForward, float fovY, float a
   m.at(2, 2) = 2 * lightDir.z / (zFar - zNear);
   m.at(2, 3) = -(zFar + zNear) / (zFar - zNear);
   return m;
+}
+
+// Every particle of every emitter in view as camera-facing squares, sorted into one vertex list
+// per texture and drawn blended over the world, depth-tested but not written.
+void SceneRenderer::drawParticles(const std::vector<Scene*>& scenes, const gl::Mat4& viewProj,
+                                  Quat camRot, TextureCache& textures, FrameStats& stats) {
+  float quality = std::clamp(settings_.particles, 0.0f, 1.0f);
+  if (quality <= 0) return;
+  size_t every = static_cast<size_t>(std::lround(1 / quality));
+  Vec3 right = camRot * Vec3{1, 0, 0}, up = camRot * Vec3{0, 1, 0};
+  particleBatches_.clear();
+  LiveList<ParticleEmitter>::all().forEach([&](ParticleEmitter& e) {
+    if (e.particles().empty() || !e.enabled() || !inScenes(e.scene(), scenes) ||
+        !e.object().activeInHierarchy())
+      return;
+    auto it = std::find_if(particleBatches_.begin(), particleBatches_.end(),
+                           [&](const ParticleBatch& b) { return b.texture == e.texture; });
+    if (it == particleBatches_.end()) {
+      particleBatches_.push_back({e.texture, {}});
+      it = particleBatches_.end() - 1;
+    }
+    std::vector<float>& v = it->vertices;
+    const auto& list = e.particles();
+    for (size_t i = 0; i < list.size(); i += every) {
+      const ParticleEmitter::Particle& p = list[i];
+      float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+      float half = 0.5f * (e.size + (e.sizeEnd - e.size) * t);
+      Color c{
+          p.start.r + (e.colorEnd.r - p.start.r) * t, p.start.g + (e.colorEnd.g - p.start.g) * t,
+          p.start.b + (e.colorEnd.b - p.start.b) * t, p.start.a + (e.colorEnd.a - p.start.a) * t};
+      Vec3 r = right * half, u = up * half;
+      Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                         p.position - r + u};
+      const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int k : {0, 1, 2, 0, 2, 3})
+        v.insert(v.end(), {corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], c.r, c.g,
+                           c.b, c.a});
+    }
+  });
+  if (particleBatches_.empty()) return;
+  glUseProgram(particleProgram_);
+  glUniformMatrix4fv(particleViewProjAt_, 1, GL_FALSE, viewProj.data());
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  for (const ParticleBatch& b : particleBatches_) {
+    if (b.vertices.empty()) continue;
+    glUniform1f(particleRoundAt_, b.texture ? 0.0f : 1.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures.get(b.texture));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(float)),
+                 b.vertices.data(), GL_STREAM_DRAW);
+    GLsizei n = static_cast<GLsizei>(b.vertices.size() / 9);
+    glDrawArrays(GL_TRIANGLES, 0, n);
+    stats.drawCalls += 1;
+    stats.triangles += n / 3;
+  }
 }
 
 // Binds a surface-blended ground's weights and surfaces (or switches blending off for null).
@@ -608,6 +721,7 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   glDepthMask(GL_FALSE);
   glUniform1f(mu[MU::cutout], 0.0f);
   submit(translucent_, opaque_.size(), false);
+  drawParticles(scenes, viewProj, camRot, textures, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

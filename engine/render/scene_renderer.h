@@ -39,6 +39,8 @@ struct RenderSettings {
   int shadowMapSize = 2048;
   float shadowDistance = 60;
   float shadowCasterHeight = 80;
+  // Share of particles drawn: 1 all, 0.5 every second one, 0 none.
+  float particles = 1;
 };
 
 class SceneRenderer {
@@ -78,6 +80,15 @@ class SceneRenderer {
   };
   void bindInstances(size_t offset);
   void useSplat(const Material* m, TextureCache& textures);
+  void drawParticles(const std::vector<Scene*>& scenes, const gl::Mat4& viewProj, Quat camRot,
+                     TextureCache& textures, FrameStats& stats);
+  struct ParticleBatch {
+    const Texture* texture;
+    std::vector<float> vertices;  // x y z u v r g b a, six a particle
+  };
+  std::vector<ParticleBatch> particleBatches_;
+  unsigned int particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0;
+  int particleViewProjAt_ = -1, particleRoundAt_ = -1;
   bool ensureShadowMap(int size);
   gl::Mat4 fitSun(Vec3 camPos, Vec3 camForward, float fovY, float aspect, Vec3 lightDir) const;
 
