@@ -221,16 +221,20 @@ bool TextureCache::readImage(const std::string& file, std::vector<uint8_t>* px, 
   return true;
 }
 
-unsigned int TextureCache::make(const Texture& t) {
+unsigned int TextureCache::make(const Texture& t, int* width, int* height) {
   if (!t.file.empty()) {
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     std::string why;
-    if (readImage(t.file, &px, &w, &h, &why)) return uploadRgba(px.data(), w, h, true, true, false);
+    if (readImage(t.file, &px, &w, &h, &why)) {
+      *width = w, *height = h;
+      return uploadRgba(px.data(), w, h, true, true, false);
+    }
     Log::warning("texture \"" + t.name + "\": " + why + "; drawn as its colour");
   }
   int squares = std::clamp(t.checker, 0, 128);
   int side = squares > 0 ? squares * 8 : 1;
+  *width = *height = side;
   std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4);
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
@@ -253,8 +257,18 @@ unsigned int TextureCache::get(const Texture* t) {
   Entry& e = map_[t];
   e.source = *t;
   e.lastUsed = frame_;
-  e.id = make(*t);
+  e.id = make(*t, &e.width, &e.height);
   return e.id;
+}
+
+void TextureCache::size(const Texture* t, int* width, int* height) {
+  *width = *height = 1;
+  if (!t) return;
+  get(t);
+  auto it = map_.find(t);
+  if (it == map_.end()) return;
+  *width = it->second.width;
+  *height = it->second.height;
 }
 
 const SurfaceWeights& TextureCache::surfaceWeights(const Texture& map, int surfaces) {

@@ -75,6 +75,8 @@ class TextureCache {
   // The GL texture for `t`; a 1x1 white texture for nullptr. A file that cannot be read is one
   // warning line and then drawn as the texture's colour.
   unsigned int get(const Texture* t);
+  // Pixel size of what get() made for `t` (1x1 for nullptr or a plain colour).
+  void size(const Texture* t, int* width, int* height);
   unsigned int white() const { return white_; }
   // The weights of a surface-id map (`surfaces` names how many ids there are; larger ids count
   // as the last). An unreadable map is one warning and then every pixel is surface 0.
@@ -86,6 +88,7 @@ class TextureCache {
   struct Entry {
     Texture source;
     unsigned int id = 0;
+    int width = 1, height = 1;
     int64_t lastUsed = 0;
   };
   struct WeightEntry {
@@ -94,7 +97,7 @@ class TextureCache {
     SurfaceWeights weights;
     int64_t lastUsed = 0;
   };
-  unsigned int make(const Texture& t);
+  unsigned int make(const Texture& t, int* width, int* height);
   // RGBA rows of an image file below the asset directory, first row the top; false if unreadable.
   bool readImage(const std::string& file, std::vector<uint8_t>* rgba, int* w, int* h,
                  std::string* why) const;
