@@ -391,6 +391,14 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& o
     SDL_GL_SetSwapInterval(0);
   }
   IMG_Init(IMG_INIT_PNG);
+  // The game's icon for the task bar and title; a missing picture keeps the system's.
+  std::string iconFile = (rt.assetDir() / "images/ui/window_icon.png").string();
+  if (SDL_Surface* icon = IMG_Load(iconFile.c_str())) {
+    SDL_SetWindowIcon(state->window, icon);
+    SDL_FreeSurface(icon);
+  } else {
+    Log::info("no window icon: cannot read " + iconFile);
+  }
 
   std::string why;
   state->textures = std::make_unique<render::TextureCache>();
