@@ -28,8 +28,24 @@ shoot() {  # name scene script-lines...
   echo "$OUT/$name.png"
 }
 
-shoot main_menu MainMenuVorn1
-shoot profile MainMenuVorn1 "show ProfileScreen"
-shoot garage MainMenuVorn1 "show GarageScreen"
-shoot garage_flags MainMenuVorn1 "show GarageScreen/Canvas/FlagPanel"
+# A player with a profile, so that the menu leads on to the garage.
+PROFILE='click MainMenuScreen/StartToProfileBtn
+click ProfileScreen/EditBtn
+type ProfileScreen/NameEntry Dana
+click ProfileScreen/GirlBtn
+click ProfileScreen/Avatars/Girl3
+click ProfileScreen/SaveBtn
+wait 0.2'
+GARAGE="$PROFILE
+click MainMenuScreen/StartToVehicleSelectionBtn"
+shoot main_menu MainMenuVorn1 "$PROFILE"
+shoot profile MainMenuVorn1 "click MainMenuScreen/StartToProfileBtn" "click ProfileScreen/EditBtn" \
+  "click ProfileScreen/Avatars/Boy2"
+shoot garage MainMenuVorn1 "$GARAGE"
+shoot garage_paint MainMenuVorn1 "$GARAGE" "wait 0.3" "show GarageScreen/Canvas/BodyPanel1" \
+  "call Garage_Vorn_Kx Truck1TextureLock 5"
+shoot garage_rims MainMenuVorn1 "$GARAGE" "wait 0.3" "show GarageScreen/Canvas/RimPanel1" \
+  "call Garage_Vorn_Kx Rim1TextureLock 2"
+shoot garage_flags MainMenuVorn1 "$GARAGE" "wait 0.3" "click GarageScreen/Canvas/FlagBtn" \
+  "call Garage_Vorn_Kx FlagTextureLock 4"
 shoot level1 GamePlayVorn1 "wait 2"
