@@ -36,11 +36,13 @@ struct RenderSettings {
   // the view, `shadowMapSize` texels square; casters up to `shadowCasterHeight` metres toward the
   // sun from that part of the view are in it. Off (or a smaller map) for slow machines.
   bool shadows = true;
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
   float shadowDistance = 60;
   float shadowCasterHeight = 80;
   // Share of particles drawn: 1 all, 0.5 every second one, 0 none.
   float particles = 1;
+  // False: every surface in its material's plain colour (no pictures, no blended ground).
+  bool textures = true;
 };
 
 class SceneRenderer {
