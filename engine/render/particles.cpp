@@ -18,9 +18,14 @@ float ParticleEmitter::random() {
   return static_cast<float>(state_ >> 8) / 16777216.0f;
 }
 
+Vec3 ParticleEmitter::origin() const {
+  SceneObject& o = source();
+  return follow ? o.position() + o.rotation() * followOffset : o.position();
+}
+
 void ParticleEmitter::emit(int count) {
-  SceneObject& o = object();
-  Vec3 origin = o.position();
+  SceneObject& o = source();
+  Vec3 origin = this->origin();
   Quat rot = o.rotation();
   Vec3 axis = normalize(rot * (length(direction) > 0 ? direction : Vec3{0, 1, 0}));
   // Two directions across the axis, to tilt each particle off it within the spread.
@@ -52,6 +57,17 @@ void ParticleEmitter::Play() {
 
 void ParticleEmitter::step(float dt) {
   if (dt < 0) dt = 0;
+  if (watch) {
+    int now = watch->activeSelf() ? 1 : 0;
+    // A followed object out of play throws nothing, unless it is the one watched (a coin that
+    // has just been picked up).
+    bool from = !follow || follow == watch || follow->activeInHierarchy();
+    if (watched_ >= 0 && now != watched_ && from &&
+        ((now && burstWhenShown) || (!now && burstWhenHidden)))
+      Play();
+    watched_ = now;
+  }
+
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity.y -= gravity * dt;
@@ -59,7 +75,7 @@ void ParticleEmitter::step(float dt) {
     p.position = p.position + p.velocity * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
-  Vec3 here = object().position();
+  Vec3 here = origin();
   bool fastEnough = true;
   if (minSpeed > 0) {
     float moved = havePosition_ && dt > 0 ? length(here - lastPosition_) / dt : 0;
@@ -67,7 +83,8 @@ void ParticleEmitter::step(float dt) {
   }
   lastPosition_ = here;
   havePosition_ = true;
-  if (emitting && rate > 0 && fastEnough) {
+  bool sourceLive = !follow || follow->activeInHierarchy();
+  if (emitting && rate > 0 && fastEnough && sourceLive) {
     owed_ += rate * dt;
     int n = static_cast<int>(owed_);
     owed_ -= static_cast<float>(n);
@@ -109,6 +126,11 @@ void registerParticleTypes(TypeRegistry& r) {
       .field("texture", &ParticleEmitter::texture)
       .field("maxParticles", &ParticleEmitter::maxParticles)
       .field("seed", &ParticleEmitter::seed)
+      .field("follow", &ParticleEmitter::follow)
+      .field("followOffset", &ParticleEmitter::followOffset)
+      .field("watch", &ParticleEmitter::watch)
+      .field("burstWhenShown", &ParticleEmitter::burstWhenShown)
+      .field("burstWhenHidden", &ParticleEmitter::burstWhenHidden)
       .handler("Play", &ParticleEmitter::Play);
 }
 

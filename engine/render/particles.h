@@ -10,6 +10,13 @@
 // `speed` +- `speedJitter`, falls with `gravity`, slows by `drag`, and fades from `color` to
 // `colorEnd` while its size goes from `size` to `sizeEnd` over `lifetime` seconds. `colors`, when
 // given, picks each particle's start colour from the list (confetti).
+//
+// With `follow` the particles come from that object (at `followOffset` in its axes, along
+// `direction` in its axes) instead of the emitter's own, and `rate` applies only while it is
+// active in the hierarchy: dust behind a vehicle from an emitter that is not part of the vehicle.
+// With `watch`, a burst is thrown when that object's own active flag turns on (`burstWhenShown`)
+// or off (`burstWhenHidden`): a sparkle where a coin was picked up, confetti when a panel shows.
+// A followed object out of play throws no burst unless it is the watched one.
 #pragma once
 
 #include <cstdint>
@@ -49,17 +56,23 @@ class ParticleEmitter : public Component {
   Texture* texture = nullptr;
   int maxParticles = 400;
   int seed = 1;
+  SceneObject* follow = nullptr;
+  Vec3 followOffset;
+  SceneObject* watch = nullptr;
+  bool burstWhenShown = false, burstWhenHidden = false;
 
   void Play();  // throws `burst` particles now
   void update() override;
 
   const std::vector<Particle>& particles() const { return particles_; }
-  // Advances the particles by `dt` seconds from the object's current pose (update() does this
-  // each frame with the frame's scaled time).
+  // Looks at the watched object, then advances the particles by `dt` seconds from the source's
+  // current pose (update() does this each frame with the frame's scaled time).
   void step(float dt);
 
  private:
   void emit(int count);
+  SceneObject& source() const { return follow ? *follow : object(); }
+  Vec3 origin() const;
   float random();  // 0..1
   std::vector<Particle> particles_;
   uint32_t state_ = 0;
@@ -67,6 +80,7 @@ class ParticleEmitter : public Component {
   Vec3 lastPosition_;
   bool havePosition_ = false;
   int64_t lastFrame_ = -2;
+  int watched_ = -1;  // the watched object's active flag last frame; -1 before the first look
   LiveList<ParticleEmitter>::Member listed_{this};
 };
 

@@ -76,6 +76,39 @@ TEST(Particles, EmissionFollowsRateSpeedAndTheCap) {
   EXPECT_EQ(e.particles().size(), 30u) << "never past maxParticles";
 }
 
+TEST(Particles, AFollowedOrWatchedObjectDecidesWhereAndWhenBurstsComeFrom) {
+  SceneObject level("Level"), truck("Truck"), effects("Effects");
+  SceneObject* coin = level.addChild(std::make_unique<SceneObject>("Coin"));
+  coin->setLocalPosition({5, 1, 0});
+  truck.setLocalPosition({-5, 0, 0});
+  ParticleEmitter& sparkle = emitterOn(*effects.addChild(std::make_unique<SceneObject>("S")));
+  sparkle.follow = sparkle.watch = coin;
+  sparkle.burstWhenHidden = true;
+  SceneObject* panel = effects.addChild(std::make_unique<SceneObject>("Panel"));
+  panel->setActive(false);
+  ParticleEmitter& confetti = emitterOn(*effects.addChild(std::make_unique<SceneObject>("C")));
+  confetti.follow = &truck;
+  confetti.watch = panel;
+  confetti.burstWhenShown = true;
+  for (ParticleEmitter* e : {&sparkle, &confetti}) e->step(0.01f);
+  EXPECT_TRUE(sparkle.particles().empty() && confetti.particles().empty()) << "nothing changed yet";
+  coin->setActive(false);  // picked up
+  sparkle.step(0.01f);
+  ASSERT_EQ(sparkle.particles().size(), 10u);
+  EXPECT_NEAR(sparkle.particles()[0].position.x, 5, 0.1f) << "where the coin was";
+  truck.setActive(false);  // a vehicle not in play
+  panel->setActive(true);
+  confetti.step(0.01f);
+  EXPECT_TRUE(confetti.particles().empty()) << "no confetti over a vehicle out of play";
+  truck.setActive(true);
+  panel->setActive(false);
+  confetti.step(0.01f);
+  panel->setActive(true);
+  confetti.step(0.01f);
+  ASSERT_EQ(confetti.particles().size(), 10u);
+  EXPECT_NEAR(confetti.particles()[0].position.x, -5, 0.1f) << "over the vehicle in play";
+}
+
 class WindowParticlesTest : public WindowTest {};
 
 TEST_F(WindowParticlesTest, EmittersOfOneTextureAreOneDrawAndTheSettingTurnsThemOff) {
