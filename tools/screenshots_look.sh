@@ -1,7 +1,7 @@
 #!/bin/sh
 # Pictures of how the game looks, for a person to judge: the main menu, the profile with its
-# avatars, the garage with its paint, rim and flag shops, and the first level with the sun's
-# shadows, written as PNGs into OUTDIR (default ./screenshots_look). One command:
+# avatars, the garage with its paint, rim and flag shops, and three levels with the sun's shadows
+# and the dust behind the vehicle, written as PNGs into OUTDIR (default ./screenshots_look):
 #   tools/screenshots_look.sh [BUILD_DIR] [OUTDIR]
 # Runs the game windowed under xvfb-run with automation scripts of `show`, `wait` and
 # `screenshot`, each in a fresh save directory.
@@ -48,4 +48,8 @@ shoot garage_rims MainMenuVorn1 "$GARAGE" "wait 0.3" "show GarageScreen/Canvas/R
   "call Garage_Vorn_Kx Rim1TextureLock 2"
 shoot garage_flags MainMenuVorn1 "$GARAGE" "wait 0.3" "click GarageScreen/Canvas/FlagBtn" \
   "call Garage_Vorn_Kx FlagTextureLock 4"
-shoot level1 GamePlayVorn1 "wait 2"
+# Levels from the level select, driving for a moment so that the dust flies.
+for n in 1 4 8; do
+  shoot "level$n" MainMenuVorn1 "call Levels_Vorn_Kx SelectLevel $((n - 1))" "wait 5" \
+    "hold throttle 2.5"
+done
