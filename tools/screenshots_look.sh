@@ -38,6 +38,7 @@ click ProfileScreen/SaveBtn
 wait 0.2'
 GARAGE="$PROFILE
 click MainMenuScreen/StartToVehicleSelectionBtn"
+shoot splash SplashVorn1 "# the logo while the hub loads"
 shoot main_menu MainMenuVorn1 "$PROFILE"
 shoot profile MainMenuVorn1 "click MainMenuScreen/StartToProfileBtn" "click ProfileScreen/EditBtn" \
   "click ProfileScreen/Avatars/Boy2"
