@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "engine/physics/shapes.h"
@@ -70,7 +71,8 @@ uniform float uCutout;
 out vec4 fragColor;
 void main() {
   vec4 base;
-  if (uSplat == 1) {
+#ifdef SPLAT
+  {
     vec2 g = clamp((vLocal.xz - uMapRect.xy) / uMapRect.zw, 0.0, 1.0);
     vec2 m = vec2((g.x * (uMapSize.x - 1.0) + 0.5) / uMapSize.x,
                   1.0 - (g.y * (uMapSize.y - 1.0) + 0.5) / uMapSize.y);
@@ -81,15 +83,17 @@ void main() {
              a.b * texture(uLayer2, t).rgb + a.a * texture(uLayer3, t).rgb +
              b.r * texture(uLayer4, t).rgb + b.g * texture(uLayer5, t).rgb;
     base = vec4(c / max(a.r + a.g + a.b + a.a + b.r + b.g, 0.001), 1.0);
-  } else {
-    base = texture(uTex, vUV);
   }
+#else
+  base = texture(uTex, vUV);
+#endif
   vec4 albedo = vColor * base;
   if (albedo.a < uCutout) discard;
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float diffuse = max(dot(n, -uLightDir), 0.0);
-  if (uShadowOn > 0.5 && diffuse > 0.0) {
+#ifdef SHADOWS
+  if (diffuse > 0.0) {
     // The sun's depth map, four taps with the hardware's compare (a soft 2x2 edge); nothing
     // outside the map's box is shadowed.
     vec4 ls = uLightViewProj * vec4(vWorld, 1.0);
@@ -105,6 +109,7 @@ void main() {
       diffuse *= lit * 0.25;
     }
   }
+#endif
   // Lighting in linear light: colours and pictures are sRGB, so they are decoded first and the
   // result (fog included) is tone-mapped and encoded again.
   vec3 c = pow(albedo.rgb, vec3(2.2)) * (uAmbient + uLightColor * diffuse);
@@ -245,30 +250,40 @@ SceneRenderer::~SceneRenderer() {
   if (shadowProgram_) glDeleteProgram(shadowProgram_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  if (meshProgram_) glDeleteProgram(meshProgram_);
+  for (unsigned int p : meshPrograms_)
+    if (p) glDeleteProgram(p);
   if (skyProgram_) glDeleteProgram(skyProgram_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
 bool SceneRenderer::init(std::string* error) {
-  meshProgram_ = buildProgram(kMeshVs, kMeshFs, error);
-  skyProgram_ = meshProgram_ ? buildProgram(kSkyVs, kSkyFs, error) : 0;
-  if (!meshProgram_ || !skyProgram_) return false;
-  static_assert(std::size(kMeshUniformNames) == std::size(decltype(meshUniforms_){}));
-  for (size_t i = 0; i < std::size(kMeshUniformNames); ++i)
-    meshUniforms_[i] = glGetUniformLocation(meshProgram_, kMeshUniformNames[i]);
-  // Texture units: 0 the main texture, 1 the sun's depth map, 2-3 surface weights, 4-9 surfaces.
-  glUseProgram(meshProgram_);
-  glUniform1i(meshUniforms_[MU::tex], 0);
-  glUniform1i(meshUniforms_[MU::shadowMap], 1);
-  glUniform1i(meshUniforms_[MU::weightsLow], 2);
-  glUniform1i(meshUniforms_[MU::weightsHigh], 3);
-  for (int i = 0; i < 6; ++i) {
-    std::string n = "uLayer" + std::to_string(i);
-    layerUniforms_[i] = glGetUniformLocation(meshProgram_, n.c_str());
-    glUniform1i(layerUniforms_[i], 4 + i);
+  // One program per combination of shadows and blended ground: software drivers run both sides
+  // of a branch, so what a draw does not need is left out of its program altogether.
+  static_assert(std::size(kMeshUniformNames) == std::extent_v<decltype(meshUniforms_), 1>);
+  const std::string fsBody = std::string(kMeshFs).substr(std::string(kMeshFs).find('\n') + 1);
+  for (int v = 0; v < kVariants; ++v) {
+    std::string fs = std::string("#version 330 core\n") +
+                     (v & kShadowVariant ? "#define SHADOWS\n" : "") +
+                     (v & kSplatVariant ? "#define SPLAT\n" : "") + fsBody;
+    meshPrograms_[v] = buildProgram(kMeshVs, fs.c_str(), error);
+    if (!meshPrograms_[v]) return false;
+    int* u = meshUniforms_[v];
+    for (size_t i = 0; i < std::size(kMeshUniformNames); ++i)
+      u[i] = glGetUniformLocation(meshPrograms_[v], kMeshUniformNames[i]);
+    // Texture units: 0 the main texture, 1 the sun's depth map, 2-3 surface weights, 4-9 surfaces.
+    glUseProgram(meshPrograms_[v]);
+    glUniform1i(u[MU::tex], 0);
+    glUniform1i(u[MU::shadowMap], 1);
+    glUniform1i(u[MU::weightsLow], 2);
+    glUniform1i(u[MU::weightsHigh], 3);
+    for (int i = 0; i < 6; ++i) {
+      std::string n = "uLayer" + std::to_string(i);
+      glUniform1i(glGetUniformLocation(meshPrograms_[v], n.c_str()), 4 + i);
+    }
   }
   glUseProgram(0);
+  skyProgram_ = buildProgram(kSkyVs, kSkyFs, error);
+  if (!skyProgram_) return false;
   for (size_t i = 0; i < std::size(kSkyUniformNames); ++i)
     skyUniforms_[i] = glGetUniformLocation(skyProgram_, kSkyUniformNames[i]);
   glGenVertexArrays(1, &skyVao_);
@@ -435,8 +450,7 @@ void SceneRenderer::drawParticles(const std::vector<Scene*>& scenes, const gl::M
 
 // Binds a surface-blended ground's weights and surfaces (or switches blending off for null).
 void SceneRenderer::useSplat(const Material* m, TextureCache& textures) {
-  const int* mu = meshUniforms_;
-  glUniform1i(mu[MU::splat], m ? 1 : 0);
+  const int* mu = meshUniforms_[program_];
   if (m) {
     int n = static_cast<int>(std::min<size_t>(m->surfaces.size(), 6));
     const SurfaceWeights& w = textures.surfaceWeights(*m->surfaceMap, n);
@@ -471,7 +485,7 @@ void SceneRenderer::bindInstances(size_t offset) {
 
 bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textures,
                          FrameStats& stats) {
-  const int* mu = meshUniforms_;
+  const int* mu = meshUniforms_[0];
   const int* su = skyUniforms_;
   glViewport(0, 0, width, height);
   std::vector<Scene*> scenes = rt.scenes();
@@ -525,25 +539,27 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   Color lc = light ? light->color : Color{1, 0.97f, 0.9f, 1};
   float li = light ? light->intensity : 1.0f;
   Color amb = light ? light->ambient : Color{0.35f, 0.38f, 0.42f, 1};
-  glUseProgram(meshProgram_);
-  glUniformMatrix4fv(mu[MU::viewProj], 1, GL_FALSE, viewProj.data());
-  glUniform3f(mu[MU::lightDir], lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(mu[MU::lightColor], lc.r * li, lc.g * li, lc.b * li);
-  glUniform3f(mu[MU::ambient], amb.r, amb.g, amb.b);
-  glUniform3f(mu[MU::camPos], camPos.x, camPos.y, camPos.z);
-  glUniform3f(mu[MU::fogColor], horizon.x, horizon.y, horizon.z);
-  switch (settings_.fog) {
-    case RenderSettings::Fog::Camera:
-      glUniform3f(mu[MU::fog], cam->fogDensity > 0 ? 1.0f : 0.0f, cam->fogDensity, 0);
-      break;
-    case RenderSettings::Fog::Linear:
-      glUniform3f(mu[MU::fog], 2.0f, settings_.fogStart, settings_.fogEnd);
-      break;
-    case RenderSettings::Fog::None:
-      glUniform3f(mu[MU::fog], 0, 0, 0);
-      break;
+  for (int v = 0; v < kVariants; ++v) {
+    mu = meshUniforms_[v];
+    glUseProgram(meshPrograms_[v]);
+    glUniformMatrix4fv(mu[MU::viewProj], 1, GL_FALSE, viewProj.data());
+    glUniform3f(mu[MU::lightDir], lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(mu[MU::lightColor], lc.r * li, lc.g * li, lc.b * li);
+    glUniform3f(mu[MU::ambient], amb.r, amb.g, amb.b);
+    glUniform3f(mu[MU::camPos], camPos.x, camPos.y, camPos.z);
+    glUniform3f(mu[MU::fogColor], horizon.x, horizon.y, horizon.z);
+    switch (settings_.fog) {
+      case RenderSettings::Fog::Camera:
+        glUniform3f(mu[MU::fog], cam->fogDensity > 0 ? 1.0f : 0.0f, cam->fogDensity, 0);
+        break;
+      case RenderSettings::Fog::Linear:
+        glUniform3f(mu[MU::fog], 2.0f, settings_.fogStart, settings_.fogEnd);
+        break;
+      case RenderSettings::Fog::None:
+        glUniform3f(mu[MU::fog], 0, 0, 0);
+        break;
+    }
   }
-  glUniform1i(mu[MU::tex], 0);
   glActiveTexture(GL_TEXTURE0);
 
   // Gather the draws; cull whole renderers by a bounding sphere against the view frustum.
@@ -667,11 +683,12 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(0, 0, width, height);
-    glUseProgram(meshProgram_);
   }
-  glUniform1f(mu[MU::shadowOn], shadows ? 1.0f : 0.0f);
-  glUniformMatrix4fv(mu[MU::lightViewProj], 1, GL_FALSE, lightViewProj.data());
-  glUniform1i(mu[MU::shadowMap], 1);
+  for (int v = kShadowVariant; shadows && v < kVariants; v = v + 1) {
+    if (!(v & kShadowVariant)) continue;
+    glUseProgram(meshPrograms_[v]);
+    glUniformMatrix4fv(meshUniforms_[v][MU::lightViewProj], 1, GL_FALSE, lightViewProj.data());
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -679,7 +696,13 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   int cull = -1;
   unsigned int boundTexture = 0, boundVao = 0;
   const Material* boundSplat = nullptr;
-  glUniform1i(mu[MU::splat], 0);
+  const int plain = shadows ? kShadowVariant : 0;  // the variant of draws without blended ground
+  auto useProgram = [&](int v) {
+    program_ = v;
+    mu = meshUniforms_[v];
+    glUseProgram(meshPrograms_[v]);
+  };
+  useProgram(plain);
   auto submit = [&](const std::vector<Draw>& list, size_t base, bool batch) {
     for (size_t i = 0; i < list.size();) {
       const Draw& d = list[i];
@@ -695,6 +718,7 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
         cull = wantCull;
       }
       if (d.splat != boundSplat) {
+        useProgram(plain | (d.splat ? kSplatVariant : 0));
         useSplat(boundSplat = d.splat, textures);
         boundTexture = 0;  // making the weights may have bound them on unit 0
       }
@@ -714,13 +738,21 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
       i += n;
     }
   };
+  auto cutout = [&](float c) {
+    for (int v = 0; v < kVariants; ++v) {
+      glUseProgram(meshPrograms_[v]);
+      glUniform1f(meshUniforms_[v][MU::cutout], c);
+    }
+    useProgram(plain);
+    boundSplat = nullptr;
+  };
   glDepthMask(GL_TRUE);
-  glUniform1f(mu[MU::cutout], 0.5f);
+  cutout(0.5f);
   submit(opaque_, 0, true);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  glUniform1f(mu[MU::cutout], 0.0f);
+  cutout(0.0f);
   submit(translucent_, opaque_.size(), false);
   drawParticles(scenes, viewProj, camRot, textures, stats);
   glDepthMask(GL_TRUE);

@@ -96,11 +96,13 @@ class SceneRenderer {
 
   std::vector<Draw> opaque_, translucent_;
   std::vector<Instance> instances_;
-  unsigned int meshProgram_ = 0, skyProgram_ = 0, skyVao_ = 0, instanceVbo_ = 0;
+  static constexpr int kShadowVariant = 1, kSplatVariant = 2, kVariants = 4;
+  unsigned int meshPrograms_[kVariants] = {};
+  int program_ = 0;  // the variant in use
+  unsigned int skyProgram_ = 0, skyVao_ = 0, instanceVbo_ = 0;
   unsigned int shadowProgram_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 0, shadowMatrixAt_ = -1;
-  int meshUniforms_[19] = {};
-  int layerUniforms_[6] = {};
+  int meshUniforms_[kVariants][19] = {};
   int skyUniforms_[4] = {};
 };
 
