@@ -20,6 +20,7 @@ bool sameMesh(const Mesh& built, const Mesh& now) {
 }
 
 bool sameTexture(const Texture& a, const Texture& b) {
+  if (a.revision != 0 || b.revision != 0) return a.revision == b.revision;
   return a.file == b.file && a.color == b.color && a.checker == b.checker && a.color2 == b.color2;
 }
 

@@ -2,7 +2,8 @@
 // Texture. Lookups happen every draw, so a material whose texture was swapped shows the new one
 // in the same frame. A mesh entry keeps the mesh's revision stamp (Mesh::changed) and is rebuilt
 // when the stamp differs, so a freed mesh whose address a new one reuses is never drawn stale;
-// a texture entry keeps a copy of its settings. Entries unused for a while are freed. Mesh vertex
+// a texture entry likewise keeps the texture's stamp (or, unstamped, a copy of its settings).
+// Entries unused for a while are freed. Mesh vertex
 // arrays have locations 3-10 enabled as per-instance attributes for the scene renderer.
 // Needs a current GL context for every call (and for destruction).
 #pragma once

@@ -13,6 +13,13 @@
 
 namespace vorn {
 
+// A process-wide stamp, never reused: what is built from an asset (GPU buffers) remembers the
+// stamp it was built from and compares that one number, not the asset's contents.
+inline uint64_t nextAssetRevision() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
+
 struct Texture {
   std::string name;
   std::string file;  // PNG below the asset directory; empty for a generated texture
@@ -20,6 +27,10 @@ struct Texture {
   // Optional checker pattern for generated textures (0 = plain colour).
   int checker = 0;
   Color color2;
+  // Stamped when the texture is added to a library; call changed() after editing it so that its
+  // picture is made again. 0 (never stamped): the renderer compares its settings instead.
+  uint64_t revision = 0;
+  void changed() { revision = nextAssetRevision(); }
 };
 
 struct Material {
@@ -34,13 +45,6 @@ struct Material {
   std::vector<Texture*> surfaces;
   float tileMetres = 8;
 };
-
-// A process-wide stamp, never reused: what is built from an asset (GPU buffers) remembers the
-// stamp it was built from and compares that one number, not the asset's contents.
-inline uint64_t nextAssetRevision() {
-  static std::atomic<uint64_t> next{0};
-  return ++next;
-}
 
 struct Mesh {
   std::string name;
@@ -67,7 +71,10 @@ class AssetLibrary {
   Mesh* mesh(const std::string& n) const { return find(meshes_, n); }
   SoundClip* sound(const std::string& n) const { return find(sounds_, n); }
 
-  Texture* addTexture(Texture t) { return add(textures_, std::move(t)); }
+  Texture* addTexture(Texture t) {
+    t.changed();
+    return add(textures_, std::move(t));
+  }
   Material* addMaterial(Material m) { return add(materials_, std::move(m)); }
   Mesh* addMesh(Mesh m) {
     m.changed();

@@ -1,6 +1,7 @@
 // Pictures on surfaces: a textured quad shows its image's texels the right way up, a picture that
-// cannot be read is one warning and the texture's own colour, and a ground blended from surfaces
-// by a surface map shows each surface where the map puts it, blending between them.
+// cannot be read is one warning and the texture's own colour, an edited texture is made again
+// once it says so, and a ground blended from surfaces by a surface map shows each surface where
+// the map puts it, blending between them.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -114,6 +115,25 @@ TEST_F(WindowTextureTest, AnUnreadablePictureIsOneWarningAndItsColour) {
   EXPECT_EQ(log.lines().size(), 1u);
   EXPECT_TRUE(log.contains("Missing"));
   EXPECT_TRUE(near(shot("missing.png").at(640, 360), {255, 0, 255}, 30));
+}
+
+TEST_F(WindowTextureTest, AnEditedTextureIsMadeAgainOnceChanged) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
+  look({0, 0, -5}, Quat{});
+  Material m;
+  m.name = "Plain";
+  Texture* t = texture("Plain", "", {1, 0, 0, 1});
+  m.mainTexture = t;
+  drawn(Mesh{"Quad", "quad", {4, 4, 1}, {}}, m);
+  frames(1);
+  EXPECT_TRUE(near(shot("edit_texture_0.png").at(640, 360), {255, 0, 0}, 30));
+  t->color = {0, 0, 1, 1};
+  frames(1);
+  EXPECT_TRUE(near(shot("edit_texture_1.png").at(640, 360), {255, 0, 0}, 30))
+      << "settings are not compared on every draw";
+  t->changed();
+  frames(1);
+  EXPECT_TRUE(near(shot("edit_texture_2.png").at(640, 360), {0, 0, 255}, 30));
 }
 
 TEST_F(WindowTextureTest, AGroundBlendsItsSurfacesWhereTheMapPutsThem) {
