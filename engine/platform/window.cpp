@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
@@ -336,8 +337,12 @@ void GameWindow::State::renderFrame() {
   ui->endFrame();
 }
 
-std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& o,
+std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& given,
                                              std::string* error) {
+  WindowOptions o = given;
+  // VORN_GRAPHICS=low in the environment turns the costly effects down on a slow machine.
+  if (const char* g = std::getenv("VORN_GRAPHICS"); g && std::string(g) == "low")
+    o.lowGraphics = true;
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return std::unique_ptr<GameWindow>();
@@ -405,6 +410,11 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& o
   state->textures->setAssetDir(rt.assetDir());
   state->scene = std::make_unique<render::SceneRenderer>();
   if (!state->scene->init(&why)) return fail("cannot build the 3D shaders: " + why);
+  if (o.lowGraphics) {
+    render::RenderSettings& rs = state->scene->settings();
+    rs.shadows = false;
+    rs.particles = 0.25f;
+  }
   state->ui = std::make_unique<render::UiRenderer>();
   if (!state->ui->init(o.fontFile.empty() ? VORN_FONT_FILE : o.fontFile, &why))
     return fail("cannot set up UI drawing: " + why);

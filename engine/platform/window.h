@@ -36,6 +36,8 @@ struct WindowOptions {
   // Multisampling of the picture (e.g. 4 on a GPU). Off by default: software GL (llvmpipe) draws
   // a level frame about 20x slower with 4 samples.
   int msaaSamples = 0;
+  // Slow machines: no sun shadows and a quarter of the particles (also VORN_GRAPHICS=low).
+  bool lowGraphics = false;
 };
 
 class GameWindow {

@@ -2,10 +2,11 @@
 // there are and whatever their colours, each copy where its object is; objects out of view are
 // not drawn; a mesh edited after its first draw is drawn anew once it says so (Mesh::changed),
 // and a new mesh at a freed one's address is never drawn with the old one's buffers. The sun
-// casts shadows where it shines.
+// casts shadows where it shines; VORN_GRAPHICS=low turns shadows and particles down.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/scene/components/camera.h"
 #include "engine/scene/components/renderer.h"
@@ -124,6 +125,15 @@ TEST_F(WindowBatchTest, ABoxOverThePlaneShadowsTheSideAwayFromTheSun) {
   frames(1);
   Rgb off = shot("shadow_off.png").at(px(away), py(0));
   EXPECT_NEAR(off.g, light.g, 8) << "with shadows off both sides are lit alike";
+}
+
+TEST_F(WindowBatchTest, LowGraphicsFromTheEnvironmentTurnsShadowsAndParticlesDown) {
+  setenv("VORN_GRAPHICS", "low", 1);
+  open("scenes/fixtures/render_empty.json");
+  unsetenv("VORN_GRAPHICS");
+  if (IsSkipped() || HasFatalFailure()) return;
+  EXPECT_FALSE(window_->renderSettings().shadows);
+  EXPECT_LT(window_->renderSettings().particles, 0.5f);
 }
 
 }  // namespace
