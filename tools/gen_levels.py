@@ -603,7 +603,9 @@ def scene_file():
     # After the levels: a level's ending view camera must come first in scene order.
     objects += [{"include": "gameplay/vehicles.json"}, {"include": "gameplay/sounds.json"},
                 {"include": "gameplay/hud.json"}, {"include": "gameplay/run_hud.json"},
-                {"include": "common/ui_sounds.json"}]
+                {"include": "common/ui_sounds.json"},
+                # Particle effects, written by tools/gen_effects.py.
+                {"include": "gameplay/effects.json"}]
     return {"comment": "The gameplay scene GamePlayVorn1: ten levels, four vehicles and the level "
                        "controller (written by tools/gen_levels.py).",
             "assets": assets, "objects": objects}

@@ -114,18 +114,18 @@ def flag_mount(i):
 
 def look_assets():
     textures, materials, meshes, sounds = {}, {}, {}, {}
+    # Paints, rims and flags are pictures (assets/images, made first by tools/gen_art.py); the
+    # colour is what shows if a picture cannot be read.
     for k in range(1, 5):
-        textures[f"GarageBody{k}Stock"] = {"color": STOCK_PAINT[k - 1]}
+        textures[f"GarageBody{k}Stock"] = {"file": f"images/paints/body{k}_stock.png", "color": STOCK_PAINT[k - 1]}
         for name, c1, c2, n in PAINTS:
-            textures[f"GarageBody{k}{name}"] = {"color": c1, "checker": n + k - 1, "color2": c2}
+            textures[f"GarageBody{k}{name}"] = {"file": f"images/paints/body{k}_{name.lower()}.png", "color": c1}
     for k in range(1, 5):
         for name, c1, c2, n in RIMS:
-            d = {"color": c1}
-            if c2: d.update({"checker": n + k, "color2": c2})
-            textures[f"GarageRim{k}{name}"] = d
+            textures[f"GarageRim{k}{name}"] = {"file": f"images/rims/{name.lower()}.png", "color": c1}
     for i, (name, c1, c2) in enumerate(FLAGS):
-        textures[f"GarageFlag{name}"] = {"color": c1, "checker": 2 + i, "color2": c2}
-        textures[f"GarageFlag{name}Preview"] = {"color": c1, "checker": 8, "color2": [0.5, 0.5, 0.5]}
+        textures[f"GarageFlag{name}"] = {"file": f"images/flags/{name.lower()}.png", "color": c1}
+        textures[f"GarageFlag{name}Preview"] = {"file": f"images/flags/{name.lower()}.png", "color": c1}
     for k in range(1, 5):
         materials[f"GarageTruck{k}Mat"] = {"color": [1, 1, 1], "texture": f"GarageBody{k}Stock"}
         materials[f"GarageRim{k}Mat"] = {"color": [1, 1, 1], "texture": f"GarageRim{k}Stock"}

@@ -4,6 +4,7 @@
 // and kinematic bodies.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ class TerrainShape : public Shape {
   float heightScale = 1;
   std::vector<float> heights;
   std::string image;
+  // Bumped by loadImage; game code that edits `heights` in place calls heightsChanged() so that
+  // the drawn ground follows (a new vector, size or grid setting is noticed without it).
+  uint64_t revision = 0;
+  void heightsChanged() { ++revision; }
 
   // Reads `image` into `heights`, `columns` and `rows`; false (and one warning) if it cannot.
   // Done once when the body is built; the renderer may call it to draw the same ground.

@@ -32,6 +32,7 @@ bool TerrainShape::loadImage() {
   rows = h;
   heights.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (size_t i = 0; i < heights.size(); ++i) heights[i] = static_cast<float>(px[i]) / 65535.0f;
+  heightsChanged();
   stbi_image_free(px);
   return true;
 }

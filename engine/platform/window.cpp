@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
@@ -344,8 +345,12 @@ void GameWindow::State::renderFrame() {
   ui->endFrame();
 }
 
-std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& o,
+std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& given,
                                              std::string* error) {
+  WindowOptions o = given;
+  // VORN_GRAPHICS=low in the environment turns the costly effects down on a slow machine.
+  if (const char* g = std::getenv("VORN_GRAPHICS"); g && std::string(g) == "low")
+    o.lowGraphics = true;
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return std::unique_ptr<GameWindow>();
@@ -369,8 +374,19 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& o
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Multisampled edges where the driver offers them; a driver that refuses gets a plain window.
+  int samples = std::clamp(o.msaaSamples, 0, 16);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
   state->window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(64, o.width), std::max(64, o.height), flags);
+  if (!state->window && samples > 1) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    state->window =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(64, o.width), std::max(64, o.height), flags);
+  }
   if (!state->window)
     return fail(std::string("cannot open a window with OpenGL: ") + SDL_GetError());
   state->gl = SDL_GL_CreateContext(state->window);
@@ -388,12 +404,25 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& o
     SDL_GL_SetSwapInterval(0);
   }
   IMG_Init(IMG_INIT_PNG);
+  // The game's icon for the task bar and title; a missing picture keeps the system's.
+  std::string iconFile = (rt.assetDir() / "images/ui/window_icon.png").string();
+  if (SDL_Surface* icon = IMG_Load(iconFile.c_str())) {
+    SDL_SetWindowIcon(state->window, icon);
+    SDL_FreeSurface(icon);
+  } else {
+    Log::info("no window icon: cannot read " + iconFile);
+  }
 
   std::string why;
   state->textures = std::make_unique<render::TextureCache>();
   state->textures->setAssetDir(rt.assetDir());
   state->scene = std::make_unique<render::SceneRenderer>();
   if (!state->scene->init(&why)) return fail("cannot build the 3D shaders: " + why);
+  if (o.lowGraphics) {
+    render::RenderSettings& rs = state->scene->settings();
+    rs.shadows = false;
+    rs.particles = 0.25f;
+  }
   state->ui = std::make_unique<render::UiRenderer>();
   if (!state->ui->init(o.fontFile.empty() ? VORN_FONT_FILE : o.fontFile, &why))
     return fail("cannot set up UI drawing: " + why);
@@ -419,8 +448,11 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& o
   });
   int dw = 0, dh = 0;
   state->drawableSize(&dw, &dh);
+  GLint gotSamples = 0;
+  glGetIntegerv(GL_SAMPLES, &gotSamples);
   Log::info(std::string("window open: ") + std::to_string(dw) + "x" + std::to_string(dh) +
-            " pixels, " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+            " pixels, " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+            (gotSamples > 1 ? ", " + std::to_string(gotSamples) + "x multisampling" : ""));
   return w;
 }
 

@@ -33,6 +33,11 @@ struct WindowOptions {
   bool vsync = true;         // a driver that refuses is not an error
   bool tiltSteering = true;  // use an accelerometer when the device has one
   std::string fontFile;      // empty: the system's DejaVu Sans
+  // Multisampling of the picture (e.g. 4 on a GPU). Off by default: software GL (llvmpipe) draws
+  // a level frame about 20x slower with 4 samples.
+  int msaaSamples = 0;
+  // Slow machines: no sun shadows and a quarter of the particles (also VORN_GRAPHICS=low).
+  bool lowGraphics = false;
 };
 
 class GameWindow {

@@ -12,11 +12,15 @@
 namespace vorn::render {
 namespace {
 
-bool sameMesh(const Mesh& a, const Mesh& b) {
-  return a.shape == b.shape && a.size == b.size && a.params == b.params;
+// A stamped mesh is the same while its stamp is; an unstamped one (made outside a library) is
+// compared field by field.
+bool sameMesh(const Mesh& built, const Mesh& now) {
+  if (now.revision != 0 || built.revision != 0) return built.revision == now.revision;
+  return built.shape == now.shape && built.size == now.size && built.params == now.params;
 }
 
 bool sameTexture(const Texture& a, const Texture& b) {
+  if (a.revision != 0 || b.revision != 0) return a.revision == b.revision;
   return a.file == b.file && a.color == b.color && a.checker == b.checker && a.color2 == b.color2;
 }
 
@@ -90,6 +94,14 @@ unsigned int uploadRgba(const uint8_t* rgba, int w, int h, bool topFirst, bool m
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // Ground seen at a grazing angle stays sharp where the driver filters anisotropically.
+  static const bool anisotropic = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                                  epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  if (mipmaps && anisotropic) {
+    GLfloat most = 1;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, most));
+  }
   return id;
 }
 
@@ -115,7 +127,13 @@ const GpuMesh& MeshCache::get(const Mesh& mesh) {
   if (it != map_.end()) release(it->second.gpu);
   MeshData d = buildMesh(mesh);
   Entry& e = map_[&mesh];
-  e.source = mesh;
+  // A stamped mesh needs only its stamp kept, not a copy of its (possibly large) contents.
+  if (mesh.revision != 0) {
+    e.source = Mesh{};
+    e.source.revision = mesh.revision;
+  } else {
+    e.source = mesh;
+  }
   e.lastUsed = frame_;
   GpuMesh& g = e.gpu;
   glGenVertexArrays(1, &g.vao);
@@ -139,6 +157,11 @@ const GpuMesh& MeshCache::get(const Mesh& mesh) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(offsetof(Vertex, u)));
+  // Locations 3-10 are per instance; the drawer points them at its instance buffer.
+  for (GLuint loc = 3; loc <= 10; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
   glBindVertexArray(0);
   g.submeshes = d.submeshes;
   g.boundsMin = d.boundsMin;
@@ -170,33 +193,51 @@ TextureCache::TextureCache() {
 
 TextureCache::~TextureCache() {
   for (auto& [k, e] : map_) glDeleteTextures(1, &e.id);
+  for (auto& [k, e] : weights_) {
+    glDeleteTextures(1, &e.weights.low);
+    glDeleteTextures(1, &e.weights.high);
+  }
   glDeleteTextures(1, &white_);
 }
 
-unsigned int TextureCache::make(const Texture& t) {
+bool TextureCache::readImage(const std::string& file, std::vector<uint8_t>* px, int* w, int* h,
+                             std::string* why) const {
+  std::string path = (assetDir_ / file).string();
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  SDL_Surface* rgba =
+      loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (loaded) SDL_FreeSurface(loaded);
+  if (!rgba) {
+    *why = "cannot read " + path + " (" + IMG_GetError() + ")";
+    return false;
+  }
+  px->resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4,
+                px->data() + static_cast<size_t>(y) * rgba->w * 4);
+  SDL_UnlockSurface(rgba);
+  *w = rgba->w;
+  *h = rgba->h;
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+unsigned int TextureCache::make(const Texture& t, int* width, int* height) {
   if (!t.file.empty()) {
-    std::string path = (assetDir_ / t.file).string();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    SDL_Surface* rgba =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-    if (rgba) {
-      std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
-      SDL_LockSurface(rgba);
-      for (int y = 0; y < rgba->h; ++y)
-        std::copy_n(
-            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-            static_cast<size_t>(rgba->w) * 4, px.data() + static_cast<size_t>(y) * rgba->w * 4);
-      SDL_UnlockSurface(rgba);
-      unsigned int id = uploadRgba(px.data(), rgba->w, rgba->h, true, true, false);
-      SDL_FreeSurface(rgba);
-      return id;
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    std::string why;
+    if (readImage(t.file, &px, &w, &h, &why)) {
+      *width = w, *height = h;
+      return uploadRgba(px.data(), w, h, true, true, false);
     }
-    Log::warning("texture \"" + t.name + "\": cannot read " + path + " (" + IMG_GetError() +
-                 "); drawn as its colour");
+    Log::warning("texture \"" + t.name + "\": " + why + "; drawn as its colour");
   }
   int squares = std::clamp(t.checker, 0, 128);
   int side = squares > 0 ? squares * 8 : 1;
+  *width = *height = side;
   std::vector<uint8_t> px(static_cast<size_t>(side) * side * 4);
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
@@ -219,13 +260,76 @@ unsigned int TextureCache::get(const Texture* t) {
   Entry& e = map_[t];
   e.source = *t;
   e.lastUsed = frame_;
-  e.id = make(*t);
+  e.id = make(*t, &e.width, &e.height);
   return e.id;
+}
+
+void TextureCache::size(const Texture* t, int* width, int* height) {
+  *width = *height = 1;
+  if (!t) return;
+  get(t);
+  auto it = map_.find(t);
+  if (it == map_.end()) return;
+  *width = it->second.width;
+  *height = it->second.height;
+}
+
+const SurfaceWeights& TextureCache::surfaceWeights(const Texture& map, int surfaces) {
+  auto it = weights_.find(&map);
+  if (it != weights_.end() && it->second.surfaces == surfaces &&
+      sameTexture(it->second.source, map)) {
+    it->second.lastUsed = frame_;
+    return it->second.weights;
+  }
+  if (it != weights_.end()) {
+    glDeleteTextures(1, &it->second.weights.low);
+    glDeleteTextures(1, &it->second.weights.high);
+  }
+  WeightEntry& e = weights_[&map];
+  e.source = map;
+  e.surfaces = surfaces;
+  e.lastUsed = frame_;
+  std::vector<uint8_t> px;
+  int w = 1, h = 1;
+  std::string why;
+  if (map.file.empty() || !readImage(map.file, &px, &w, &h, &why)) {
+    Log::warning("surface map \"" + map.name +
+                 "\": " + (map.file.empty() ? std::string("has no image file") : why) +
+                 "; drawn as its first surface");
+    px.assign(4, 0);
+    w = h = 1;
+  }
+  size_t n = static_cast<size_t>(w) * h;
+  std::vector<uint8_t> low(n * 4, 0), high(n * 4, 0);
+  int last = std::clamp(surfaces, 1, 6) - 1;
+  for (size_t i = 0; i < n; ++i) {
+    int id = std::min<int>(px[i * 4], last);
+    (id < 4 ? low : high)[i * 4 + static_cast<size_t>(id % 4)] = 255;
+  }
+  e.weights.width = w;
+  e.weights.height = h;
+  e.weights.low = uploadRgba(low.data(), w, h, true, false, false);
+  e.weights.high = uploadRgba(high.data(), w, h, true, false, false);
+  for (unsigned int id : {e.weights.low, e.weights.high}) {
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  return e.weights;
 }
 
 void TextureCache::endFrame(int frames) {
   ++frame_;
   if (frame_ % 120 != 0) return;
+  for (auto it = weights_.begin(); it != weights_.end();) {
+    if (frame_ - it->second.lastUsed > frames) {
+      glDeleteTextures(1, &it->second.weights.low);
+      glDeleteTextures(1, &it->second.weights.high);
+      it = weights_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = map_.begin(); it != map_.end();) {
     if (frame_ - it->second.lastUsed > frames) {
       glDeleteTextures(1, &it->second.id);

@@ -1,7 +1,10 @@
 // OpenGL objects made from scene assets, cached per asset object: meshes per Mesh, textures per
 // Texture. Lookups happen every draw, so a material whose texture was swapped shows the new one
-// in the same frame. An entry keeps a copy of what it was made from; when a freed asset's address
-// is reused by a different one the entry is rebuilt, and entries unused for a while are freed.
+// in the same frame. A mesh entry keeps the mesh's revision stamp (Mesh::changed) and is rebuilt
+// when the stamp differs, so a freed mesh whose address a new one reuses is never drawn stale;
+// a texture entry likewise keeps the texture's stamp (or, unstamped, a copy of its settings).
+// Entries unused for a while are freed. Mesh vertex
+// arrays have locations 3-10 enabled as per-instance attributes for the scene renderer.
 // Needs a current GL context for every call (and for destruction).
 #pragma once
 
@@ -55,6 +58,13 @@ class MeshCache {
   int64_t frame_ = 0;
 };
 
+// A surface map turned into blend weights: texture `low` holds ids 0-3 in its channels, `high`
+// ids 4-5, each 1 where the pixel's id is that one, so linear filtering blends neighbours.
+struct SurfaceWeights {
+  unsigned int low = 0, high = 0;
+  int width = 1, height = 1;
+};
+
 class TextureCache {
  public:
   TextureCache();
@@ -66,7 +76,12 @@ class TextureCache {
   // The GL texture for `t`; a 1x1 white texture for nullptr. A file that cannot be read is one
   // warning line and then drawn as the texture's colour.
   unsigned int get(const Texture* t);
+  // Pixel size of what get() made for `t` (1x1 for nullptr or a plain colour).
+  void size(const Texture* t, int* width, int* height);
   unsigned int white() const { return white_; }
+  // The weights of a surface-id map (`surfaces` names how many ids there are; larger ids count
+  // as the last). An unreadable map is one warning and then every pixel is surface 0.
+  const SurfaceWeights& surfaceWeights(const Texture& map, int surfaces);
   void endFrame(int frames = 600);
   size_t size() const { return map_.size(); }
 
@@ -74,11 +89,22 @@ class TextureCache {
   struct Entry {
     Texture source;
     unsigned int id = 0;
+    int width = 1, height = 1;
     int64_t lastUsed = 0;
   };
-  unsigned int make(const Texture& t);
+  struct WeightEntry {
+    Texture source;
+    int surfaces = 0;
+    SurfaceWeights weights;
+    int64_t lastUsed = 0;
+  };
+  unsigned int make(const Texture& t, int* width, int* height);
+  // RGBA rows of an image file below the asset directory, first row the top; false if unreadable.
+  bool readImage(const std::string& file, std::vector<uint8_t>* rgba, int* w, int* h,
+                 std::string* why) const;
   std::filesystem::path assetDir_;
   std::unordered_map<const Texture*, Entry> map_;
+  std::unordered_map<const Texture*, WeightEntry> weights_;
   unsigned int white_ = 0;
   int64_t frame_ = 0;
 };

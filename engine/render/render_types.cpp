@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/particles.h"
 #include "engine/scene/runtime.h"
 
 namespace vorn {
@@ -24,6 +25,7 @@ void registerRenderTypes(TypeRegistry& r) {
       .field("color", &Spinner::color)
       .field("texture", &Spinner::texture)
       .field("dots", &Spinner::dots);
+  registerParticleTypes(r);
 }
 
 }  // namespace vorn

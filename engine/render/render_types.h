@@ -45,7 +45,7 @@ class Spinner : public Component {
   float angle_ = 0;
 };
 
-// Registers TouchPedal and Spinner with their scene fields.
+// Registers TouchPedal, Spinner and ParticleEmitter with their scene fields.
 void registerRenderTypes(TypeRegistry& registry);
 
 }  // namespace vorn

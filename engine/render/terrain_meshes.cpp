@@ -13,11 +13,7 @@ bool TerrainMeshes::sameGrid(const Entry& e, const TerrainShape& s) {
   if (e.columns != s.columns || e.rows != s.rows || e.spacing != s.spacing ||
       e.heightScale != s.heightScale || e.heightCount != s.heights.size())
     return false;
-  // A failed entry keeps no heights: its count is what tells a change.
-  if (e.failed) return true;
-  const std::vector<float>& p = e.mesh.params;
-  return p.size() == s.heights.size() + 2 &&
-         std::equal(s.heights.begin(), s.heights.end(), p.begin() + 2);
+  return e.heightData == s.heights.data() && e.revision == s.revision;
 }
 
 const Mesh* TerrainMeshes::meshFor(TerrainShape& shape) {
@@ -35,6 +31,8 @@ const Mesh* TerrainMeshes::meshFor(TerrainShape& shape) {
   e.spacing = shape.spacing;
   e.heightScale = shape.heightScale;
   e.heightCount = shape.heights.size();
+  e.heightData = shape.heights.data();
+  e.revision = shape.revision;
   e.failed = !shape.valid() || !(shape.spacing > 0);
   if (e.failed) {
     e.mesh = {};
@@ -47,6 +45,7 @@ const Mesh* TerrainMeshes::meshFor(TerrainShape& shape) {
   }
   e.mesh = terrainMesh(shape.object().path(), shape.columns, shape.rows, shape.spacing,
                        shape.heightScale, shape.heights);
+  e.mesh.changed();
   return &e.mesh;
 }
 

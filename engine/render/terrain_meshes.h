@@ -16,8 +16,10 @@ class TerrainMeshes {
  public:
   // The "terrain" Mesh of the shape's grid, laid out as the physics lays the shape out in the
   // object's frame (add the shape's `center`). Made once and made again when the shape's grid
-  // changes; a shape with an `image` and no heights yet reads its image first. Null, with one
-  // warning for as long as the shape stays as it is, when the shape holds no usable grid.
+  // changes: its size, spacing, height scale, height vector or revision (heightsChanged()); the
+  // heights themselves are never compared. A shape with an `image` and no heights yet reads its
+  // image first. Null, with one warning for as long as the shape stays as it is, when the shape
+  // holds no usable grid.
   const Mesh* meshFor(TerrainShape& shape);
   // Forgets shapes not drawn during the last `frames` calls.
   void endFrame(int frames = 600);
@@ -29,6 +31,8 @@ class TerrainMeshes {
     int columns = 0, rows = 0;
     float spacing = 0, heightScale = 0;
     size_t heightCount = 0;
+    const float* heightData = nullptr;
+    uint64_t revision = 0;
     bool failed = false;
     bool imageTried = false;
     int64_t lastUsed = 0;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -78,18 +79,40 @@ bool UiRenderer::init(const std::string& fontFile, std::string* error) {
 
 void UiRenderer::quad(const UiRect& r, Color c, unsigned int texture, float angle, bool flipV,
                       FrameStats& stats) {
+  if (flipV)
+    quadUV(r, c, texture, angle, {0, 1, 1, 0}, stats);
+  else
+    quadUV(r, c, texture, angle, {0, 0, 1, 1}, stats);
+}
+
+void UiRenderer::quadUV(const UiRect& r, Color c, unsigned int texture, float angle,
+                        const std::array<float, 4>& uv, FrameStats& stats) {
   if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
   glUniform4f(uRect_, r.x, r.y, r.w, r.h);
-  if (flipV)
-    glUniform4f(uUV_, 0, 1, 1, 0);
-  else
-    glUniform4f(uUV_, 0, 0, 1, 1);
+  glUniform4f(uUV_, uv[0], uv[1], uv[2], uv[3]);
   glUniform4f(uColor_, c.r, c.g, c.b, c.a);
   glUniform1f(uAngle_, angle);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   stats.drawCalls += 1;
   stats.triangles += 2;
+}
+
+// The picture's corners keep their size, its edges stretch one way and its middle both ways.
+void UiRenderer::nineSlice(const UiRect& r, Color c, unsigned int texture, int texW, int texH,
+                           float border, float scale, FrameStats& stats) {
+  float side = std::max(0.0f, border * std::max(scale, 0.0f));
+  side = std::min({side, r.w * 0.5f, r.h * 0.5f});
+  float bu = std::clamp(border / static_cast<float>(std::max(texW, 1)), 0.0f, 0.5f);
+  float bv = std::clamp(border / static_cast<float>(std::max(texH, 1)), 0.0f, 0.5f);
+  const float xs[4] = {r.x, r.x + side, r.x + r.w - side, r.x + r.w};
+  const float ys[4] = {r.y, r.y + side, r.y + r.h - side, r.y + r.h};
+  const float us[4] = {0, bu, 1 - bu, 1};
+  const float vs[4] = {0, bv, 1 - bv, 1};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      quadUV({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, c, texture, 0,
+             {us[i], vs[j], us[i + 1], vs[j + 1]}, stats);
 }
 
 FittedText UiRenderer::fit(const TextLabel& label, const std::string& s, int px, const UiRect& r) {
@@ -140,13 +163,24 @@ void UiRenderer::draw(const UiLayout& ui, const AdOverlay& ads, int width, int h
   for (const UiNode& n : ui.nodes) {
     if (n.image) {
       Color c = n.image->color;
+      const Texture* picture = n.image->texture;
       if (n.button) {
-        if (!n.button->interactable)
+        if (!n.button->interactable) {
           c = mul(c, n.button->disabledColor);
-        else if (n.button->pressed)
+          if (n.button->disabledTexture) picture = n.button->disabledTexture;
+        } else if (n.button->pressed) {
           c = mul(c, n.button->pressedColor);
+          if (n.button->pressedTexture) picture = n.button->pressedTexture;
+        }
       }
-      quad(n.rect, c, n.image->texture ? textures.get(n.image->texture) : 0, 0, false, stats);
+      unsigned int tex = picture ? textures.get(picture) : 0;
+      if (picture && n.image->border > 0) {
+        int tw = 1, th = 1;
+        textures.size(picture, &tw, &th);
+        nineSlice(n.rect, c, tex, tw, th, n.image->border, n.image->borderScale * n.scale, stats);
+      } else {
+        quad(n.rect, c, tex, 0, false, stats);
+      }
     }
     if (n.pedal) {
       Color c = n.pedal->held() ? mul(n.pedal->color, n.pedal->pressedColor) : n.pedal->color;

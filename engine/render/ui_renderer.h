@@ -1,9 +1,11 @@
 // Draws the UI layout and the ad layer over the 3D picture: images (colour times texture, with a
-// button's pressed or disabled tint), pedals, spinners, text labels (a text entry's label shows
+// button's pressed or disabled tint and picture; nine-sliced when the image has a border), pedals,
+// spinners, text labels (set smaller when they would leave their box; a text entry's label shows
 // its placeholder while empty and a blinking caret while focused), then banners and the
 // full-screen ad. One draw per quad; nothing is batched.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/render/ad_overlay.h"
@@ -31,6 +33,10 @@ class UiRenderer {
  private:
   void quad(const UiRect& r, Color c, unsigned int texture, float angleRadians, bool flipV,
             FrameStats& stats);
+  void quadUV(const UiRect& r, Color c, unsigned int texture, float angleRadians,
+              const std::array<float, 4>& uv, FrameStats& stats);
+  void nineSlice(const UiRect& r, Color c, unsigned int texture, int texW, int texH, float border,
+                 float scale, FrameStats& stats);
   void text(const std::string& s, const UiRect& r, int px, TextAlign align, Color c,
             FrameStats& stats, float* endX = nullptr, bool oneLine = false);
   // A label's text and size in its box, after the label's overflow rule.

@@ -23,9 +23,15 @@ class AssetLibrary {
   SoundClip* sound(const std::string& n) const { return find(sounds_, n); }
   bool has(AssetKind kind, const std::string& n) const;
 
-  Texture* addTexture(Texture t) { return add(textures_, std::move(t)); }
+  Texture* addTexture(Texture t) {
+    t.changed();
+    return add(textures_, std::move(t));
+  }
   Material* addMaterial(Material m) { return add(materials_, std::move(m)); }
-  Mesh* addMesh(Mesh m) { return add(meshes_, std::move(m)); }
+  Mesh* addMesh(Mesh m) {
+    m.changed();
+    return add(meshes_, std::move(m));
+  }
   SoundClip* addSound(SoundClip s) { return add(sounds_, std::move(s)); }
 
   // The scene-file text an asset was defined with and the file that defined it, kept so that a

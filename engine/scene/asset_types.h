@@ -2,6 +2,8 @@
 // every model drawn with it), meshes and sound clips. They live in the run's AssetLibrary.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,13 @@
 
 namespace vorn {
 
+// A process-wide stamp, never reused: what is built from an asset (GPU buffers) remembers the
+// stamp it was built from and compares that one number, not the asset's contents.
+inline uint64_t nextAssetRevision() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
+
 struct Texture {
   std::string name;
   std::string file;  // PNG below the asset directory; empty for a generated texture
@@ -17,12 +26,23 @@ struct Texture {
   // Optional checker pattern for generated textures (0 = plain colour).
   int checker = 0;
   Color color2;
+  // Stamped when the texture is added to a library; call changed() after editing it so that its
+  // picture is made again. 0 (never stamped): the renderer compares its settings instead.
+  uint64_t revision = 0;
+  void changed() { revision = nextAssetRevision(); }
 };
 
 struct Material {
   std::string name;
   Color color;
   Texture* mainTexture = nullptr;
+  // Ground blended from surface textures: `surfaceMap` is an image laid over the mesh's extent
+  // (image row 0 at its -Z edge, column 0 at -X, one pixel per grid sample) whose red channel is
+  // a surface id; `surfaces[id]` is drawn there, tiled every `tileMetres`, blending between
+  // neighbouring pixels. Ids past the list draw the last surface. Up to 6 surfaces.
+  Texture* surfaceMap = nullptr;
+  std::vector<Texture*> surfaces;
+  float tileMetres = 8;
 };
 
 struct ModelNode;
@@ -36,6 +56,10 @@ struct Mesh {
   // the scene file loads (model_file.h).
   std::string model = {}, part = {};
   std::shared_ptr<const ModelNode> geometry = nullptr;
+  // Stamped when the mesh is added to a library; call changed() after editing it so that its
+  // drawn copy is rebuilt. 0 (a mesh never stamped): the renderer compares contents instead.
+  uint64_t revision = 0;
+  void changed() { revision = nextAssetRevision(); }
 };
 
 struct SoundClip {

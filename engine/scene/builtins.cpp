@@ -93,13 +93,19 @@ void registerBuiltins(TypeRegistry& r) {
       .field("color", &TextLabel::color)
       .field("align", &TextLabel::align)
       .field("overflow", &TextLabel::overflow);
-  r.add<Image>("Image").field("color", &Image::color).field("texture", &Image::texture);
+  r.add<Image>("Image")
+      .field("color", &Image::color)
+      .field("texture", &Image::texture)
+      .field("border", &Image::border)
+      .field("borderScale", &Image::borderScale);
   r.add<Button>("Button")
       .field("interactable", &Button::interactable)
       .field("onClick", &Button::onClick)
       .field("pressedColor", &Button::pressedColor)
       .field("disabledColor", &Button::disabledColor)
-      .field("clickSound", &Button::clickSound);
+      .field("clickSound", &Button::clickSound)
+      .field("pressedTexture", &Button::pressedTexture)
+      .field("disabledTexture", &Button::disabledTexture);
   r.add<TextEntry>("TextEntry")
       .field("text", &TextEntry::text)
       .field("characterLimit", &TextEntry::characterLimit)

@@ -593,21 +593,41 @@ class Loader {
     bool reused = startAsset(AssetKind::Material, name, def, at, "material");
     Material m;
     m.name = name;
-    keys(def, at, {"color", "texture"}, [&](const std::string& k, const json& v, const Where& w) {
-      if (k == "color")
-        m.color = color(v, w);
-      else
-        materialTextures_.push_back({name, v, w, reused});
-    });
+    keys(def, at, {"color", "texture", "surfaceMap", "surfaces", "tileMetres"},
+         [&](const std::string& k, const json& v, const Where& w) {
+           if (k == "color") {
+             m.color = color(v, w);
+           } else if (k == "tileMetres") {
+             if (!v.is_number() || !(v.get<float>() > 0)) w.expected("a positive number", v);
+             m.tileMetres = v.get<float>();
+           } else if (k == "surfaces") {
+             if (!v.is_array() || v.empty() || v.size() > 6)
+               w.expected("a list of 1 to 6 texture names", v);
+             materialTextures_.push_back({name, v, w, k, reused});
+           } else {
+             materialTextures_.push_back({name, v, w, k, reused});
+           }
+         });
     if (!reused) staged_.addMaterial(std::move(m));
   }
 
   void resolveMaterials() {
-    // A material the run already holds keeps the texture it has now (a garage paint, say); its
-    // texture name is still checked.
-    for (auto& [mat, v, w, reused] : materialTextures_) {
-      Texture* t = assetRef(v, w, &AssetLibrary::texture, "a texture name");
-      if (!reused) staged_.material(mat)->mainTexture = t;
+    // A material the run already holds keeps the textures it has now (a garage paint, say); its
+    // texture names are still checked.
+    for (auto& [mat, v, w, key, reused] : materialTextures_) {
+      Material* m = reused ? nullptr : staged_.material(mat);
+      if (key == "texture") {
+        Texture* t = assetRef(v, w, &AssetLibrary::texture, "a texture name");
+        if (m) m->mainTexture = t;
+      } else if (key == "surfaceMap") {
+        Texture* t = assetRef(v, w, &AssetLibrary::texture, "a texture name");
+        if (m) m->surfaceMap = t;
+      } else {
+        std::vector<Texture*> list;
+        for (size_t i = 0; i < v.size(); ++i)
+          list.push_back(assetRef(v[i], w / i, &AssetLibrary::texture, "a texture name"));
+        if (m) m->surfaces = std::move(list);
+      }
     }
   }
 
@@ -678,6 +698,7 @@ class Loader {
     std::string material;
     json value;
     Where at;
+    std::string key;  // texture, surfaceMap or surfaces
     bool reused;
   };
 

@@ -45,6 +45,10 @@ class Image : public Component {
  public:
   Color color{1, 1, 1, 1};
   Texture* texture = nullptr;
+  // Nine-slice: the picture's corners, `border` pixels of it on each side, keep their size (times
+  // `borderScale` on screen) while the edges and middle stretch; 0 stretches the whole picture.
+  float border = 0;
+  float borderScale = 1;
 };
 
 class Button : public Component {
@@ -54,6 +58,10 @@ class Button : public Component {
   Color pressedColor{0.8f, 0.8f, 0.8f, 1};
   Color disabledColor{0.5f, 0.5f, 0.5f, 0.6f};
   bool clickSound = true;  // a press plays the scene's UiClickSound
+  // Pictures shown instead of its Image's while held down / while not interactable (the tint
+  // above still applies); null keeps the Image's picture.
+  Texture* pressedTexture = nullptr;
+  Texture* disabledTexture = nullptr;
 
   // A press from the player or a script: runs on-click when visible and interactable.
   bool click();

@@ -138,6 +138,14 @@ TEST_F(GameTest, AutopilotDrivesAWindingRouteOverHills) {
                     {"components", {{{"type", "BoxTrigger"}, {"size", {1.6, 1.6, 1.6}}}}}});
   level["children"] = kept;
   writeFile(file, doc.dump());
+  // The old level's coins are gone, and with them the sparkles that watch them.
+  const fs::path effectsFile = assets / "scenes/gameplay/effects.json";
+  json effects = json::parse(readFile(effectsFile));
+  json others = json::array();
+  for (json& o : effects["objects"])
+    if (o["components"][0].value("watch", "").rfind("Level1/", 0) != 0) others.push_back(o);
+  effects["objects"] = others;
+  writeFile(effectsFile, effects.dump());
   for (const char* vehicle : {"1", "4"}) {
     SCOPED_TRACE(vehicle);
     GameRun r =

@@ -1,6 +1,8 @@
 // Draws a mesh with an ordered list of materials. The listed materials are the run's shared
 // assets; ownMaterial() hands out this renderer's own copies (made once, for every slot) so that
 // changing them changes only this model. The copies belong to the renderer and die with it.
+// Every renderer is listed as it is made (LiveList), so drawing reads the list rather than
+// walking the scenes.
 #pragma once
 
 #include <memory>
@@ -8,6 +10,7 @@
 
 #include "engine/scene/assets.h"
 #include "engine/scene/component.h"
+#include "engine/scene/live_list.h"
 
 namespace vorn {
 
@@ -26,6 +29,7 @@ class Renderer : public Component {
 
  private:
   std::vector<std::unique_ptr<Material>> own_;
+  LiveList<Renderer>::Member listed_{this};
 };
 
 }  // namespace vorn

@@ -68,6 +68,12 @@ TEST(TerrainMatch, TheRendererDrawsTheShapesOwnGridAndFollowsItsChanges) {
   ASSERT_NE(m, nullptr);
   EXPECT_NEAR(buildMesh(*m).vertices[0].py, 2.5f, 1e-5f);
   expectOnSamples(buildMesh(*m), shape, 2);
+  // Heights edited in place alone are drawn once the shape says so; a new vector is seen as is.
+  shape.heights[0] = 7;
+  shape.heightsChanged();
+  EXPECT_NEAR(buildMesh(*terrains.meshFor(shape)).vertices[0].py, 3.5f, 1e-5f);
+  shape.heights = std::vector<float>(shape.heights.size(), 1.0f);
+  EXPECT_NEAR(buildMesh(*terrains.meshFor(shape)).vertices[0].py, 0.5f, 1e-5f);
   // Shapes no longer drawn are forgotten.
   for (int i = 0; i < 3; ++i) terrains.endFrame(2);
   EXPECT_EQ(terrains.size(), 0u);

@@ -6,7 +6,9 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,8 +72,17 @@ class Picture {
 };
 
 inline std::filesystem::path outputDir() {
-  // The test runs in the build tree; keep its pictures there.
-  std::filesystem::path dir = std::filesystem::current_path() / "render_test_output";
+  // The test runs in the build tree; keep its pictures there. CTest runs each test alone (on the
+  // offscreen driver) while the whole program runs again under an X server: one folder per display,
+  // so that the two never write the same picture at once.
+  const char* display = std::getenv("DISPLAY");
+  std::string name = "render_test_output";
+  if (display && *display) {
+    name += "_x";
+    for (const char* c = display; *c; ++c)
+      name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  }
+  std::filesystem::path dir = std::filesystem::current_path() / name;
   std::filesystem::create_directories(dir);
   return dir;
 }

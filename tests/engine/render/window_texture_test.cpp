@@ -1,0 +1,165 @@
+// Pictures on surfaces: a textured quad shows its image's texels the right way up, a picture that
+// cannot be read is one warning and the texture's own colour, an edited texture is made again
+// once it says so, and a ground blended from surfaces by a surface map shows each surface where
+// the map puts it, blending between them.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/scene/components/camera.h"
+#include "engine/scene/components/renderer.h"
+#include "support/temp_dir.h"
+#include "tests/engine/render/window_fixture.h"
+
+namespace vorn::test {
+namespace {
+
+class WindowTextureTest : public WindowTest {
+ protected:
+  Scene& scene() { return *rt_->activeScene(); }
+  // Unlit colours: a light of no colour and full ambient shows albedo as it is.
+  void look(Vec3 at, Quat rotation) {
+    auto o = std::make_unique<SceneObject>("Camera");
+    o->setLocalPosition(at);
+    o->setRotation(rotation);
+    Camera* c = o->add<Camera>();
+    c->clearColor = {0, 0, 0, 1};
+    c->fogDensity = 0;
+    scene().addRoot(std::move(o));
+    auto sun = std::make_unique<SceneObject>("Sun");
+    Light* l = sun->add<Light>();
+    l->color = {0, 0, 0, 1};
+    l->ambient = {1, 1, 1, 1};
+    scene().addRoot(std::move(sun));
+  }
+  void drawn(Mesh mesh, Material material) {
+    auto o = std::make_unique<SceneObject>("Thing");
+    Renderer* r = o->add<Renderer>();
+    r->mesh = scene().assets().addMesh(std::move(mesh));
+    r->materials = {scene().assets().addMaterial(std::move(material))};
+    scene().addRoot(std::move(o));
+  }
+  // Writes an RGB image, rows from the top, as a PNG in the test's directory.
+  std::string png(const std::string& name, int w, int h, const std::vector<Rgb>& px) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 3;
+        const Rgb& c = px[static_cast<size_t>(y * w + x)];
+        p[0] = static_cast<Uint8>(c.r), p[1] = static_cast<Uint8>(c.g),
+        p[2] = static_cast<Uint8>(c.b);
+      }
+    std::string file = (dir_.path() / name).string();
+    EXPECT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+    SDL_FreeSurface(s);
+    return file;  // absolute: read as it is, whatever the asset directory
+  }
+  Texture* texture(const std::string& name, const std::string& file, Color color = {1, 1, 1, 1}) {
+    Texture t;
+    t.name = name;
+    t.file = file;
+    t.color = color;
+    return scene().assets().addTexture(t);
+  }
+  testing::TempDir dir_;
+};
+
+TEST_F(WindowTextureTest, AQuadShowsItsImageTheRightWayUp) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
+  look({0, 0, -5}, Quat{});
+  const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+  Material m;
+  m.name = "Picture";
+  // 8x8 pixels in quadrants of red, green (top row), blue, white (bottom row).
+  std::vector<Rgb> px;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      px.push_back(y < 4 ? (x < 4 ? red : green) : (x < 4 ? blue : white));
+  m.mainTexture = texture("Picture", png("quad.png", 8, 8, px));
+  drawn(Mesh{"Quad", "quad", {4, 4, 1}, {}}, m);
+  frames(1);
+  Picture p = shot("textured_quad.png");
+  ASSERT_TRUE(p.ok());
+  // The quad spans 4 m at 5 m: 250 pixels each side of the centre; a quadrant's centre a quarter
+  // in.
+  const struct {
+    int x, y;
+    Rgb want;
+  } texels[] = {{640 - 125, 360 - 125, red},
+                {640 + 125, 360 - 125, green},
+                {640 - 125, 360 + 125, blue},
+                {640 + 125, 360 + 125, white}};
+  for (const auto& t : texels)
+    EXPECT_TRUE(near(p.at(t.x, t.y), t.want, 30)) << t.x << "," << t.y << ": " << p.at(t.x, t.y);
+}
+
+TEST_F(WindowTextureTest, AnUnreadablePictureIsOneWarningAndItsColour) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
+  look({0, 0, -5}, Quat{});
+  std::string broken = (dir_.path() / "broken.png").string();
+  {
+    FILE* f = fopen(broken.c_str(), "wb");
+    fputs("not a picture", f);
+    fclose(f);
+  }
+  Material m;
+  m.name = "Missing";
+  m.mainTexture = texture("Missing", broken, {1, 0, 1, 1});
+  drawn(Mesh{"Quad", "quad", {4, 4, 1}, {}}, m);
+  LogCapture log;
+  frames(3);
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.contains("Missing"));
+  EXPECT_TRUE(near(shot("missing.png").at(640, 360), {255, 0, 255}, 30));
+}
+
+TEST_F(WindowTextureTest, AnEditedTextureIsMadeAgainOnceChanged) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
+  look({0, 0, -5}, Quat{});
+  Material m;
+  m.name = "Plain";
+  Texture* t = texture("Plain", "", {1, 0, 0, 1});
+  m.mainTexture = t;
+  drawn(Mesh{"Quad", "quad", {4, 4, 1}, {}}, m);
+  frames(1);
+  EXPECT_TRUE(near(shot("edit_texture_0.png").at(640, 360), {255, 0, 0}, 30));
+  t->color = {0, 0, 1, 1};
+  frames(1);
+  EXPECT_TRUE(near(shot("edit_texture_1.png").at(640, 360), {255, 0, 0}, 30))
+      << "settings are not compared on every draw";
+  t->changed();
+  frames(1);
+  EXPECT_TRUE(near(shot("edit_texture_2.png").at(640, 360), {0, 0, 255}, 30));
+}
+
+TEST_F(WindowTextureTest, AGroundBlendsItsSurfacesWhereTheMapPutsThem) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
+  // Straight down from 10 m: 62.4 pixels a metre, +X right, +Z up the picture.
+  look({0, 10, 0}, Quat::axisAngle(Vec3::right(), 90));
+  // Ids across (image row 0 at -Z): 0 1 on the -Z row, 2 2 on the +Z row.
+  std::string map = png("surfaces.png", 2, 2, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 0}});
+  Material m;
+  m.name = "Ground";
+  m.surfaceMap = texture("Map", map);
+  m.surfaces = {texture("Red", "", {1, 0, 0, 1}), texture("Blue", "", {0, 0, 1, 1}),
+                texture("Green", "", {0, 1, 0, 1})};
+  drawn(Mesh{"Ground", "plane", {8, 1, 8}, {}}, m);
+  frames(1);
+  Picture p = shot("splat.png");
+  ASSERT_TRUE(p.ok());
+  auto at = [&](float x, float z) {
+    return p.at(static_cast<int>(640 + x * 62.4f), static_cast<int>(360 - z * 62.4f));
+  };
+  EXPECT_TRUE(near(at(-3.8f, -3.8f), {255, 0, 0}, 40)) << at(-3.8f, -3.8f);
+  EXPECT_TRUE(near(at(3.8f, -3.8f), {0, 0, 255}, 40)) << at(3.8f, -3.8f);
+  EXPECT_TRUE(near(at(0, 3.8f), {0, 255, 0}, 40)) << at(0, 3.8f);
+  Rgb mid = at(0, -3.8f);  // between red and blue: some of each
+  EXPECT_TRUE(mid.r > 60 && mid.b > 60 && mid.g < 40) << mid;
+}
+
+}  // namespace
+}  // namespace vorn::test
