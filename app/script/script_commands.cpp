@@ -233,16 +233,19 @@ void cmdExpectText(ScriptCall& c) {
   if (actual != want) fail(ref + " showing \"" + want + "\"", "\"" + actual + "\"");
 }
 
+// An expect-static VALUE as the field reads: true and false as 1 and 0, a quoted text unquoted.
+std::string staticValue(const std::string& value) {
+  if (value == "true") return "1";
+  if (value == "false") return "0";
+  if (!value.empty() && value.front() == '"') return parseValue(value).text;
+  return value;
+}
+
 void cmdExpectStatic(ScriptCall& c) {
   std::string ref = needWord(c.rest, "TYPE.FIELD");
   RefValue v = resolveRef(c.rt, ref);
   std::string actual = v.number ? formatNumber(*v.number) : v.text ? *v.text : v.describe();
-  std::string want = c.rest;
-  if (want == "true" || want == "false")
-    want = want == "true" ? "1" : "0";
-  else if (!want.empty() && want.front() == '"')
-    want = parseValue(want).text;
-  if (actual != want) fail(ref + " = " + c.rest, actual);
+  if (actual != staticValue(c.rest)) fail(ref + " = " + c.rest, actual);
 }
 
 void cmdExpectScalar(ScriptCall& c) {
