@@ -3,6 +3,7 @@
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/terrain_surfaces.h"
 #include "engine/physics/vehicle.h"
 
 namespace vorn {
@@ -36,7 +37,14 @@ void registerPhysicsTypes(TypeRegistry& r) {
       .field("spacing", &TerrainShape::spacing)
       .field("heightScale", &TerrainShape::heightScale)
       .field("heights", &TerrainShape::heights)
-      .field("image", &TerrainShape::image);
+      .field("image", &TerrainShape::image)
+      .field("textureSpan", &TerrainShape::textureSpan);
+  r.add<TerrainSurfaces>("TerrainSurfaces")
+      .field("image", &TerrainSurfaces::image)
+      .field("colors", &TerrainSurfaces::colors)
+      .field("grip", &TerrainSurfaces::grip)
+      .field("rolling", &TerrainSurfaces::rolling)
+      .field("drag", &TerrainSurfaces::drag);
   r.add<BoxTrigger>("BoxTrigger")
       .field("size", &BoxTrigger::size)
       .field("center", &BoxTrigger::center);

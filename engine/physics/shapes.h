@@ -63,6 +63,9 @@ class TerrainShape : public Shape {
   float heightScale = 1;
   std::vector<float> heights;
   std::string image;
+  // Metres per repeat of the ground's texture; 0 lays the texture once over the whole grid (a
+  // painted map of the ground, image row 0 at the -Z edge).
+  float textureSpan = 10;
 
   // Reads `image` into `heights`, `columns` and `rows`; false (and one warning) if it cannot.
   // Done once when the body is built; the renderer may call it to draw the same ground.

@@ -11,7 +11,8 @@ namespace vorn::render {
 
 bool TerrainMeshes::sameGrid(const Entry& e, const TerrainShape& s) {
   if (e.columns != s.columns || e.rows != s.rows || e.spacing != s.spacing ||
-      e.heightScale != s.heightScale || e.heightCount != s.heights.size())
+      e.heightScale != s.heightScale || e.heightCount != s.heights.size() ||
+      e.textureSpan != s.textureSpan)
     return false;
   // A failed entry keeps no heights: its count is what tells a change.
   if (e.failed) return true;
@@ -35,6 +36,7 @@ const Mesh* TerrainMeshes::meshFor(TerrainShape& shape) {
   e.spacing = shape.spacing;
   e.heightScale = shape.heightScale;
   e.heightCount = shape.heights.size();
+  e.textureSpan = shape.textureSpan;
   e.failed = !shape.valid() || !(shape.spacing > 0);
   if (e.failed) {
     e.mesh = {};
@@ -46,7 +48,7 @@ const Mesh* TerrainMeshes::meshFor(TerrainShape& shape) {
     return nullptr;
   }
   e.mesh = terrainMesh(shape.object().path(), shape.columns, shape.rows, shape.spacing,
-                       shape.heightScale, shape.heights);
+                       shape.heightScale, shape.heights, shape.textureSpan);
   return &e.mesh;
 }
 

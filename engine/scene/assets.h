@@ -31,6 +31,7 @@ struct Mesh {
   std::string shape = "box";  // box, cylinder, sphere, plane, wheel, terrain, road, quad
   Vec3 size{1, 1, 1};
   std::vector<float> params;  // shape-specific (segments, heights ...)
+  float textureSpan = 10;     // terrain: metres per texture repeat; 0 = once over the whole grid
 };
 
 struct SoundClip {

@@ -1,0 +1,63 @@
+// The ground under each wheel: grip, rolling resistance and wading drag from the TerrainSurfaces
+// of what the wheel stands on. Applied every step after the controls, from the wheels' contacts of
+// the step before; ground without surfaces leaves the tyres as the vehicle set them.
+#include <cmath>
+
+#include "engine/physics/terrain_surfaces.h"
+#include "engine/physics/vehicle.h"
+#include "engine/physics/world_impl.h"
+#include "engine/scene/scene_object.h"
+
+namespace vorn::physics_detail {
+namespace {
+
+constexpr float kGravity = 9.81f;
+// Rolling resistance fades in over this speed (m/s), so that a vehicle at rest is not pushed.
+constexpr float kRollingFade = 0.5f;
+
+TerrainSurfaces* surfacesUnder(const btWheelInfo& w) {
+  if (!w.m_raycastInfo.m_isInContact || !w.m_raycastInfo.m_groundObject) return nullptr;
+  auto* ground = static_cast<const btCollisionObject*>(w.m_raycastInfo.m_groundObject);
+  auto* c = static_cast<Collider*>(ground->getUserPointer());
+  if (!c || c->kind != ColliderKind::Body || !c->component) return nullptr;
+  return c->owner().getComponent<TerrainSurfaces>();
+}
+
+}  // namespace
+
+void applySurfaces(VehicleRig& rig) {
+  btRaycastVehicle& car = *rig.vehicle;
+  btRigidBody& chassis = *rig.chassis->rigid;
+  int n = car.getNumWheels();
+  if (n == 0) return;
+  if (rig.baseSlip.size() != static_cast<size_t>(n)) {
+    rig.baseSlip.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+      rig.baseSlip[static_cast<size_t>(i)] = car.getWheelInfo(i).m_frictionSlip;
+  }
+  float mass = chassis.getInvMass() > 0 ? 1 / chassis.getInvMass() : 0;
+  btVector3 v = chassis.getLinearVelocity();
+  float speed = v.length();
+  btVector3 along = speed > 1e-4f ? v / speed : btVector3(0, 0, 0);
+  float resist = 0;  // newtons against the motion
+  for (int i = 0; i < n; ++i) {
+    btWheelInfo& w = car.getWheelInfo(i);
+    float base = rig.baseSlip[static_cast<size_t>(i)];
+    TerrainSurfaces* s = surfacesUnder(w);
+    int kind = s ? s->surfaceAt(toVec(w.m_raycastInfo.m_contactPointWS)) : -1;
+    if (kind < 0) {
+      w.m_frictionSlip = base;
+      continue;
+    }
+    w.m_frictionSlip = base * s->gripOf(kind);
+    float share = mass / static_cast<float>(n);
+    resist += s->rollingOf(kind) * share * kGravity * std::min(1.0f, speed / kRollingFade);
+    resist += s->dragOf(kind) * share * speed * speed;
+  }
+  if (resist > 0) {
+    chassis.applyCentralForce(-along * resist);
+    chassis.activate();
+  }
+}
+
+}  // namespace vorn::physics_detail
