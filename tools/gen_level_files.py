@@ -57,6 +57,7 @@ class Level:
         self.items = dict(coins=[], boxes=[], obstacles=[], bridges=[], fallZones=[], water=[])
         self.flat = []  # (s0, s1) stretches of the route held level (bridges)
         self.cuts = []  # functions applied to the ground after the route is laid
+        self.paints = []  # surface patches, painted over the route's dirt
 
     # -- ground ----------------------------------------------------------------------------
     def natural(self, hills):
@@ -162,11 +163,17 @@ class Level:
         return a * (1 - tz) + c * tz
 
     def paint_disc(self, x, z, radius, name, noise=0.25):
+        self.paints.append(lambda: self._disc(x, z, radius, name, noise))
+
+    def _disc(self, x, z, radius, name, noise):
         d = np.hypot(self.gx - x, self.gz - z) / radius
         d += (self.rng.random(d.shape) - 0.5) * noise
         self.surface[d < 1] = PAINT[name]
 
     def paint_stretch(self, s0, s1, half_width, name):
+        self.paints.append(lambda: self._stretch(s0, s1, half_width, name))
+
+    def _stretch(self, s0, s1, half_width, name):
         m = np.zeros(self.gx.shape, bool)
         for s in np.arange(s0, s1, 3.0):
             x, z, _ = self.at(s)
@@ -263,7 +270,7 @@ class Level:
 
     def build(self, width, scenery, finish_s=None):
         self.lay_route(width)
-        for c in self.cuts:
+        for c in self.cuts + self.paints:
             c()
         self.close_edges()
         end = self.s[-1] if finish_s is None else finish_s
@@ -405,8 +412,8 @@ def level6():
     L.coins(F * 0.08, F * 0.2, F * 0.33, fs - 4, fs + 4, fs + 80, fs + 150, fs + 230)
     L.coins(fs + 40, offset=10)
     L.box(fs - 70, offset=-9)
-    L.obstacle("barrel", fs + 50, 2, [0.8, 1.1, 0.8])
-    L.obstacle("barrel", fs + 52, -1.5, [0.8, 1.1, 0.8])
+    L.obstacle("barrel", fs + 50, 3.5, [0.8, 1.1, 0.8])
+    L.obstacle("barrel", fs + 58, -3.5, [0.8, 1.1, 0.8])
     return L, L.build(8, L.scenery(180, 110, 130, 90))
 
 

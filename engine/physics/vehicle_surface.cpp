@@ -15,10 +15,27 @@ constexpr float kGravity = 9.81f;
 // Rolling resistance fades in over this speed (m/s), so that a vehicle at rest is not pushed.
 constexpr float kRollingFade = 0.5f;
 
-TerrainSurfaces* surfacesUnder(const btWheelInfo& w) {
-  if (!w.m_raycastInfo.m_isInContact || !w.m_raycastInfo.m_groundObject) return nullptr;
-  auto* ground = static_cast<const btCollisionObject*>(w.m_raycastInfo.m_groundObject);
-  auto* c = static_cast<Collider*>(ground->getUserPointer());
+// What a wheel stands on. Bullet records only that a wheel touches (its ground object is a
+// stand-in fixed body), so a short ray through the contact point finds the ground itself.
+struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
+  GroundRay(const btVector3& from, const btVector3& to, const btCollisionObject* chassis)
+      : ClosestRayResultCallback(from, to), chassis_(chassis) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == chassis_ || !o->hasContactResponse()) return false;
+    return ClosestRayResultCallback::needsCollision(proxy);
+  }
+  const btCollisionObject* chassis_;
+};
+
+TerrainSurfaces* surfacesUnder(VehicleRig& rig, const btWheelInfo& w) {
+  if (!w.m_raycastInfo.m_isInContact) return nullptr;
+  const btVector3& at = w.m_raycastInfo.m_contactPointWS;
+  const btVector3 up = -w.m_raycastInfo.m_wheelDirectionWS * 0.25f;
+  GroundRay ray(at + up, at - up, rig.chassis->rigid.get());
+  rig.world->world.rayTest(at + up, at - up, ray);
+  if (!ray.hasHit()) return nullptr;
+  auto* c = static_cast<Collider*>(ray.m_collisionObject->getUserPointer());
   if (!c || c->kind != ColliderKind::Body || !c->component) return nullptr;
   return c->owner().getComponent<TerrainSurfaces>();
 }
@@ -43,7 +60,7 @@ void applySurfaces(VehicleRig& rig) {
   for (int i = 0; i < n; ++i) {
     btWheelInfo& w = car.getWheelInfo(i);
     float base = rig.baseSlip[static_cast<size_t>(i)];
-    TerrainSurfaces* s = surfacesUnder(w);
+    TerrainSurfaces* s = surfacesUnder(rig, w);
     int kind = s ? s->surfaceAt(toVec(w.m_raycastInfo.m_contactPointWS)) : -1;
     if (kind < 0) {
       w.m_frictionSlip = base;

@@ -208,7 +208,8 @@ TEST_F(GameplaySceneTest, TheCameraFollowsTheDrivenVehicleWithoutTurningWithIt) 
     seconds(6);  // over the first hill
     EXPECT_GT(distance(vehicle().position(), game().Player_Positions.at(0)->position()), 40);
     EXPECT_LT(distance(eye.position() - vehicle().position(), offset), 1e-3f);
-    EXPECT_LT(angleBetween(eye.rotation(), look), 0.01f);
+    // Float quaternions resolve angles of about 0.04 degrees (a dot product one ulp below 1).
+    EXPECT_LT(angleBetween(eye.rotation(), look), 0.05f);
   }
 }
 
