@@ -105,11 +105,13 @@ class Reader {
     const json& coins = list(doc, "coins", root_);
     for (size_t i = 0; i < coins.size(); ++i) {
       auto v = numbers(coins[i], root_ / "coins" / i, 2, 3, "a coin [x, z] or [x, z, lift]");
+      onMap({v[0], v[1]}, root_ / "coins" / i);
       out_.coin({v[0], v[1]}, v.size() > 2 ? v[2] : 1.3f);
     }
     const json& boxes = list(doc, "boxes", root_);
     for (size_t i = 0; i < boxes.size(); ++i) {
       auto v = numbers(boxes[i], root_ / "boxes" / i, 2, 3, "a coin box [x, z] or [x, z, lift]");
+      onMap({v[0], v[1]}, root_ / "boxes" / i);
       out_.coinBox({v[0], v[1]}, v.size() > 2 ? v[2] : 1.2f);
     }
     const json& obstacles = list(doc, "obstacles", root_);
