@@ -408,6 +408,19 @@ void LevelPieces::scatter(const Scatter& s) {
 }
 
 json LevelPieces::finish() {
+  // Half way along the route, facing along it (tag "midway"), for tests and pictures to start from.
+  float total = 0, walked = 0;
+  for (size_t i = 0; i + 1 < route_.size(); ++i) total += length(route_[i + 1] - route_[i]);
+  for (size_t i = 0; i + 1 < route_.size(); ++i) {
+    Vec2 d = route_[i + 1] - route_[i];
+    walked += length(d);
+    if (walked < total / 2) continue;
+    add({{"name", "Midway"},
+         {"tag", "midway"},
+         {"position", vec(onGround(route_[i + 1], kStartHeight))},
+         {"rotation", vec(0, std::atan2(d.x, d.y) / kDegToRad, 0)}});
+    break;
+  }
   json kids = json::array({terrain_});
   for (auto& c : children_) kids.push_back(std::move(c));
   json root = {{"name", name_}, {"active", false}, {"children", kids}};
