@@ -1,11 +1,11 @@
 // Loading the levels: the whole gameplay scene with its ten terrain levels started headless, as
 // the loading panel waits for it (budget well under 2 s), and a scene of the first N level files
 // alone, to show how load time and memory grow with the number of levels. Counters: the process's
-// peak resident memory (MB) and the memory the loaded scene holds (MB, resident growth).
+// peak resident memory (MB) and the heap the loaded scene holds (MB).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -26,10 +26,9 @@ double peakMb() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-double residentMb() {
-  long pages = 0, resident = 0;
-  std::ifstream("/proc/self/statm") >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+// Heap in use: what a loaded scene holds is the difference while it is alive.
+double heapMb() {
+  return static_cast<double>(mallinfo2().uordblks) / 1048576.0;
 }
 
 void BM_GameplaySceneStart(benchmark::State& state) {
@@ -41,11 +40,11 @@ void BM_GameplaySceneStart(benchmark::State& state) {
     o.dataDir = data;
     o.ads.latency = 0;
     o.ads.fill = adsdk::FillMode::None;
-    double before = residentMb();
+    double before = heapMb();
     auto session = std::make_unique<GameSession>(o);
     if (!session->start("GamePlayVorn1")) state.SkipWithError("the gameplay scene did not start");
     session->frame();  // the first frame builds the shown level's physics
-    held = residentMb() - before;
+    held = heapMb() - before;
     state.PauseTiming();
     session.reset();
     state.ResumeTiming();
@@ -81,9 +80,9 @@ void BM_LoadLevelFiles(benchmark::State& state) {
   registerAllTypes(reg);
   double held = 0;
   for (auto _ : state) {
-    double before = residentMb();
+    double before = heapMb();
     auto scene = loadSceneFile(dir, "scenes/levels.json", "Levels", 0, reg);
-    held = residentMb() - before;
+    held = heapMb() - before;
     benchmark::DoNotOptimize(scene.get());
     state.PauseTiming();
     scene->abandon();
