@@ -9,6 +9,7 @@ read by the game at load. tools/gen_level_files.py made their first version. Run
     python3 tools/gen_levels.py
 """
 
+import glob
 import json
 import math
 import os
@@ -17,7 +18,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "scenes")
 
 START_HEIGHT = 1.0  # vehicle origin above the ground where the vehicles wait, hidden
-LEVEL_COUNT = 10
+# One level per level description file; the game's tests check this against the code's count.
+LEVEL_COUNT = len(glob.glob(os.path.join(ROOT, "assets", "levels", "level_*.json")))
 VEHICLE_COUNT = 4
 
 
