@@ -364,7 +364,7 @@ def level2():
 
 def level3():
     pts = [(0, -270, 14), (-30, -190, 12), (0, -100, 10), (0, -40, 8), (0, 20, 8), (30, 100, 12), (-20, 180, 12), (0, 265, 14)]
-    L = Level(3, 700, 33, 3.5, pts_scaled(pts, 1.1, 1.8), "Nudge the barrier to open the bridge")
+    L = Level(3, 700, 33, 3.5, pts_scaled(pts, 1.1, 3.0), "Nudge the barrier to open the bridge")
     F = L.s[-1]
     bs = float(np.interp(-25 * 1.1, L.route[:, 1], L.s))
     L.bridge(bs, 22)
@@ -376,7 +376,7 @@ def level3():
 
 
 def level4():
-    L = Level(4, 700, 44, 4.0, serpentine(-310, 300, 60, 2.5, speed=12), "Mud holds you back: keep the power on")
+    L = Level(4, 700, 44, 4.0, serpentine(-310, 300, 75, 3.0, speed=12), "Mud holds you back: keep the power on")
     F = L.s[-1]
     for f, r in ((0.2, 14), (0.45, 18), (0.7, 16)):
         x, z, _ = L.at(F * f)
@@ -389,10 +389,10 @@ def level4():
 
 
 def level5():
-    L = Level(5, 700, 55, 3.0, serpentine(-310, 300, 45, 2.0, speed=16), "Hit the ramp at speed and fly over the ditch")
+    L = Level(5, 700, 55, 3.0, serpentine(-310, 300, 80, 2.5, speed=16), "Hit the ramp at speed and fly over the ditch")
     F = L.s[-1]
     # Jumps where the way runs straight, half way between bends.
-    for z in (-5.0, 147.5):
+    for z in (-310 + 610 * 2 / 5, -310 + 610 * 4 / 5):
         s0 = float(np.interp(z - 12, L.route[:, 1], L.s))
         L.obstacle("ramp", s0, 0, [5.0, 0.5, 7.0], pitch=9)
         L.ditch(s0 + 4, 14, 1.2)
@@ -405,7 +405,7 @@ def level5():
 
 def level6():
     pts = [(0, -290, 14), (-40, -210, 12), (15, -120, 10), (0, -30, 8), (0, 20, 8), (-35, 110, 12), (20, 200, 12), (0, 285, 14)]
-    L = Level(6, 720, 66, 4.0, pts_scaled(pts, 1.1, 1.8), "Wade through the ford: water slows you down")
+    L = Level(6, 720, 66, 4.0, pts_scaled(pts, 1.1, 3.2), "Wade through the ford: water slows you down")
     F = L.s[-1]
     fs = float(np.interp(0, L.route[:, 1], L.s))
     L.ford(fs)
@@ -419,7 +419,7 @@ def level6():
 
 def level7():
     pts = [(0, -300, 14), (45, -220, 10), (-40, -140, 10), (0, -70, 8), (0, -20, 8), (0, 20, 8), (-45, 110, 10), (40, 200, 10), (0, 295, 14)]
-    L = Level(7, 740, 77, 5.0, pts_scaled(pts, 1.1, 1.8), "Another bridge, another barrier, and crates in the way")
+    L = Level(7, 740, 77, 5.0, pts_scaled(pts, 1.1, 2.5), "Another bridge, another barrier, and crates in the way")
     F = L.s[-1]
     bs = float(np.interp(-15 * 1.1, L.route[:, 1], L.s))
     L.bridge(bs, 24)
@@ -427,7 +427,7 @@ def level7():
         x, z, _ = L.at(F * f)
         L.paint_disc(x, z, 11, "mud")
     for i in range(4):
-        L.obstacle("crate", bs + 60 + i * 1.5, -3 + i * 2, [1.2, 1.2, 1.2])
+        L.obstacle("crate", bs + 60 + i * 7, (-3.0, 2.5, -1.0, 3.5)[i], [1.2, 1.2, 1.2])
     L.coins(F * 0.07, F * 0.18, F * 0.3, bs + 12, bs + 90, bs + 160, bs + 230)
     L.coins(bs - 80, offset=9)
     L.box(bs + 200, offset=-8)
@@ -435,7 +435,7 @@ def level7():
 
 
 def level8():
-    L = Level(8, 760, 88, 4.0, serpentine(-340, 330, 60, 2.5, speed=12), "Steep climbs need a run-up; keep to the narrow ridge")
+    L = Level(8, 760, 88, 4.0, serpentine(-340, 330, 90, 3.0, speed=12), "Steep climbs need a run-up; keep to the narrow ridge")
     F = L.s[-1]
     for f, hgt in ((0.22, 16), (0.58, 20)):
         x, z, _ = L.at(F * f)
