@@ -91,6 +91,7 @@ TEST_P(TerrainLevelTest, NoSceneryStandsOnTheRoute) {
   auto scenery = children([](SceneObject& o) { return o.name().rfind("Scenery", 0) == 0; });
   // Hundreds of trees, bushes and stones make the land; none within reach of the driven line.
   EXPECT_GE(scenery.size(), 200u);
+  std::printf("level %d: %zu scenery objects\n", GetParam() + 1, scenery.size());
   for (SceneObject* s : scenery) EXPECT_GT(distanceToRoute(s->position()), 5.0f) << s->name();
 }
 
