@@ -330,7 +330,10 @@ void LevelPieces::bridge(Vec2 at, float yaw, float len, float width) {
              {0.2f, 0.2f, len + 2 * reach}, "UnitBox", "Wood"));
     children_.back()["rotation"] = vec(0, yaw, 0);
   }
-  // The boom across the entrance, hinged at the left edge and lifted by its clip.
+  // The boom across the entrance, hinged at the left edge and lifted by its clip; the level
+  // brings the sound it is heard lifting with, under a name of its own.
+  const std::string lifting = name_ + "BridgeOpen";
+  assets_["sounds"][lifting] = {{"file", "sounds/bridge_open.wav"}};
   Vec2 hinge2 = at + scaled(side, -width / 2 - 0.3f);
   float arm = width + 0.6f;
   add({{"name", "Barrier" + std::to_string(i)},
@@ -344,7 +347,7 @@ void LevelPieces::bridge(Vec2 at, float yaw, float len, float width) {
               {"center", vec(arm / 2, 0, 0)}},
              {{"type", "BridgeAnim"}},
              // Heard as the boom starts to lift.
-             {{"type", "SoundSource"}, {"clip", "BridgeOpen"}, {"spatial", true}, {"volume", 0.9}},
+             {{"type", "SoundSource"}, {"clip", lifting}, {"spatial", true}, {"volume", 0.9}},
              {{"type", "Animation"},
               {"enabled", false},
               {"times", json::array({0, 1.2})},
