@@ -1,5 +1,7 @@
 #include "app/game_types.h"
 
+#include "app/level_file.h"
+
 #include "ads/ads_manager.h"
 #include "ads/dispatch/reward_dispatch.h"
 #include "engine/physics/physics_types.h"
@@ -21,6 +23,7 @@ void registerAllTypes(TypeRegistry& registry) {
   registerGameplayTypes(registry);
   registerGarageTypes(registry);
   registerMenusTypes(registry);
+  registerLevelReader(registry);
 }
 
 void resetClassWideState() {

@@ -554,7 +554,9 @@ def sounds_file():
     }
 
 
-def scene_file():
+def scene_file(terrain=False):
+    """The gameplay scene; `terrain`: with the ten levels of the level files under assets/levels
+    in place of the box roads written here (scenes/gameplay_terrain.json, until they take over)."""
     lv = range(1, LEVEL_COUNT + 1)
     manager = {
         "name": "GameManager",
@@ -586,12 +588,22 @@ def scene_file():
             "Gold": c(1, 0.8, 0.15), "Crate": c(0.6, 0.42, 0.22), "Post": c(0.9, 0.9, 0.9),
             "Barrier": c(0.9, 0.15, 0.1),
             "Checker": {"color": [1, 1, 1], "texture": "CheckerTex"},
+            # Level pieces and scenery of the level files (see assets/levels/).
+            "Rock": c(0.5, 0.49, 0.46), "Stone": c(0.58, 0.56, 0.52), "Bark": c(0.36, 0.25, 0.16),
+            "Leaves": c(0.22, 0.5, 0.18), "Pine": c(0.12, 0.34, 0.16), "Bush": c(0.3, 0.52, 0.2),
+            "Water": c(0.25, 0.45, 0.7), "Barrel": c(0.7, 0.2, 0.12),
         },
         "meshes": {
             "UnitBox": {"shape": "box", "size": [1, 1, 1]},
             "CoinDisc": {"shape": "cylinder", "size": [1.0, 0.15, 1.0]},
             "CrateMesh": {"shape": "box", "size": [1.2, 1.2, 1.2]},
             "ValleyFloor": {"shape": "plane", "size": [1200, 1, 1200], "params": [60]},
+            "Boulder": {"shape": "sphere", "size": [1, 1, 1], "params": [7]},
+            "LogMesh": {"shape": "cylinder", "size": [1, 1, 1], "params": [8]},
+            "BarrelMesh": {"shape": "cylinder", "size": [1, 1, 1], "params": [10]},
+            "Trunk": {"shape": "cylinder", "size": [1, 1, 1], "params": [6]},
+            "Crown": {"shape": "sphere", "size": [1, 1, 1], "params": [7]},
+            "WaterPlane": {"shape": "plane", "size": [1, 1, 1]},
         },
     }
     objects = [
@@ -599,15 +611,20 @@ def scene_file():
         manager,
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light"}]},
     ]
-    objects += [{"include": "gameplay/level_%d.json" % n} for n in lv]
+    if terrain:
+        objects += [{"level": "../levels/level_%d.json" % n, "name": "Level%d" % n} for n in lv]
+    else:
+        objects += [{"include": "gameplay/level_%d.json" % n} for n in lv]
     # After the levels: a level's ending view camera must come first in scene order.
     objects += [{"include": "gameplay/vehicles.json"}, {"include": "gameplay/sounds.json"},
                 {"include": "gameplay/hud.json"}, {"include": "gameplay/run_hud.json"},
                 {"include": "common/ui_sounds.json"},
                 # Particle effects, written by tools/gen_effects.py.
                 {"include": "gameplay/effects.json"}]
-    return {"comment": "The gameplay scene GamePlayVorn1: ten levels, four vehicles and the level "
-                       "controller (written by tools/gen_levels.py).",
+    comment = ("The gameplay scene with the ten terrain levels of assets/levels (started as "
+               "scenes/gameplay_terrain.json), four vehicles and the level controller" if terrain else
+               "The gameplay scene GamePlayVorn1: ten levels, four vehicles and the level controller")
+    return {"comment": comment + " (written by tools/gen_levels.py).",
             "assets": assets, "objects": objects}
 
 
@@ -627,6 +644,7 @@ def main():
     write("gameplay/hud.json", hud_file())
     write("gameplay/sounds.json", sounds_file())
     write("gameplay.json", scene_file())
+    write("gameplay_terrain.json", scene_file(terrain=True))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "engine/physics/ground_surface.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/terrain_surfaces.h"
 #include "engine/physics/vehicle.h"
 
 namespace vorn {
@@ -37,7 +38,14 @@ void registerPhysicsTypes(TypeRegistry& r) {
       .field("spacing", &TerrainShape::spacing)
       .field("heightScale", &TerrainShape::heightScale)
       .field("heights", &TerrainShape::heights)
-      .field("image", &TerrainShape::image);
+      .field("image", &TerrainShape::image)
+      .field("textureSpan", &TerrainShape::textureSpan);
+  r.add<TerrainSurfaces>("TerrainSurfaces")
+      .field("image", &TerrainSurfaces::image)
+      .field("colors", &TerrainSurfaces::colors)
+      .field("grip", &TerrainSurfaces::grip)
+      .field("rolling", &TerrainSurfaces::rolling)
+      .field("drag", &TerrainSurfaces::drag);
   r.add<GroundSurface>("GroundSurface").field("surface", &GroundSurface::surface);
   r.add<BoxTrigger>("BoxTrigger")
       .field("size", &BoxTrigger::size)

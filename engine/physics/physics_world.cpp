@@ -119,7 +119,10 @@ void WorldImpl::step(double dt) {
   const VehicleControls controls =
       rt && !rt->input().drivingHeld() ? rt->input().vehicle() : VehicleControls{};
   for (auto& r : vehicles)
-    if (r->inWorld) driveRig(*r, controls, static_cast<float>(dt));
+    if (r->inWorld) {
+      driveRig(*r, controls, static_cast<float>(dt));
+      applySurfaces(*r);
+    }
   applyDrag(static_cast<float>(dt));
   noteStepStart();
   // maxSubSteps 0: exactly one step of dt; the engine's clock decides how many steps there are.

@@ -68,6 +68,9 @@ class TerrainShape : public Shape {
   // the drawn ground follows (a new vector, size or grid setting is noticed without it).
   uint64_t revision = 0;
   void heightsChanged() { ++revision; }
+  // Metres per repeat of the ground's texture; 0 lays the texture once over the whole grid (a
+  // painted map of the ground, image row 0 at the -Z edge).
+  float textureSpan = 10;
 
   // Reads `image` into `heights`, `columns` and `rows`; false (and one warning) if it cannot.
   // Done once when the body is built; the renderer may call it to draw the same ground.

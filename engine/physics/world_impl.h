@@ -153,6 +153,7 @@ struct VehicleRig {
   // Per wheel, before and after the last step (equal after a reset), drawn in between.
   std::vector<WheelState> wheelsFrom, wheelsTo;
   float steer = 0;  // degrees, current
+  std::vector<float> baseSlip;  // each tyre's friction slip before the ground changes it
   bool built = false, failed = false, inWorld = false;
 };
 
@@ -170,6 +171,8 @@ void recordWheels(VehicleRig& rig, bool restart);
 bool drawWheel(const VehicleRig& rig, size_t i, float t, const btTransform& chassis, Vec3& position,
                Quat& rotation);
 void resetRig(VehicleRig& rig);
+// The ground's grip, rolling resistance and drag under each wheel (vehicle_surface.cpp).
+void applySurfaces(VehicleRig& rig);
 
 struct WorldImpl {
   explicit WorldImpl(Scene& s);

@@ -195,7 +195,11 @@ bool terrain(Builder& b, const Mesh& m) {
              -m.size.z * 0.5f + static_cast<float>(j) * cellZ};
       float dx = (H(i + 1, j) - H(i - 1, j)) / (2 * cellX);
       float dz = (H(i, j + 1) - H(i, j - 1)) / (2 * cellZ);
-      idx.push_back(b.vertex(p, normalize(Vec3{-dx, 1, -dz}), p.x / 10.0f, p.z / 10.0f));
+      // A draped texture (a painted map of the ground) spans the grid once with the image's top
+      // row at -Z, as height images lie; texture v = 1 is the image's top.
+      float u = m.textureSpan > 0 ? p.x / m.textureSpan : static_cast<float>(i) / (ox - 1);
+      float v = m.textureSpan > 0 ? p.z / m.textureSpan : 1 - static_cast<float>(j) / (oz - 1);
+      idx.push_back(b.vertex(p, normalize(Vec3{-dx, 1, -dz}), u, v));
     }
   for (int j = 0; j + 1 < oz; ++j)
     for (int i = 0; i + 1 < ox; ++i) {
@@ -236,8 +240,9 @@ void road(Builder& b, const Mesh& m) {
 }  // namespace
 
 Mesh terrainMesh(std::string name, int columns, int rows, float spacing, float heightScale,
-                 const std::vector<float>& heights) {
+                 const std::vector<float>& heights, float textureSpan) {
   Mesh m;
+  m.textureSpan = textureSpan;
   m.name = std::move(name);
   m.shape = "terrain";
   m.size = {static_cast<float>(columns - 1) * spacing, heightScale,

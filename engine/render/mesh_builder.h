@@ -14,7 +14,8 @@
 //   terrain   params = [columns, rows, heights...]: a grid of columns x rows heights, row-major,
 //             row 0 at -Z and column 0 at -X, spanning size.x by size.z; each height is metres
 //             times size.y (local y = height * size.y, not re-centred). Grids finer than
-//             kMaxTerrainCells cells a side are resampled for drawing. Texture repeats every 10 m.
+//             kMaxTerrainCells cells a side are resampled for drawing. Texture repeats every textureSpan
+//             metres (10), or spans the grid once when it is 0.
 //             A Renderer whose terrain mesh has no params draws its object's TerrainShape
 //             instead (see TerrainMeshes).
 //   model     a node of a glTF model file (Mesh::geometry, see model_file.h); size and params
@@ -65,6 +66,6 @@ MeshData buildMesh(const Mesh& mesh);
 // (columns x rows samples `spacing` metres apart, centred in X and Z, row 0 at -Z, heights times
 // heightScale), so that the ground drawn is the ground driven on.
 Mesh terrainMesh(std::string name, int columns, int rows, float spacing, float heightScale,
-                 const std::vector<float>& heights);
+                 const std::vector<float>& heights, float textureSpan = 10);
 
 }  // namespace vorn::render

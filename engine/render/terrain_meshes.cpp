@@ -11,7 +11,8 @@ namespace vorn::render {
 
 bool TerrainMeshes::sameGrid(const Entry& e, const TerrainShape& s) {
   if (e.columns != s.columns || e.rows != s.rows || e.spacing != s.spacing ||
-      e.heightScale != s.heightScale || e.heightCount != s.heights.size())
+      e.heightScale != s.heightScale || e.heightCount != s.heights.size() ||
+      e.textureSpan != s.textureSpan)
     return false;
   return e.heightData == s.heights.data() && e.revision == s.revision;
 }
@@ -33,6 +34,7 @@ const Mesh* TerrainMeshes::meshFor(TerrainShape& shape) {
   e.heightCount = shape.heights.size();
   e.heightData = shape.heights.data();
   e.revision = shape.revision;
+  e.textureSpan = shape.textureSpan;
   e.failed = !shape.valid() || !(shape.spacing > 0);
   if (e.failed) {
     e.mesh = {};
@@ -44,7 +46,7 @@ const Mesh* TerrainMeshes::meshFor(TerrainShape& shape) {
     return nullptr;
   }
   e.mesh = terrainMesh(shape.object().path(), shape.columns, shape.rows, shape.spacing,
-                       shape.heightScale, shape.heights);
+                       shape.heightScale, shape.heights, shape.textureSpan);
   e.mesh.changed();
   return &e.mesh;
 }

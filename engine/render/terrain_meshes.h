@@ -29,7 +29,7 @@ class TerrainMeshes {
   struct Entry {
     Mesh mesh;
     int columns = 0, rows = 0;
-    float spacing = 0, heightScale = 0;
+    float spacing = 0, heightScale = 0, textureSpan = 10;
     size_t heightCount = 0;
     const float* heightData = nullptr;
     uint64_t revision = 0;

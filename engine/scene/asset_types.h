@@ -52,6 +52,7 @@ struct Mesh {
   std::string shape = "box";  // box, cylinder, sphere, plane, wheel, terrain, road, quad, model
   Vec3 size{1, 1, 1};
   std::vector<float> params;  // shape-specific (segments, heights ...)
+  float textureSpan = 10;     // terrain: metres per texture repeat; 0 = once over the whole grid
   // shape "model": node `part` of the glTF file `model` (below the asset directory), read when
   // the scene file loads (model_file.h).
   std::string model = {}, part = {};

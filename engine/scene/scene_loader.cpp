@@ -175,6 +175,8 @@ class Loader {
         if (e.size() != 1) (at / i).fail("an include entry takes no other keys");
         Where from = at / i / "include";
         loadFile(joinRelative(at.file, inc.get<std::string>()), place, &from, inc);
+      } else if (const std::string* key = readerKey(e)) {
+        loadRead(e, *key, at / i, place);
       } else {
         place(buildObject(e, at / i));
       }
@@ -192,6 +194,37 @@ class Loader {
     if (!x.is_number()) w.expected("a number", x);
     if (!isFloat(x)) w.expected("a number within the range of a float", x);
     return x.get<float>();
+  }
+
+  // The key of an entry that a registered file reader stands for ({"level": FILE, "name": N}).
+  const std::string* readerKey(const json& e) const {
+    if (!e.is_object()) return nullptr;
+    for (auto& [k, v] : e.items())
+      if (reg_.fileReader(k)) return &k;
+    return nullptr;
+  }
+
+  void loadRead(const json& e, const std::string& key, const Where& at, const Place& place) {
+    const json& file = e[key];
+    if (!file.is_string()) (at / key).expected("a file name", file);
+    std::string name;
+    for (auto& [k, v] : e.items()) {
+      if (k == key) continue;
+      if (k != "name") (at / k).fail("unknown key; expected \"" + key + "\" and \"name\"");
+      if (!v.is_string()) (at / k).expected("a name", v);
+      name = v.get<std::string>();
+    }
+    std::string path = joinRelative(at.file, file.get<std::string>());
+    std::string text = (*reg_.fileReader(key))(assetDir_, path, name);
+    json doc;
+    try {
+      doc = json::parse(text);
+    } catch (const json::parse_error& err) {
+      at.fail(std::string("the reader of ") + path + " made no document (" + err.what() + ")");
+    }
+    Where made{path, ""};
+    if (doc.contains("assets")) loadAssets(doc["assets"], made / "assets");
+    if (doc.contains("objects")) loadObjectList(doc["objects"], made / "objects", place);
   }
 
   static Vec3 vec3(const json& v, const Where& at) {

@@ -7,6 +7,7 @@
 //       .staticField("_index", &Garage_Vorn_Kx::_index);
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -283,7 +284,22 @@ class TypeRegistry {
   // share one process).
   void resetClassWide() const;
 
+  // A reader of a data file that stands for scene objects in a scene file, as
+  // {"KEY": "file.json", "name": "Root"}: given the asset directory, the file (relative to it)
+  // and the root's name, it returns the scene-file document (JSON text, "assets" and "objects")
+  // the file stands for. It reports a bad file by throwing SceneFileError.
+  using FileReader = std::function<std::string(const std::filesystem::path& assetDir,
+                                               const std::string& file, const std::string& name)>;
+  void addFileReader(std::string key, FileReader reader) {
+    readers_[std::move(key)] = std::move(reader);
+  }
+  const FileReader* fileReader(std::string_view key) const {
+    auto it = readers_.find(key);
+    return it == readers_.end() ? nullptr : &it->second;
+  }
+
  private:
+  std::map<std::string, FileReader, std::less<>> readers_;
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
   std::map<std::type_index, TypeInfo*> byCpp_;
 };

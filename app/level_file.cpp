@@ -1,0 +1,294 @@
+// Reading a level description file into the scene objects of one level (see level_file.h).
+#include "app/level_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/level_ground.h"
+#include "app/level_pieces.h"
+#include "engine/scene/scene_loader.h"
+
+namespace vorn {
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string shown(const json& v) {
+  std::string s = v.dump();
+  return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
+
+// An entry of the level file, for messages.
+struct At {
+  const std::string* file;
+  std::string path;
+  At operator/(const std::string& k) const { return {file, path + "/" + k}; }
+  At operator/(size_t i) const { return {file, path + "/" + std::to_string(i)}; }
+  [[noreturn]] void fail(const std::string& what) const { throw SceneFileError(*file, path, what); }
+  [[noreturn]] void expected(const std::string& what, const json& v) const {
+    fail("expected " + what + ", found " + shown(v));
+  }
+};
+
+float number(const json& j, const At& at) {
+  if (!j.is_number()) at.expected("a number", j);
+  return j.get<float>();
+}
+
+float positive(const json& j, const At& at) {
+  float v = number(j, at);
+  if (!(v > 0)) at.expected("a number above 0", j);
+  return v;
+}
+
+std::vector<float> numbers(const json& j, const At& at, size_t least, size_t most,
+                           const char* what) {
+  if (!j.is_array() || j.size() < least || j.size() > most) at.expected(what, j);
+  std::vector<float> out;
+  for (size_t i = 0; i < j.size(); ++i) out.push_back(number(j[i], at / i));
+  return out;
+}
+
+std::string text(const json& j, const At& at) {
+  if (!j.is_string()) at.expected("a text", j);
+  return j.get<std::string>();
+}
+
+// Checks the keys of an entry: every required one present, no unknown ones.
+void keys(const json& j, const At& at, std::initializer_list<const char*> required,
+          std::initializer_list<const char*> optional) {
+  if (!j.is_object()) at.expected("an object", j);
+  for (const char* k : required)
+    if (!j.contains(k)) at.fail(std::string("missing \"") + k + "\"");
+  for (auto& [k, v] : j.items()) {
+    bool known = k == "comment";
+    for (const char* r : required) known = known || k == r;
+    for (const char* o : optional) known = known || k == o;
+    if (!known) (at / k).fail("unknown key");
+  }
+}
+
+const json& list(const json& doc, const char* key, const At& at) {
+  static const json empty = json::array();
+  if (!doc.contains(key)) return empty;
+  if (!doc[key].is_array()) (at / key).expected("a list", doc[key]);
+  return doc[key];
+}
+
+Vec2 ground(const json& j, const At& at) {
+  auto v = numbers(j, at, 2, 2, "a ground position [x, z]");
+  return {v[0], v[1]};
+}
+
+class Reader {
+ public:
+  Reader(const fs::path& assetDir, const std::string& file, const std::string& name)
+      : assetDir_(assetDir), file_(file), root_{&file_, ""}, out_(name) {}
+
+  std::string read() {
+    json doc = parse();
+    keys(doc, root_, {"terrain", "start", "route", "finish"},
+         {"text", "surfaces", "coins", "boxes", "obstacles", "bridges", "fallZones", "scenery",
+          "water"});
+    terrain(doc["terrain"], root_ / "terrain");
+    surfaces(doc, root_);
+    out_.instruction(doc.contains("text") ? text(doc["text"], root_ / "text") : "");
+    start(doc["start"], root_ / "start");
+    route(doc["route"], root_ / "route");
+    finish(doc["finish"], root_ / "finish");
+    const json& bridges = list(doc, "bridges", root_);
+    for (size_t i = 0; i < bridges.size(); ++i) bridge(bridges[i], root_ / "bridges" / i);
+    const json& coins = list(doc, "coins", root_);
+    for (size_t i = 0; i < coins.size(); ++i) {
+      auto v = numbers(coins[i], root_ / "coins" / i, 2, 3, "a coin [x, z] or [x, z, lift]");
+      onMap({v[0], v[1]}, root_ / "coins" / i);
+      out_.coin({v[0], v[1]}, v.size() > 2 ? v[2] : 1.3f);
+    }
+    const json& boxes = list(doc, "boxes", root_);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      auto v = numbers(boxes[i], root_ / "boxes" / i, 2, 3, "a coin box [x, z] or [x, z, lift]");
+      onMap({v[0], v[1]}, root_ / "boxes" / i);
+      out_.coinBox({v[0], v[1]}, v.size() > 2 ? v[2] : 1.2f);
+    }
+    const json& obstacles = list(doc, "obstacles", root_);
+    for (size_t i = 0; i < obstacles.size(); ++i) obstacle(obstacles[i], root_ / "obstacles" / i);
+    const json& falls = list(doc, "fallZones", root_);
+    for (size_t i = 0; i < falls.size(); ++i) {
+      At at = root_ / "fallZones" / i;
+      keys(falls[i], at, {"at", "size"}, {});
+      auto p = numbers(falls[i]["at"], at / "at", 3, 3, "a world position [x, y, z]");
+      auto s = numbers(falls[i]["size"], at / "size", 3, 3, "a size [x, y, z]");
+      out_.fallZone({p[0], p[1], p[2]}, {s[0], s[1], s[2]});
+    }
+    const json& water = list(doc, "water", root_);
+    for (size_t i = 0; i < water.size(); ++i) {
+      At at = root_ / "water" / i;
+      keys(water[i], at, {"at", "size", "level"}, {});
+      auto s = numbers(water[i]["size"], at / "size", 2, 2, "a size [x, z]");
+      out_.water(ground(water[i]["at"], at / "at"), {s[0], s[1]},
+                 number(water[i]["level"], at / "level"));
+    }
+    const json& scenery = list(doc, "scenery", root_);
+    for (size_t i = 0; i < scenery.size(); ++i) sceneryArea(scenery[i], root_ / "scenery" / i);
+    return out_.finish().dump();
+  }
+
+ private:
+  json parse() {
+    std::ifstream in(assetDir_ / file_, std::ios::binary);
+    if (!in) root_.fail("cannot read the level file (missing or unreadable)");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    try {
+      return json::parse(buf.str());
+    } catch (const json::parse_error& e) {
+      root_.fail("invalid JSON (" + std::string(e.what()) + "): expected a well-formed document");
+    }
+  }
+
+  // Images are named relative to the level file.
+  std::string beside(const std::string& name) const {
+    return (fs::path(file_).parent_path() / name).lexically_normal().generic_string();
+  }
+
+  void terrain(const json& j, const At& at) {
+    keys(j, at, {"heightmap", "surfacemap", "size", "height"}, {});
+    std::string heightmap = beside(text(j["heightmap"], at / "heightmap"));
+    std::string surfacemap = beside(text(j["surfacemap"], at / "surfacemap"));
+    float size = positive(j["size"], at / "size");
+    float height = positive(j["height"], at / "height");
+    std::string error;
+    if (!ground_.load(assetDir_ / heightmap, size, height, error))
+      (at / "heightmap").fail("expected a readable grayscale PNG of at least 2x2 pixels: " + error);
+    if (!fs::is_regular_file(assetDir_ / surfacemap))
+      (at / "surfacemap").fail("expected a readable PNG, found no file " + surfacemap);
+    out_.terrain(ground_, heightmap, surfacemap);
+  }
+
+  void surfaces(const json& doc, const At& root) {
+    const json& s = list(doc, "surfaces", root);
+    if (s.empty()) (root / "surfaces").fail("expected at least one surface");
+    std::vector<LevelPieces::Surface> out;
+    for (size_t i = 0; i < s.size(); ++i) {
+      At at = root / "surfaces" / i;
+      keys(s[i], at, {"name", "paint"}, {"grip", "rolling", "drag"});
+      LevelPieces::Surface f;
+      f.name = text(s[i]["name"], at / "name");
+      auto paint = numbers(s[i]["paint"], at / "paint", 3, 3, "a paint colour [r, g, b] (0-255)");
+      for (size_t c = 0; c < 3; ++c)
+        if (paint[c] < 0 || paint[c] > 255)
+          (at / "paint" / c).expected("a colour channel from 0 to 255", s[i]["paint"][c]);
+      f.paint = {paint[0] / 255, paint[1] / 255, paint[2] / 255, 1};
+      if (s[i].contains("grip")) f.grip = positive(s[i]["grip"], at / "grip");
+      if (s[i].contains("rolling")) f.rolling = number(s[i]["rolling"], at / "rolling");
+      if (s[i].contains("drag")) f.drag = number(s[i]["drag"], at / "drag");
+      if (f.rolling < 0 || f.drag < 0) at.fail("expected rolling and drag of 0 or more");
+      out.push_back(f);
+    }
+    out_.surfaces(out);
+  }
+
+  void onMap(Vec2 p, const At& at) const {
+    if (!ground_.inside(p)) at.fail("expected a position on the terrain, found one off its edge");
+  }
+
+  void start(const json& j, const At& at) {
+    keys(j, at, {"at"}, {"yaw"});
+    Vec2 p = ground(j["at"], at / "at");
+    onMap(p, at / "at");
+    out_.start(p, j.contains("yaw") ? number(j["yaw"], at / "yaw") : 0);
+  }
+
+  void route(const json& j, const At& at) {
+    if (!j.is_array() || j.size() < 2) at.expected("a list of at least two points", j);
+    std::vector<Vec2> points;
+    std::vector<float> speeds;
+    for (size_t i = 0; i < j.size(); ++i) {
+      auto v = numbers(j[i], at / i, 3, 3, "a route point [x, z, speed]");
+      onMap({v[0], v[1]}, at / i);
+      if (!(v[2] > 0)) (at / i / 2).expected("a target speed above 0", j[i][2]);
+      points.push_back({v[0], v[1]});
+      speeds.push_back(v[2]);
+    }
+    out_.route(points, speeds);
+  }
+
+  void finish(const json& j, const At& at) {
+    keys(j, at, {"at"}, {"yaw", "width"});
+    Vec2 p = ground(j["at"], at / "at");
+    onMap(p, at / "at");
+    out_.finishGate(p, j.contains("yaw") ? number(j["yaw"], at / "yaw") : 0,
+                    j.contains("width") ? positive(j["width"], at / "width") : 12);
+  }
+
+  void obstacle(const json& j, const At& at) {
+    keys(j, at, {"kind", "at", "size"}, {"yaw", "pitch", "lift"});
+    LevelPieces::Obstacle o;
+    o.kind = text(j["kind"], at / "kind");
+    if (!LevelPieces::knownObstacle(o.kind))
+      (at / "kind").expected(std::string("one of ") + LevelPieces::obstacleKinds(), j["kind"]);
+    o.at = ground(j["at"], at / "at");
+    onMap(o.at, at / "at");
+    auto s = numbers(j["size"], at / "size", 3, 3, "a size [x, y, z] in metres");
+    for (size_t c = 0; c < 3; ++c)
+      if (!(s[c] > 0)) (at / "size" / c).expected("a size above 0", j["size"][c]);
+    o.size = {s[0], s[1], s[2]};
+    if (j.contains("yaw")) o.yaw = number(j["yaw"], at / "yaw");
+    if (j.contains("pitch")) o.pitch = number(j["pitch"], at / "pitch");
+    if (j.contains("lift")) o.lift = number(j["lift"], at / "lift");
+    out_.obstacle(o);
+  }
+
+  void bridge(const json& j, const At& at) {
+    keys(j, at, {"at", "length"}, {"yaw", "width"});
+    Vec2 p = ground(j["at"], at / "at");
+    onMap(p, at / "at");
+    out_.bridge(p, j.contains("yaw") ? number(j["yaw"], at / "yaw") : 0,
+                positive(j["length"], at / "length"),
+                j.contains("width") ? positive(j["width"], at / "width") : 8);
+  }
+
+  void sceneryArea(const json& j, const At& at) {
+    keys(j, at, {"kind", "area", "count"}, {"seed", "clearance"});
+    LevelPieces::Scatter s;
+    s.kind = text(j["kind"], at / "kind");
+    if (!LevelPieces::knownScenery(s.kind))
+      (at / "kind").expected(std::string("one of ") + LevelPieces::sceneryKinds(), j["kind"]);
+    auto a = numbers(j["area"], at / "area", 4, 4, "an area [x0, z0, x1, z1]");
+    s.from = {std::min(a[0], a[2]), std::min(a[1], a[3])};
+    s.to = {std::max(a[0], a[2]), std::max(a[1], a[3])};
+    const json& c = j["count"];
+    if (!c.is_number_integer() || c.get<int>() < 0 || c.get<int>() > 5000)
+      (at / "count").expected("a whole number from 0 to 5000", c);
+    s.count = c.get<int>();
+    if (j.contains("seed")) {
+      if (!j["seed"].is_number_integer()) (at / "seed").expected("a whole number", j["seed"]);
+      s.seed = j["seed"].get<int>();
+    }
+    if (j.contains("clearance")) s.clearance = number(j["clearance"], at / "clearance");
+    out_.scatter(s);
+  }
+
+  const fs::path& assetDir_;
+  std::string file_;
+  At root_;
+  LevelGround ground_;
+  LevelPieces out_;
+};
+
+}  // namespace
+
+std::string readLevelFile(const fs::path& assetDir, const std::string& file,
+                          const std::string& name) {
+  return Reader(assetDir, file, name).read();
+}
+
+void registerLevelReader(TypeRegistry& registry) {
+  registry.addFileReader("level", readLevelFile);
+}
+
+}  // namespace vorn

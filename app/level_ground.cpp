@@ -1,0 +1,55 @@
+// Height images for level files, read with stb_image as the terrain's own shape reads them.
+#include "app/level_ground.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+
+namespace vorn {
+
+bool LevelGround::load(const std::filesystem::path& png, float size, float height,
+                       std::string& error) {
+  int w = 0, h = 0, channels = 0;
+  stbi_us* px = stbi_load_16(png.string().c_str(), &w, &h, &channels, 1);
+  if (!px) {
+    error = png.generic_string() + " (" + stbi_failure_reason() + ")";
+    return false;
+  }
+  if (w < 2 || h < 2) {
+    stbi_image_free(px);
+    error = png.generic_string() + " is smaller than 2x2";
+    return false;
+  }
+  columns_ = w;
+  rows_ = h;
+  size_ = size;
+  height_ = height;
+  h_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (size_t i = 0; i < h_.size(); ++i) h_[i] = static_cast<float>(px[i]) / 65535.0f * height;
+  stbi_image_free(px);
+  lowest_ = *std::min_element(h_.begin(), h_.end());
+  return true;
+}
+
+bool LevelGround::inside(Vec2 p) const {
+  float half = size_ * 0.5f;
+  return p.x >= -half && p.x <= half && p.y >= -half && p.y <= half;
+}
+
+float LevelGround::heightAt(Vec2 p) const {
+  float gx = std::clamp((p.x / size_ + 0.5f) * static_cast<float>(columns_ - 1), 0.0f,
+                        static_cast<float>(columns_ - 1));
+  float gz = std::clamp((p.y / size_ + 0.5f) * static_cast<float>(rows_ - 1), 0.0f,
+                        static_cast<float>(rows_ - 1));
+  int x0 = std::min(static_cast<int>(gx), columns_ - 2),
+      z0 = std::min(static_cast<int>(gz), rows_ - 2);
+  float tx = gx - static_cast<float>(x0), tz = gz - static_cast<float>(z0);
+  auto s = [&](int x, int z) { return h_[static_cast<size_t>(z) * columns_ + x]; };
+  // The physics splits each cell into two triangles; between samples the two agree to within the
+  // cell's curvature, which the smooth ground of a level keeps small.
+  float a = s(x0, z0) + (s(x0 + 1, z0) - s(x0, z0)) * tx;
+  float c = s(x0, z0 + 1) + (s(x0 + 1, z0 + 1) - s(x0, z0 + 1)) * tx;
+  return a + (c - a) * tz;
+}
+
+}  // namespace vorn

@@ -1,0 +1,32 @@
+// The ground of a level as its heightmap gives it: heights at any ground position, so that what a
+// level file places by x and z stands on the terrain the physics drives on.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace vorn {
+
+class LevelGround {
+ public:
+  // `size` metres across in X and Z, centred on the origin; white is `height` metres. False, with
+  // the reason, when the image cannot be read.
+  bool load(const std::filesystem::path& png, float size, float height, std::string& error);
+  // Height at ground position (x, z) between the samples; clamped to the edge outside.
+  float heightAt(Vec2 p) const;
+  bool inside(Vec2 p) const;
+  float size() const { return size_; }
+  float height() const { return height_; }
+  float spacing() const { return size_ / static_cast<float>(columns_ - 1); }
+  float lowest() const { return lowest_; }
+
+ private:
+  int columns_ = 0, rows_ = 0;
+  float size_ = 0, height_ = 0, lowest_ = 0;
+  std::vector<float> h_;  // metres, row 0 at -Z
+};
+
+}  // namespace vorn

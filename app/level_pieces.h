@@ -1,0 +1,90 @@
+// The scene objects of one level, built piece by piece from a read level file: every piece is
+// stood on the level's ground. The result is a scene-file document whose one root object is the
+// level (hidden, as the level controller expects), with the level's own assets.
+//
+// Names and tags the game relies on: Start, Finish (tag "Finish"), CoinN ("coin"), CoinBoxN
+// ("coinbox"), EndingView, Hud/Instruction, FallZone*, BarrierN (BridgeAnim); the root carries
+// LevelRoute. The shared meshes and materials (UnitBox, CoinDisc, Gold ...) come from the scene.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/level_ground.h"
+#include "engine/core/math.h"
+
+namespace vorn {
+
+class LevelPieces {
+ public:
+  struct Surface {
+    std::string name;
+    Color paint;
+    float grip = 1, rolling = 0, drag = 0;
+  };
+  struct Obstacle {
+    std::string kind;
+    Vec2 at;
+    Vec3 size;
+    float yaw = 0, pitch = 0, lift = 0;
+  };
+  struct Scatter {
+    std::string kind;
+    Vec2 from, to;
+    int count = 0;
+    int seed = 1;
+    float clearance = 7;  // metres kept clear either side of the route
+  };
+
+  explicit LevelPieces(std::string name);
+
+  static bool knownObstacle(const std::string& kind);
+  static const char* obstacleKinds();
+  static bool knownScenery(const std::string& kind);
+  static const char* sceneryKinds();
+
+  // The terrain first: everything else stands on it.
+  void terrain(const LevelGround& ground, const std::string& heightmap,
+               const std::string& surfacemap);
+  void surfaces(const std::vector<Surface>& s);
+  void instruction(const std::string& text);
+  void start(Vec2 at, float yaw);
+  void route(const std::vector<Vec2>& points, const std::vector<float>& speeds);
+  void finishGate(Vec2 at, float yaw, float width);
+  void coin(Vec2 at, float lift);
+  void coinBox(Vec2 at, float lift);
+  void obstacle(const Obstacle& o);
+  // Before the pickups and obstacles, so that those on a bridge stand on its deck.
+  void bridge(Vec2 at, float yaw, float length, float width);
+  void fallZone(Vec3 centre, Vec3 size);
+  void water(Vec2 at, Vec2 size, float level);
+  // Scenery is placed last, clear of the route, the bridges and the pickups.
+  void scatter(const Scatter& s);
+
+  nlohmann::json finish();
+
+ private:
+  using json = nlohmann::json;
+  Vec3 onGround(Vec2 p, float lift) const;
+  float routeYawNear(Vec2 p) const;
+  float clearanceTo(Vec2 p) const;  // distance to the route, or to any kept-clear spot
+  void add(json o) { children_.push_back(std::move(o)); }
+
+  std::string name_;
+  const LevelGround* ground_ = nullptr;
+  json terrain_;
+  json assets_ = json::object();
+  json children_ = json::array();
+  json routeComponent_;
+  std::vector<Vec2> route_;
+  std::vector<std::pair<Vec2, float>> keepClear_;  // spot, radius
+  struct Deck {
+    Vec2 centre, along;  // along: unit vector of the deck's length
+    float halfLength, halfWidth, top;
+  };
+  std::vector<Deck> decks_;  // what is placed on a bridge stands on its deck
+  int coins_ = 0, boxes_ = 0, obstacles_ = 0, bridges_ = 0, falls_ = 0, waters_ = 0, scenery_ = 0;
+};
+
+}  // namespace vorn

@@ -1,0 +1,38 @@
+// What the ground is made of, cell by cell: a painted surface map over the TerrainShape of the same
+// object. Each listed surface has the colour it is painted with and how it drives: `grip` scales
+// the tyres' friction slip, `rolling` is rolling resistance as a share of the weight on a wheel,
+// `drag` slows a wheel wading through it (newtons per kilogram on the wheel per (m/s)^2). A pixel
+// is the surface of the nearest listed colour. The map is read once, on the first lookup.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/component.h"
+
+namespace vorn {
+
+class TerrainSurfaces : public Component {
+ public:
+  std::string image;  // RGB PNG below the asset directory, row 0 at the -Z edge
+  std::vector<Color> colors;
+  std::vector<float> grip;     // per surface; a missing entry reads as 1
+  std::vector<float> rolling;  // per surface; a missing entry reads as 0
+  std::vector<float> drag;     // per surface; a missing entry reads as 0
+
+  // The surface under a world point (index into `colors`), -1 off the map or with no usable map.
+  int surfaceAt(Vec3 world);
+  float gripOf(int surface) const;
+  float rollingOf(int surface) const;
+  float dragOf(int surface) const;
+
+ private:
+  bool load();
+  bool tried_ = false;
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> cells_;  // surface index per pixel
+};
+
+}  // namespace vorn

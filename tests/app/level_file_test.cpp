@@ -1,0 +1,223 @@
+// Level description files: a small level read into its scene objects, placed in a scene through
+// a "level" entry, and the one clear message a bad file gives (naming the file and the entry).
+#include "app/level_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/game_types.h"
+#include "engine/scene/scene_loader.h"
+#include "gameplay/level_route.h"
+#include "support/temp_dir.h"
+
+namespace vorn::testing {
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+// A level on the committed first level's images, with one of each kind of entry (the scenery is
+// scattered from its seed, so two reads agree object for object).
+json smallLevel() {
+  return json::parse(R"({
+    "text": "Try it",
+    "terrain": {"heightmap": "h.png", "surfacemap": "s.png", "size": 400, "height": 30},
+    "surfaces": [{"name": "grass", "paint": [86, 140, 58]}, {"name": "mud", "paint": [82, 58, 36], "grip": 0.5, "rolling": 0.3}],
+    "start": {"at": [0, -100], "yaw": 10},
+    "route": [[0, -100, 12], [5, 0, 10], [0, 100, 14]],
+    "finish": {"at": [0, 100]},
+    "coins": [[5, 0], [3, 50, 4]],
+    "boxes": [[-6, 20]],
+    "obstacles": [{"kind": "rock", "at": [10, 10], "size": [2, 1.5, 2]}, {"kind": "crate", "at": [-3, 60], "size": [1, 1, 1]}],
+    "bridges": [{"at": [0, -40], "length": 12}],
+    "fallZones": [{"at": [0, -5, 0], "size": [50, 4, 50]}],
+    "water": [{"at": [0, 30], "size": [100, 8], "level": 3}],
+    "scenery": [{"kind": "tree", "area": [-200, -200, 200, 200], "count": 40, "seed": 3}]
+  })");
+}
+
+class LevelFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir_.path() / "levels");
+    const fs::path real = fs::path(VORN_SOURCE_DIR) / "assets" / "levels";
+    fs::copy_file(real / "level_1_height.png", dir_.path() / "levels" / "h.png");
+    fs::copy_file(real / "level_1_surface.png", dir_.path() / "levels" / "s.png");
+  }
+  void write(const std::string& text) {
+    std::ofstream(dir_.path() / "levels" / "test.json") << text;
+  }
+  json read(const json& doc) {
+    write(doc.dump());
+    return json::parse(readLevelFile(dir_.path(), "levels/test.json", "LevelT"));
+  }
+  static const json* child(const json& root, const std::string& name) {
+    for (const json& c : root["children"])
+      if (c["name"] == name) return &c;
+    return nullptr;
+  }
+  TempDir dir_;
+};
+
+TEST_F(LevelFileTest, ALevelBecomesItsSceneObjectsStoodOnTheGround) {
+  json doc = read(smallLevel());
+  ASSERT_EQ(doc["objects"].size(), 1u);
+  const json& root = doc["objects"][0];
+  EXPECT_EQ(root["name"], "LevelT");
+  EXPECT_EQ(root["active"], false);
+  const json& route = root["components"][0];
+  EXPECT_EQ(route["type"], "LevelRoute");
+  ASSERT_EQ(route["Points"].size(), 3u);
+  EXPECT_EQ(route["Speeds"], json::array({12, 10, 14}));
+  // The start pose and the route's first point stand 1 m above the ground, at the same spot.
+  const json* start = child(root, "Start");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ((*start)["position"], route["Points"][0]);
+  EXPECT_FLOAT_EQ((*start)["rotation"][1].get<float>(), 10);
+  for (const char* name :
+       {"Terrain", "Finish", "EndingView", "Hud", "Coin0", "Coin1", "CoinBox0", "Obstacle0",
+        "Obstacle1", "Bridge0", "Barrier0", "Approach0", "FallZone", "FallZone1", "Water0"})
+    EXPECT_NE(child(root, name), nullptr) << name;
+  EXPECT_EQ((*child(root, "Coin0"))["tag"], "coin");
+  EXPECT_EQ((*child(root, "CoinBox0"))["tag"], "coinbox");
+  EXPECT_EQ((*child(root, "Finish"))["tag"], "Finish");
+  EXPECT_EQ((*child(root, "Approach0"))["tag"], "approach");
+  // A coin's lift is metres above the ground under it: the lifted coin rides 2.7 m higher than
+  // it would at the usual 1.3 m.
+  const json* c1 = child(root, "Coin1");
+  EXPECT_GT((*c1)["position"][1].get<float>(), 0);
+  int scenery = 0;
+  for (const json& c : root["children"])
+    scenery += c["name"].get<std::string>().rfind("Scenery", 0) == 0;
+  EXPECT_EQ(scenery, 40);
+  // The ground map becomes the terrain's draped texture, named after the level.
+  EXPECT_EQ(doc["assets"]["textures"]["LevelTGroundMap"]["file"], "levels/s.png");
+}
+
+TEST_F(LevelFileTest, ReadingTwiceGivesTheSameLevel) {
+  json a = read(smallLevel()), b = read(smallLevel());
+  EXPECT_EQ(a, b);
+}
+
+// Placed by a scene file, the level joins the scene as one hidden object with its route.
+TEST_F(LevelFileTest, ASceneFilePlacesTheLevel) {
+  write(smallLevel().dump());
+  fs::create_directories(dir_.path() / "scenes");
+  std::ofstream(dir_.path() / "scenes" / "s.json")
+      << R"({"assets": {"materials": {"Gold": {}, "Crate": {}, "Post": {}, "Checker": {}, "Wood": {}, "Barrier": {}, "Rock": {}, "Bark": {}, "Leaves": {}, "Water": {}},
+             "meshes": {"UnitBox": {}, "CoinDisc": {}, "CrateMesh": {}, "Boulder": {}, "Trunk": {}, "Crown": {}, "WaterPlane": {}}},
+            "objects": [{"name": "GameManager", "components": [{"type": "GamePlay_Vorn_Kx"}]}, {"level": "../levels/test.json", "name": "Level1"}]})";
+  TypeRegistry reg;
+  registerAllTypes(reg);
+  auto scene = loadSceneFile(dir_.path(), "scenes/s.json", "S", 0, reg);
+  SceneObject* level = scene->find("Level1");
+  ASSERT_NE(level, nullptr);
+  EXPECT_FALSE(level->activeSelf());
+  ASSERT_NE(level->getComponent<LevelRoute>(), nullptr);
+  EXPECT_EQ(level->getComponent<LevelRoute>()->Points.size(), 3u);
+  EXPECT_NE(scene->find("Level1/Finish"), nullptr);
+}
+
+struct BadCase {
+  const char* name;
+  std::function<void(json&)> spoil;
+  const char* message;  // what the one line says after the file's name
+  friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BadLevelFileTest : public LevelFileTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadLevelFileTest, GivesOneMessageNamingTheFileAndTheEntry) {
+  json doc = smallLevel();
+  GetParam().spoil(doc);
+  write(doc.is_string() ? doc.get<std::string>() : doc.dump());
+  try {
+    readLevelFile(dir_.path(), "levels/test.json", "LevelT");
+    FAIL() << "read without complaint";
+  } catch (const SceneFileError& e) {
+    EXPECT_EQ(
+        std::string(e.what()).rfind(std::string("levels/test.json: ") + GetParam().message, 0), 0u)
+        << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadLevelFileTest,
+    ::testing::Values(
+        BadCase{"NotJson", [](json& d) { d = "{\"terrain\": "; }, "/: invalid JSON"},
+        BadCase{"NoRoute", [](json& d) { d.erase("route"); }, "/: missing \"route\""},
+        BadCase{"UnknownKey", [](json& d) { d["coinz"] = json::array(); }, "/coinz: unknown key"},
+        BadCase{"OnePointRoute",
+                [](json& d) {
+                  d["route"] = json::array({json::array({0, 0, 5})});
+                },
+                "/route: expected a list of at least two points"},
+        BadCase{"StoppedRoutePoint", [](json& d) { d["route"][1][2] = 0; },
+                "/route/1/2: expected a target speed above 0, found 0"},
+        BadCase{"ShortRoutePoint",
+                [](json& d) {
+                  d["route"][2] = json::array({1, 2});
+                },
+                "/route/2: expected a route point [x, z, speed], found [1,2]"},
+        BadCase{"CoinOffTheMap",
+                [](json& d) {
+                  d["coins"][0] = json::array({0, 900});
+                },
+                "/coins/0: expected a position on the terrain, found one off its edge"},
+        BadCase{"UnknownObstacle", [](json& d) { d["obstacles"][0]["kind"] = "tree"; },
+                "/obstacles/0/kind: expected one of rock, log, ramp, plank, crate, barrel, found "
+                "\"tree\""},
+        BadCase{"FlatObstacle", [](json& d) { d["obstacles"][1]["size"][1] = 0; },
+                "/obstacles/1/size/1: expected a size above 0"},
+        BadCase{"MissingHeightmap", [](json& d) { d["terrain"]["heightmap"] = "nothing.png"; },
+                "/terrain/heightmap: expected a readable grayscale PNG"},
+        BadCase{"MissingSurfaceMap", [](json& d) { d["terrain"]["surfacemap"] = "nothing.png"; },
+                "/terrain/surfacemap: expected a readable PNG"},
+        BadCase{"NoSurfaces", [](json& d) { d["surfaces"] = json::array(); },
+                "/surfaces: expected at least one surface"},
+        BadCase{"BrightPaint", [](json& d) { d["surfaces"][0]["paint"][0] = 300; },
+                "/surfaces/0/paint/0: expected a colour channel from 0 to 255, found 300"},
+        BadCase{"NegativeRolling", [](json& d) { d["surfaces"][1]["rolling"] = -1; },
+                "/surfaces/1: expected rolling and drag of 0 or more"},
+        BadCase{"TooMuchScenery", [](json& d) { d["scenery"][0]["count"] = 1e6; },
+                "/scenery/0/count: expected a whole number from 0 to 5000"},
+        BadCase{"UnknownScenery", [](json& d) { d["scenery"][0]["kind"] = "house"; },
+                "/scenery/0/kind: expected one of tree, pine, bush, stone"},
+        BadCase{"BridgeWithoutLength", [](json& d) { d["bridges"][0].erase("length"); },
+                "/bridges/0: missing \"length\""},
+        BadCase{"TerrainWithoutSize", [](json& d) { d["terrain"]["size"] = "big"; },
+                "/terrain/size: expected a number, found \"big\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The scene file's own entry is checked by the scene loader, naming the scene file.
+TEST_F(LevelFileTest, ABadLevelEntryInASceneFileNamesTheSceneFile) {
+  fs::create_directories(dir_.path() / "scenes");
+  TypeRegistry reg;
+  registerAllTypes(reg);
+  struct Case {
+    const char* entry;
+    const char* message;
+  };
+  for (Case c :
+       {Case{R"({"level": 3})", "scenes/s.json: /objects/0/level: expected a file name"},
+        Case{R"({"level": "x.json", "layer": 2})", "scenes/s.json: /objects/0/layer: unknown key"},
+        Case{R"({"level": "../levels/none.json", "name": "L"})",
+             "levels/none.json: /: cannot read the level file"}}) {
+    SCOPED_TRACE(c.entry);
+    std::ofstream(dir_.path() / "scenes" / "s.json")
+        << std::string(R"({"objects": [)") + c.entry + "]}";
+    try {
+      loadSceneFile(dir_.path(), "scenes/s.json", "S", 0, reg);
+      ADD_FAILURE() << "loaded";
+    } catch (const SceneFileError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorn::testing

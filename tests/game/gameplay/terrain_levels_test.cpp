@@ -1,0 +1,159 @@
+// The ten terrain levels of the level files, in the gameplay scene that places them, as a player
+// meets them: the vehicle starts on the ground, every pickup can be reached and taken, no scenery
+// stands on the way, and the route can be driven from the start to the finish with the first
+// vehicle at full throttle and steering.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/box_trigger.h"
+#include "engine/scene/scene.h"
+#include "garage/garage_vorn_kx.h"
+#include "menus/levels_vorn_kx.h"
+#include "engine/physics/vehicle.h"
+#include "gameplay/level_route.h"
+#include "gameplay_fixture.h"
+#include "support/route_driver.h"
+
+namespace vorn::testing {
+namespace {
+
+class TerrainLevelTest : public GameplayTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // The gameplay scene with the terrain levels of the level files.
+  TerrainLevelTest() { scene = "scenes/gameplay_terrain.json"; }
+  SceneObject& vehicle() { return *game().Players.at(0); }
+  Vehicle& car() { return *vehicle().getComponent<Vehicle>(); }
+  SceneObject& level() { return *game().Levels.at(static_cast<size_t>(GetParam())); }
+  const LevelRoute& route() {
+    const LevelRoute* r = level().getComponent<LevelRoute>();
+    if (!r) throw std::runtime_error("the level carries no LevelRoute");
+    return *r;
+  }
+  std::vector<SceneObject*> children(const std::function<bool(SceneObject&)>& pick) {
+    std::vector<SceneObject*> out;
+    for (auto& c : level().children())
+      if (pick(*c)) out.push_back(c.get());
+    return out;
+  }
+  float distanceToRoute(Vec3 p) {
+    const auto& pts = route().Points;
+    float best = 1e30f;
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+      best = std::min(best, RouteDriver::flatDistanceToSegment(p, pts[i], pts[i + 1]));
+    return best;
+  }
+  bool onAllWheels() {
+    for (int i = 0; i < 4; ++i)
+      if (!car().wheelOnGround(i)) return false;
+    return true;
+  }
+  bool failed() { return game().Panels.at(2)->activeSelf(); }
+};
+
+TEST_P(TerrainLevelTest, StartsOnTheGroundWithTheRouteFromStartToFinish) {
+  play(GetParam());
+  const LevelRoute& r = route();
+  ASSERT_GE(r.Points.size(), 2u);
+  EXPECT_EQ(r.Speeds.size(), r.Points.size());
+  SceneObject& start = *game().Player_Positions.at(static_cast<size_t>(GetParam()));
+  SceneObject& finish = *children([](SceneObject& o) { return o.compareTag("Finish"); }).at(0);
+  EXPECT_LT(distance(r.Points.front(), start.position()), 0.5f);
+  EXPECT_LT(RouteDriver::flat(r.Points.back() - finish.position()), 0.5f);
+  seconds(1.5);
+  EXPECT_TRUE(onAllWheels());
+  EXPECT_LT(car().speed(), 0.3f);
+  // Settled onto its suspension, not dropped from a height or sunk into the ground.
+  EXPECT_NEAR(vehicle().position().y, start.position().y, 0.6f);
+  EXPECT_LT(RouteDriver::flat(vehicle().position() - start.position()), 0.3f);
+}
+
+// Dropped onto each coin and coin box, the vehicle takes it and stands on its wheels there: none
+// is buried, floating out of reach or over a drop.
+TEST_P(TerrainLevelTest, EveryPickupCanBeReachedAndTaken) {
+  play(GetParam());
+  auto pickups =
+      children([](SceneObject& o) { return o.compareTag("coin") || o.compareTag("coinbox"); });
+  ASSERT_FALSE(pickups.empty());
+  for (SceneObject* p : pickups) {
+    SCOPED_TRACE(p->name());
+    // A coin hung over a jump is taken in the air, so it is checked from below for reach.
+    EXPECT_LT(distanceToRoute(p->position()), 15.0f);
+    car().teleport(p->position(), p->rotation());
+    frames(4);
+    EXPECT_FALSE(p->activeSelf());
+    seconds(2);
+    EXPECT_FALSE(failed());
+    EXPECT_TRUE(onAllWheels());
+  }
+}
+
+TEST_P(TerrainLevelTest, NoSceneryStandsOnTheRoute) {
+  play(GetParam());
+  auto scenery = children([](SceneObject& o) { return o.name().rfind("Scenery", 0) == 0; });
+  // Hundreds of trees, bushes and stones make the land; none within reach of the driven line.
+  EXPECT_GE(scenery.size(), 200u);
+  std::printf("level %d: %zu scenery objects\n", GetParam() + 1, scenery.size());
+  for (SceneObject* s : scenery) EXPECT_GT(distanceToRoute(s->position()), 5.0f) << s->name();
+}
+
+// Full throttle and steering after the route: the finish is reached, and the time it takes is
+// printed for the level table.
+TEST_P(TerrainLevelTest, TheRouteCanBeDrivenToTheFinish) {
+  play(GetParam());
+  RouteDriver driver(route());
+  const double limit = 330;
+  double at = secondsUntil(
+      [&] {
+        rt().input().setVehicle(driver.step(vehicle(), car(), GameSession::kFrame));
+        return store().getInt("LevelCash") == 500 || failed();
+      },
+      limit);
+  EXPECT_FALSE(failed()) << "fell at segment " << driver.segment() << " near "
+                         << vehicle().position().x << ", " << vehicle().position().z;
+  ASSERT_GT(at, 0) << "stuck at segment " << driver.segment() << " of " << route().Points.size()
+                   << " near " << vehicle().position().x << ", " << vehicle().position().z;
+  std::printf("level %d: route %.0f m driven to the finish in %.1f s\n", GetParam() + 1,
+              route().length(), at);
+}
+
+// The number of levels is the level controller's; the gameplay scene, the level files and the
+// level select must all agree with it, and the vehicles with the garage.
+TEST_F(GameplayTest, SceneFilesAndCodeAgreeOnTheLevelsAndVehicles) {
+  const size_t levels = GamePlay_Vorn_Kx::kLevelCount;
+  play(0);
+  GamePlay_Vorn_Kx& g = game();
+  EXPECT_EQ(g.Levels.size(), levels);
+  EXPECT_EQ(g.Level_No_Text.size(), levels);
+  EXPECT_EQ(g.Player_Positions.size(), levels);
+  EXPECT_EQ(g.EndingScene.size(), levels);
+  EXPECT_EQ(g.FinishSounds.size(), levels);
+  for (size_t i = 0; i < g.Levels.size(); ++i)
+    EXPECT_NE(g.Levels[i]->getComponent<LevelRoute>(), nullptr) << "Levels[" << i << "]";
+  // Every level file is in the scene: none written beside the others that nothing places.
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(GameSession::builtInAssets() / "levels"))
+    files += e.path().extension() == ".json";
+  EXPECT_EQ(files, levels);
+  const size_t vehicles = g.Players.size();
+
+  session_.reset();
+  SessionOptions o;
+  o.dataDir = data_.path();
+  o.ads.fill = adsdk::FillMode::None;
+  session_ = std::make_unique<GameSession>(o);
+  ASSERT_TRUE(session_->start("MainMenuVorn1")) << session_->fatalError();
+  Scene& menu = *rt().activeScene();
+  ASSERT_NE(menu.findComponent<Levels_Vorn_Kx>(), nullptr);
+  // The first level is always open; the buttons are those of the others.
+  EXPECT_EQ(menu.findComponent<Levels_Vorn_Kx>()->LevelButton.size() + 1, levels);
+  ASSERT_NE(menu.findComponent<Garage_Vorn_Kx>(), nullptr);
+  EXPECT_EQ(menu.findComponent<Garage_Vorn_Kx>()->VehiclePrice.size(), vehicles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TerrainLevelTest, ::testing::Range(0, 10),
+                         [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
+
+}  // namespace
+}  // namespace vorn::testing
