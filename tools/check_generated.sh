@@ -9,6 +9,7 @@ status=0
 # Each scene generator writes into a scratch scenes folder; every file it wrote must match.
 python3 tools/gen_garage.py "$out/scenes/main_menu" >/dev/null
 python3 tools/gen_vehicles.py "$out/scenes" >/dev/null
+python3 tools/gen_levels.py "$out/scenes" >/dev/null
 for f in $(cd "$out/scenes" && find . -name '*.json' | sort); do
   f=${f#./}
   if ! cmp -s "$out/scenes/$f" "assets/scenes/$f"; then

@@ -13,9 +13,11 @@ facing +Z (only one level is shown at a time, so they may overlap). Run it from 
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "scenes")
+# The scenes folder to write (a scratch folder when checking that the files are up to date).
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "scenes")
 
 ROAD_THICKNESS = 1.0
 OVERLAP = 0.25  # metres each piece reaches past its ends, so joints have no seams
