@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "alloc_counter.h"
+#include "support/alloc_count.h"
 #include "app/game_session.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/vehicle.h"
@@ -88,9 +88,9 @@ void stepLevel1(benchmark::State& state) {
   const int64_t stepsBefore = level.steps();
   for (auto _ : state) {
     level.restart();
-    uint64_t before = bench::allocationCount();
+    uint64_t before = vorn::testing::allocationCount();
     for (int i = 0; i < kStepsPerIteration; ++i) (level.*advance)();
-    allocs += bench::allocationCount() - before;
+    allocs += vorn::testing::allocationCount() - before;
   }
   state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
   state.counters["inWorld"] = level.inWorld();

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "support/alloc_count.h"
 #include "engine/render/draw_pose.h"
 #include "engine/scene/runtime.h"
 
@@ -49,10 +49,10 @@ class BareRuntime {
 template <class Frame>
 void runFrames(benchmark::State& state, Frame frame) {
   for (int i = 0; i < 3; ++i) frame();  // first frames start components and fill caches
-  uint64_t before = bench::allocationCount();
+  uint64_t before = vorn::testing::allocationCount();
   for (auto _ : state) frame();
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::allocationCount() - before) /
+      benchmark::Counter(static_cast<double>(testing::allocationCount() - before) /
                          static_cast<double>(state.iterations()));
 }
 

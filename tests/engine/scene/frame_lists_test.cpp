@@ -3,7 +3,7 @@
 // in, and a steady frame makes no heap allocation.
 #include <gtest/gtest.h>
 
-#include "alloc_count.h"
+#include "support/alloc_count.h"
 #include "runtime_fixture.h"
 
 namespace vorn::testing {

@@ -1,5 +1,5 @@
 // The counting global operator new behind allocationCount() (relaxed: only totals are read).
-#include "alloc_count.h"
+#include "support/alloc_count.h"
 
 #include <atomic>
 #include <cstdlib>
