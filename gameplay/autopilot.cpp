@@ -69,7 +69,7 @@ void Autopilot::locate(Vec3 p) {
       Vec3 ab = b - a;
       float len2 = dot(ab, ab);
       float t = len2 > 0 ? clampf(dot(p - a, ab) / len2, 0, 1) : 0;
-      float d = distance(p, a + ab * t);
+      float d = flat(p, a + ab * t);  // a route over a gorge may dip beneath its deck
       if (d < best) {
         best = d;
         at = i;
