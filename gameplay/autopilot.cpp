@@ -27,6 +27,8 @@ constexpr float kFlippedSeconds = 1.0f;
 constexpr float kLostDistance = 30.0f;
 // Bends and slopes are read over this many metres before and after a point.
 constexpr float kBendSpan = 6.0f;
+// A drop that is back up within this many metres is a ditch, not a slope.
+constexpr float kDitchSpan = 30.0f;
 
 float flat(Vec3 a, Vec3 b) {
   return std::hypot(a.x - b.x, a.z - b.z);
@@ -121,6 +123,13 @@ float Autopilot::speedLimitAhead(float speed) const {
       // A steep descent: the steeper, the slower, so that the brakes still hold it.
       float run = flat(points_[fwd], points_[i]);
       float grade = run > 0.1f ? (points_[fwd].y - points_[i].y) / run : 0;
+      // A ditch that climbs out again within a few bends' span is no descent to brake for: a
+      // ramp before it wants speed to clear it, and creeping in noses the vehicle over.
+      std::size_t far = fwd;
+      while (far + 1 < n && along_[far] - along_[i] < kDitchSpan) ++far;
+      float farRun = flat(points_[far], points_[i]);
+      if (far > fwd && farRun > 0.1f && along_[far] - along_[i] >= kDitchSpan)
+        grade = std::max(grade, (points_[far].y - points_[i].y) / farRun);
       if (grade < -0.08f) v = std::min(v, std::max(6.0f, 14.0f - 40.0f * (-grade - 0.08f)));
     }
     float d = std::max(0.0f, along_[i] - progress_);
