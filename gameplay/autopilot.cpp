@@ -68,14 +68,16 @@ void Autopilot::locate(Vec3 p) {
     best = 1e30f;
     for (std::size_t i = from; i <= to; ++i) {
       Vec3 a = points_[i], b = points_[i + 1];
-      Vec3 ab = b - a;
-      float len2 = dot(ab, ab);
-      float t = len2 > 0 ? clampf(dot(p - a, ab) / len2, 0, 1) : 0;
-      float d = flat(p, a + ab * t);  // a route over a gorge may dip beneath its deck
+      // Over the ground, heights aside: a route traced over a gorge dips beneath the deck the
+      // vehicle crosses on.
+      Vec3 ab = b - a, ap = p - a;
+      float len2 = ab.x * ab.x + ab.z * ab.z;
+      float t = len2 > 0 ? clampf((ap.x * ab.x + ap.z * ab.z) / len2, 0, 1) : 0;
+      float d = flat(p, a + ab * t);
       if (d < best) {
         best = d;
         at = i;
-        along = along_[i] + t * std::sqrt(len2);
+        along = along_[i] + t * (along_[i + 1] - along_[i]);
       }
     }
     segment_ = at;
