@@ -181,6 +181,9 @@ class DriveStepBefore : public SceneSystem {
   VehicleControls autopilot(DriveControl::Run& run, float dt, bool& reset) {
     // Done once the level is: the finish's drag stops the vehicle, a fall ends the run.
     if (!run.vehicle || !run.pilot || run.result.finished() || run.result.failStep >= 0) return {};
+    // The start's countdown holds the vehicle: wait for Go, as a player does, rather than count
+    // the held start as being stuck.
+    if (dc_.runtime_.input().drivingHeld()) return {};
     Vehicle& v = *run.vehicle;
     RigidBody* body = v.body();
     DriverView view{v.object().position(), v.object().forward(), v.object().up(),
