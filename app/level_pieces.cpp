@@ -175,10 +175,9 @@ void LevelPieces::start(Vec2 at, float yaw) {
 
 void LevelPieces::route(const std::vector<Vec2>& points, const std::vector<float>& speeds) {
   route_ = points;
-  json p = json::array();
-  for (Vec2 q : points) p.push_back(vec(onGround(q, kStartHeight)));
-  // Points stand where the vehicle's origin rides: as high above the ground as the start pose.
-  routeComponent_ = {{"type", "LevelRoute"}, {"Points", p}, {"Speeds", speeds}};
+  // The heights are taken in finish(), once the bridges' decks are known: a point on a bridge
+  // stands on its deck, not at the bottom of the gorge beneath.
+  routeComponent_ = {{"type", "LevelRoute"}, {"Speeds", speeds}};
 }
 
 float LevelPieces::routeYawNear(Vec2 p) const {
@@ -430,7 +429,13 @@ json LevelPieces::finish() {
   json kids = json::array({terrain_});
   for (auto& c : children_) kids.push_back(std::move(c));
   json root = {{"name", name_}, {"active", false}, {"children", kids}};
-  if (!routeComponent_.is_null()) root["components"] = json::array({routeComponent_});
+  if (!routeComponent_.is_null()) {
+    // Points stand where the vehicle's origin rides: as high above the ground as the start pose.
+    json p = json::array();
+    for (Vec2 q : route_) p.push_back(vec(onGround(q, kStartHeight)));
+    routeComponent_["Points"] = p;
+    root["components"] = json::array({routeComponent_});
+  }
   return {{"assets", assets_}, {"objects", json::array({root})}};
 }
 

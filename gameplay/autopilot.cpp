@@ -27,6 +27,8 @@ constexpr float kFlippedSeconds = 1.0f;
 constexpr float kLostDistance = 30.0f;
 // Bends and slopes are read over this many metres before and after a point.
 constexpr float kBendSpan = 6.0f;
+// A drop that is back up within this many metres is a ditch, not a slope.
+constexpr float kDitchSpan = 30.0f;
 
 float flat(Vec3 a, Vec3 b) {
   return std::hypot(a.x - b.x, a.z - b.z);
@@ -66,14 +68,16 @@ void Autopilot::locate(Vec3 p) {
     best = 1e30f;
     for (std::size_t i = from; i <= to; ++i) {
       Vec3 a = points_[i], b = points_[i + 1];
-      Vec3 ab = b - a;
-      float len2 = dot(ab, ab);
-      float t = len2 > 0 ? clampf(dot(p - a, ab) / len2, 0, 1) : 0;
-      float d = distance(p, a + ab * t);
+      // Over the ground, heights aside: a route traced over a gorge dips beneath the deck the
+      // vehicle crosses on.
+      Vec3 ab = b - a, ap = p - a;
+      float len2 = ab.x * ab.x + ab.z * ab.z;
+      float t = len2 > 0 ? clampf((ap.x * ab.x + ap.z * ab.z) / len2, 0, 1) : 0;
+      float d = flat(p, a + ab * t);
       if (d < best) {
         best = d;
         at = i;
-        along = along_[i] + t * std::sqrt(len2);
+        along = along_[i] + t * (along_[i + 1] - along_[i]);
       }
     }
     segment_ = at;
@@ -121,6 +125,13 @@ float Autopilot::speedLimitAhead(float speed) const {
       // A steep descent: the steeper, the slower, so that the brakes still hold it.
       float run = flat(points_[fwd], points_[i]);
       float grade = run > 0.1f ? (points_[fwd].y - points_[i].y) / run : 0;
+      // A ditch that climbs out again within a few bends' span is no descent to brake for: a
+      // ramp before it wants speed to clear it, and creeping in noses the vehicle over.
+      std::size_t far = fwd;
+      while (far + 1 < n && along_[far] - along_[i] < kDitchSpan) ++far;
+      float farRun = flat(points_[far], points_[i]);
+      if (far > fwd && farRun > 0.1f && along_[far] - along_[i] >= kDitchSpan)
+        grade = std::max(grade, (points_[far].y - points_[i].y) / farRun);
       if (grade < -0.08f) v = std::min(v, std::max(6.0f, 14.0f - 40.0f * (-grade - 0.08f)));
     }
     float d = std::max(0.0f, along_[i] - progress_);

@@ -16,6 +16,7 @@
 #include "engine/store/pref_store.h"
 #include "engine/time/clock.h"
 #include "gameplay/autopilot.h"
+#include "gameplay/flip_reset.h"
 #include "gameplay/gameplay_vorn_kx.h"
 #include "gameplay/level_route.h"
 #include "garage/garage_vorn_kx.h"
@@ -58,6 +59,7 @@ struct DriveControl::Run {
   SceneObject* failPanel = nullptr;
   std::vector<SceneObject*> pickups;
   std::optional<Autopilot> pilot;
+  FlipReset* flip = nullptr;  // the Reset button's handler, which the autopilot presses too
   DriverLimits limits;
   RunRecord record;
   RunResult result;
@@ -90,6 +92,7 @@ static void bind(DriveControl::Run& run) {
     }
   }
   run.failPanel = entry(game->Panels, 2);
+  if (run.scene) run.flip = run.scene->findComponent<FlipReset>();
   if (SceneObject* level = entry(game->Levels, Levels_Vorn_Kx::LevelNo)) {
     if (auto* route = level->getComponent<LevelRoute>()) {
       run.pilot.emplace(*route);
@@ -131,10 +134,15 @@ class DriveStepBefore : public SceneSystem {
     switch (dc_.mode_) {
       case DriveControl::Mode::Replay:
         if (dc_.replay_ && k < dc_.replay_->steps.size()) s = dc_.replay_->steps[k];
+        // The reset the run pressed, pressed again at the same step.
+        if (s.reset && run.flip) run.flip->Reset();
         break;
-      case DriveControl::Mode::Autopilot:
-        s = quantize(autopilot(run, static_cast<float>(dt)));
+      case DriveControl::Mode::Autopilot: {
+        bool reset = false;
+        s = quantize(autopilot(run, static_cast<float>(dt), reset));
+        s.reset = reset;
         break;
+      }
       case DriveControl::Mode::Player:
         s = quantize(in.vehicle());
         break;
@@ -170,9 +178,12 @@ class DriveStepBefore : public SceneSystem {
   }
 
  private:
-  VehicleControls autopilot(DriveControl::Run& run, float dt) {
+  VehicleControls autopilot(DriveControl::Run& run, float dt, bool& reset) {
     // Done once the level is: the finish's drag stops the vehicle, a fall ends the run.
     if (!run.vehicle || !run.pilot || run.result.finished() || run.result.failStep >= 0) return {};
+    // The start's countdown holds the vehicle: wait for Go, as a player does, rather than count
+    // the held start as being stuck.
+    if (dc_.runtime_.input().drivingHeld()) return {};
     Vehicle& v = *run.vehicle;
     RigidBody* body = v.body();
     DriverView view{v.object().position(), v.object().forward(), v.object().up(),
@@ -180,6 +191,16 @@ class DriveStepBefore : public SceneSystem {
     VehicleControls c = run.pilot->step(view, run.limits, dt);
     run.result.recoveries = run.pilot->recoveries();
     run.result.flipped = run.pilot->state() == Autopilot::State::Flipped;
+    // On its roof or side: press Reset as soon as it is offered, as a player would. The handler
+    // puts the vehicle back on the route; the autopilot drives on from there.
+    if (run.result.flipped && run.flip && run.flip->offered()) {
+      run.flip->Reset();
+      reset = !run.flip->offered();
+      if (reset) {
+        ++run.result.resets;
+        return {};
+      }
+    }
     return c;
   }
 

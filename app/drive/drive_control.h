@@ -31,6 +31,7 @@ struct RunResult {
   int pickupsPlaced = 0;       // coins and coin boxes the level holds
   int recoveries = 0;          // the autopilot backed out after getting stuck
   bool flipped = false;        // the autopilot let go: the vehicle is on its side or roof
+  int resets = 0;              // the autopilot pressed Reset after a flip
   float routeLength = 0;       // metres
   int mismatchStep = -1;       // a replay: the first step whose pose differs from the record
 

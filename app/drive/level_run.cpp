@@ -98,6 +98,8 @@ std::string describeRun(const RunResult& r) {
   s += ", " + std::to_string(r.pickups) + " of " + std::to_string(r.pickupsPlaced) + " pickups";
   if (r.recoveries > 0)
     s += ", backed out " + std::to_string(r.recoveries) + (r.recoveries == 1 ? " time" : " times");
+  if (r.resets > 0)
+    s += ", reset " + std::to_string(r.resets) + (r.resets == 1 ? " time" : " times");
   return s;
 }
 

@@ -22,7 +22,7 @@ constexpr uint32_t kMaxPrefs = 100'000;
 constexpr uint32_t kMaxText = 1 << 20;
 constexpr uintmax_t kMaxFileBytes = 512u << 20;
 
-enum StepBits : uint8_t { kThrottle = 1, kBrake = 2, kSteer = 4, kLook = 8 };
+enum StepBits : uint8_t { kThrottle = 1, kBrake = 2, kSteer = 4, kLook = 8, kReset = 16 };
 
 uint32_t fnv(const char* data, size_t n) {
   uint32_t h = 2166136261u;
@@ -125,7 +125,7 @@ std::string encodeReplay(const RunRecord& run) {
     bool look = s.look.x != 0 || s.look.y != 0;
     uint8_t bits = (s.throttle != last.throttle ? kThrottle : 0) |
                    (s.brake != last.brake ? kBrake : 0) | (s.steer != last.steer ? kSteer : 0) |
-                   (look ? kLook : 0);
+                   (look ? kLook : 0) | (s.reset ? kReset : 0);
     w.u8(bits);
     if (bits & kThrottle) w.i16(s.throttle);
     if (bits & kBrake) w.i16(s.brake);
@@ -197,10 +197,11 @@ std::optional<RunRecord> parseReplay(const std::string& bytes, std::string* erro
     StepInput last;
     for (; readSteps < steps; ++readSteps) {
       uint8_t bits = r.u8();
-      if (bits & ~(kThrottle | kBrake | kSteer | kLook))
+      if (bits & ~(kThrottle | kBrake | kSteer | kLook | kReset))
         throw Damaged{"step " + std::to_string(readSteps + 1) + " is not a step"};
       StepInput s = last;
       s.look = {};
+      s.reset = (bits & kReset) != 0;
       if (bits & kThrottle) s.throttle = r.i16();
       if (bits & kBrake) s.brake = r.i16();
       if (bits & kSteer) s.steer = r.i16();

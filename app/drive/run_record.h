@@ -20,7 +20,8 @@ inline constexpr int kControlScale = 16384;
 
 struct StepInput {
   int16_t throttle = 0, brake = 0, steer = 0;
-  Vec2 look;  // touch-look drag of touch 0 in the frame this step opened, pixels
+  Vec2 look;           // touch-look drag of touch 0 in the frame this step opened, pixels
+  bool reset = false;  // Reset pressed before this step (the vehicle put back on the route)
   friend bool operator==(const StepInput&, const StepInput&) = default;
 };
 

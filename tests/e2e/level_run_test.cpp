@@ -59,91 +59,62 @@ TEST_F(GameTest, AutopilotBacksOutOfAWallAndDrivesAroundIt) {
   namespace fs = std::filesystem;
   const fs::path assets = dir() / "assets";
   fs::copy(VORN_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
-  const fs::path level = assets / "scenes/gameplay/level_1.json";
+  const fs::path level = assets / "levels/level_1.json";
   nlohmann::json doc = nlohmann::json::parse(readFile(level));
-  doc["objects"][0]["children"].push_back(nlohmann::json::parse(R"({
-      "name": "Wall", "position": [0, 1.0, 30], "scale": [3, 2, 1],
-      "components": [{"type": "RigidBody", "kind": "static"}, {"type": "BoxShape"}]})"));
-  writeFile(level, doc.dump());
+  // Square across the route some 28 m on from the start (a plank is a fixed box on the ground).
+  const nlohmann::json& route = doc["route"];
+  const float x = route[7][0], z = route[7][1];
+  const float dx = route[8][0].get<float>() - x, dz = route[8][1].get<float>() - z;
+  doc["obstacles"].push_back({{"kind", "plank"},
+                              {"at", {x, z}},
+                              {"size", {3, 2, 1}},
+                              {"yaw", std::atan2(dx, dz) * 57.29578f}});
+  writeFile(level, doc.dump(1));
   GameRun r = run({"--assets", assets.string(), "--autopilot", "--level", "1"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("finished in"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("backed out"), std::string::npos) << r.out;
 }
 
-// The first level made over rolling, bumpy ground instead of a road: a heightfield of hills up to
-// about 15 degrees, a winding route across it, coins on the way. Every vehicle finishes it.
+// The first level driven off its road: a winding route of its own across the level's hills, with
+// three coins on the way and nothing else. Every vehicle finishes it.
 TEST_F(GameTest, AutopilotDrivesAWindingRouteOverHills) {
   namespace fs = std::filesystem;
   using nlohmann::json;
   const fs::path assets = dir() / "assets";
   fs::copy(VORN_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
-  const int n = 97;
-  const float spacing = 2.5f, half = (n - 1) * spacing / 2;
-  auto height = [](float x, float z) {
-    return 5 * std::sin(z / 22) + 2.5f * std::cos(x / 18) +
-           0.25f * std::sin(0.9f * x) * std::cos(0.7f * z);
-  };
-  json heights = json::array();
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) heights.push_back(height(c * spacing - half, r * spacing - half));
   json points = json::array();
-  for (float z = -100; z <= 100; z += 3) {
-    float x = 25 * std::sin(z / 35);
-    points.push_back({x, height(x, z), z});
-  }
-  auto at = [&](size_t i, float up) {
-    return json{points[i][0].get<float>(), points[i][1].get<float>() + up,
-                points[i][2].get<float>()};
-  };
+  for (float z = -100; z <= 100; z += 3) points.push_back({25 * std::sin(z / 35), z, 14});
   auto yaw = [&](size_t i) {
     size_t j = i + 1 < points.size() ? i + 1 : i, k = j - 1;
     float dx = points[j][0].get<float>() - points[k][0].get<float>();
-    float dz = points[j][2].get<float>() - points[k][2].get<float>();
-    return json{0, std::atan2(dx, dz) * 57.29578f, 0};
+    float dz = points[j][1].get<float>() - points[k][1].get<float>();
+    return std::atan2(dx, dz) * 57.29578f;
   };
-  const fs::path file = assets / "scenes/gameplay/level_1.json";
+  auto ground = [&](size_t i) { return json{points[i][0], points[i][1]}; };
+  const fs::path file = assets / "levels/level_1.json";
   json doc = json::parse(readFile(file));
-  json& level = doc["objects"][0];
-  level["components"] = {{{"type", "LevelRoute"}, {"Points", points}, {"Speeds", {14}}}};
-  json kept = json::array();
-  for (json& o : level["children"]) {
-    const std::string name = o["name"];
-    if (name == "Start") {
-      o["position"] = at(0, 1.5f);
-      o["rotation"] = yaw(0);
-    } else if (name == "Finish") {
-      o["position"] = at(points.size() - 1, 2);
-      o["rotation"] = yaw(points.size() - 1);
-      o["components"][0]["size"] = {14, 5, 3};
-    } else if (name == "FallZone") {
-      o["position"] = {0, -40, 0};
-    } else if (name != "EndingView" && name != "Hud") {
-      continue;  // the road, its pickups and its scenery
-    }
-    kept.push_back(o);
-  }
-  kept.push_back({{"name", "Ground"},
-                  {"components",
-                   {{{"type", "RigidBody"}, {"kind", "static"}, {"friction", 0.9}},
-                    {{"type", "TerrainShape"},
-                     {"columns", n},
-                     {"rows", n},
-                     {"spacing", spacing},
-                     {"heights", heights}}}}});
+  const size_t last = points.size() - 1;
+  doc["route"] = points;
+  doc["start"] = {{"at", ground(0)}, {"yaw", yaw(0)}};
+  doc["finish"] = {{"at", ground(last)}, {"yaw", yaw(last)}, {"width", 14}};
+  doc["coins"] = json::array();
   for (size_t i : {points.size() / 4, points.size() / 2, 3 * points.size() / 4})
-    kept.push_back({{"name", "Coin" + std::to_string(i)},
-                    {"tag", "coin"},
-                    {"position", at(i, 1.3f)},
-                    {"components", {{{"type", "BoxTrigger"}, {"size", {1.6, 1.6, 1.6}}}}}});
-  level["children"] = kept;
-  writeFile(file, doc.dump());
-  // The old level's coins are gone, and with them the sparkles that watch them.
+    doc["coins"].push_back(ground(i));
+  doc["boxes"] = json::array();
+  doc["obstacles"] = json::array();
+  writeFile(file, doc.dump(1));
+  // The level's old coins and box are gone, and with them the sparkles that watch or follow them.
   const fs::path effectsFile = assets / "scenes/gameplay/effects.json";
   json effects = json::parse(readFile(effectsFile));
   json others = json::array();
-  for (json& o : effects["objects"])
-    if (o["components"][0].value("watch", "").rfind("Level1/", 0) != 0) others.push_back(o);
+  for (json& o : effects["objects"]) {
+    bool onLevel1 = false;
+    for (const json& c : o.value("components", json::array()))
+      for (const char* key : {"watch", "follow"})
+        if (c.value(key, "").rfind("Level1/", 0) == 0) onLevel1 = true;
+    if (!onLevel1) others.push_back(o);
+  }
   effects["objects"] = others;
   writeFile(effectsFile, effects.dump());
   for (const char* vehicle : {"1", "4"}) {

@@ -41,9 +41,9 @@ class BestRun : public ::testing::Test {
 TEST_F(BestRun, KeepsTheFastestFinishAndDrivesItAsAGhost) {
   int held = 0;
   {
-    // The first level is straight enough to finish with the throttle held down.
-    auto s = session(0);
-    s->runtime().input().setVehicle({1, 0, 0});
+    // The fastest vehicle, driven by the autopilot.
+    auto s = session(3);
+    s->drive().setMode(DriveControl::Mode::Autopilot);
     std::optional<RunResult> r = playLevelRun(*s);
     ASSERT_TRUE(r && r->finished());
     held = r->finishStep;
@@ -51,8 +51,8 @@ TEST_F(BestRun, KeepsTheFastestFinishAndDrivesItAsAGhost) {
   ASSERT_TRUE(best());
   EXPECT_EQ(best()->finishStep, held);
   {
-    // The autopilot takes the coins at its own pace: slower, so the kept run stays.
-    auto s = session(1);
+    // The slowest vehicle on the same line: a slower finish, so the kept run stays.
+    auto s = session(0);
     s->drive().setMode(DriveControl::Mode::Autopilot);
     std::optional<RunResult> r = playLevelRun(*s);
     ASSERT_TRUE(r && r->finished());
@@ -61,7 +61,7 @@ TEST_F(BestRun, KeepsTheFastestFinishAndDrivesItAsAGhost) {
   std::optional<RunRecord> kept = best();
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->finishStep, held);
-  EXPECT_EQ(kept->vehicle, 0);
+  EXPECT_EQ(kept->vehicle, 3);
 
   // A run of vehicle 2 with the ghost, and the same run without it.
   std::vector<uint32_t> poses[2];
@@ -91,7 +91,7 @@ TEST_F(BestRun, KeepsTheFastestFinishAndDrivesItAsAGhost) {
     EXPECT_TRUE(drawn) << "translucent";
     EXPECT_FALSE(solid) << "nothing of it takes part in the physics";
     // Its paint is its own: the real vehicle of that colour is untouched.
-    Renderer* real = s->runtime().activeScene()->find("Truck0/Body")->getComponent<Renderer>();
+    Renderer* real = s->runtime().activeScene()->find("Truck3/Body")->getComponent<Renderer>();
     EXPECT_EQ(real->materialAt(0)->color.a, 1);
   }
   EXPECT_EQ(poses[1], poses[0]) << "the ghost changed the run";

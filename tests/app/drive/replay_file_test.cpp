@@ -23,6 +23,7 @@ RunRecord sample() {
     s.brake = static_cast<int16_t>(i >= 30 ? kControlScale / 3 : 0);
     s.steer = static_cast<int16_t>((i % 7 - 3) * 1000);
     if (i % 9 == 0) s.look = {2.5f, -0.125f};
+    s.reset = i == 25;  // Reset pressed once
     r.steps.push_back(s);
     r.poses.push_back(0x9e3779b9u * static_cast<uint32_t>(i + 1));
     r.track.push_back({{0.5f * i, 1.25f, -3.0f * i}, Quat::axisAngle({0, 1, 0}, 9.0f * i)});

@@ -35,6 +35,17 @@ std::vector<Vec3> unevenStraight() {
   return pts;
 }
 
+// A straight along +Z whose points from `from` to `to` metres sink `depth` metres at the middle,
+// as a route traced over the ground dips into a ditch or beneath a bridge's deck.
+std::vector<Vec3> dipping(float from, float to, float depth) {
+  std::vector<Vec3> pts;
+  for (float z = 0; z <= 300; z += 4) {
+    float t = z > from && z < to ? (z - from) / (to - from) : 0;
+    pts.push_back({0, -depth * std::sin(t * kPi), z});
+  }
+  return pts;
+}
+
 DriverView at(Vec3 p, float speed, Vec3 forward = {0, 0, 1}, Vec3 up = {0, 1, 0}) {
   return {p, forward, up, forward * speed};
 }
@@ -79,6 +90,7 @@ TEST(Autopilot, BrakesAheadOfBendsAndSteepDescentsOnly) {
       {"a hairpin 24 m ahead", line(24, 30, 0, 10), true},
       {"a 35% descent 24 m ahead", line(24, 0, 1.4f, 20), true},
       {"a 4% descent 24 m ahead", line(24, 0, 0.16f, 20), false},
+      {"a 5 m deep ditch 24 m ahead, 16 m across", dipping(24, 40, 5), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -94,6 +106,20 @@ TEST(Autopilot, BrakesAheadOfBendsAndSteepDescentsOnly) {
   for (size_t i = 5; i < speeds.size(); ++i) speeds[i] = 4;  // from 20 m on
   Autopilot slowZone(line(300), speeds);
   EXPECT_GT(slowZone.step(at({0, 0, 0}, 17), {}, kDt).brake, 0);
+}
+
+TEST(Autopilot, KeepsItsPlaceOverADeckTheRouteDipsBeneath) {
+  // A route traced over a gorge lies 12 m below the deck the vehicle crosses on: its place on the
+  // route is where it is over the ground, so it goes on along the deck, neither back to the bank
+  // nor off the side.
+  Autopilot pilot(dipping(20, 60, 12), {8});
+  float last = -1;
+  for (float z = 16; z <= 64; z += 2) {
+    VehicleControls out = pilot.step(at({0, 0, z}, 8), {}, kDt);
+    EXPECT_GT(pilot.progress(), last) << "at " << z << " m";
+    EXPECT_NEAR(out.steer, 0, 0.05f) << "at " << z << " m";
+    last = pilot.progress();
+  }
 }
 
 TEST(Autopilot, BacksOutWhenStuckThenDrivesOnAgain) {
