@@ -18,7 +18,8 @@ namespace {
 constexpr float kUprightCos = 0.5f;
 // Slower than this (m/s) the vehicle is resting, or not getting anywhere.
 constexpr float kRestSpeed = 1.0f;
-constexpr float kStuckSpeed = 0.3f;
+// Stuck: under throttle without getting this far (metres, seen from above) from where it stood.
+constexpr float kStuckReach = 1.0f;
 
 }  // namespace
 
@@ -49,7 +50,15 @@ void FlipReset::update() {
   flipped_ = onSide ? flipped_ + dt : 0;
   const bool holding = rt->input().drivingHeld() || (countdown && !countdown->released());
   const bool pushing = rt->input().vehicle().throttle > 0.5f && !holding;
-  stuck_ = pushing && speed < kStuckSpeed ? stuck_ + dt : 0;
+  // A vehicle pushing a wall shakes: what counts is that it gets nowhere, not its speed.
+  const Vec3 at = run_.vehicle->position();
+  const float moved = std::hypot(at.x - stuckFrom_.x, at.z - stuckFrom_.z);
+  if (!pushing || moved > kStuckReach) {
+    stuck_ = 0;
+    stuckFrom_ = at;
+  } else {
+    stuck_ += dt;
+  }
   if (!offered_ && (flipped_ >= flipSeconds || stuck_ >= stuckSeconds)) offer(true);
   if (offered_ && rt->input().letterPressed('r')) Reset();
 }

@@ -5,6 +5,7 @@
 // they are.
 #pragma once
 
+#include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "gameplay/run_context.h"
 
@@ -35,6 +36,7 @@ class FlipReset : public Component {
   RunContext run_;
   SceneObject* finish_ = nullptr;
   double flipped_ = 0, stuck_ = 0;
+  Vec3 stuckFrom_;  // where it stood when the stuck time began
   bool offered_ = false;
 };
 

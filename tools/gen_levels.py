@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """Writes the gameplay scene: assets/scenes/gameplay.json and its included pieces under
-assets/scenes/gameplay/ (the ten levels, the HUD and panels, the sounds; the vehicles are
-tools/gen_vehicles.py's).
+assets/scenes/gameplay/ (the HUD and panels, the sounds; the vehicles are tools/gen_vehicles.py's).
 
-The levels are raised tracks of static boxes laid along a centre line; leaving the track drops
-the vehicle into the fall zone below it, which fails the level. Every level starts at the origin
-facing +Z (only one level is shown at a time, so they may overlap). Run it from anywhere:
+The ten levels are not written here: each is a level description file under assets/levels/
+(terrain images, route, pickups, obstacles, scenery), placed in the scene by a "level" entry and
+read by the game at load. tools/gen_level_files.py made their first version. Run it from anywhere:
 
     python3 tools/gen_levels.py
 """
 
+import glob
 import json
 import math
 import os
@@ -19,11 +19,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The scenes folder to write (a scratch folder when checking that the files are up to date).
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "scenes")
 
-ROAD_THICKNESS = 1.0
-OVERLAP = 0.25  # metres each piece reaches past its ends, so joints have no seams
-START_HEIGHT = 1.0  # vehicle origin above the road top at the start pose
-FALL_DEPTH = 14.0  # fall zone centre below the road
-LEVEL_COUNT = 10
+START_HEIGHT = 1.0  # vehicle origin above the ground where the vehicles wait, hidden
+# One level per level description file; the game's tests check this against the code's count.
+LEVEL_COUNT = len(glob.glob(os.path.join(ROOT, "assets", "levels", "level_*.json")))
 VEHICLE_COUNT = 4
 
 
@@ -55,314 +53,6 @@ def look_rotation(frm, to):
     yaw = math.degrees(math.atan2(d[0], d[2]))
     pitch = math.degrees(math.atan2(-d[1], math.hypot(d[0], d[2])))
     return r3([pitch, yaw, 0])
-
-
-class Track:
-    """Lays road pieces along a centre line and remembers it for placing things."""
-
-    def __init__(self, width):
-        self.width = width
-        self.pos = [0.0, 0.0, 0.0]  # top surface, centre line
-        self.yaw = 0.0
-        self.pitch = 0.0
-        self.s = 0.0
-        self.samples = [(0.0, list(self.pos), 0.0, 0.0)]
-        self.pieces = []
-        self.bridges = []
-
-    def _piece(self, length, material):
-        d = direction(self.yaw, self.pitch)
-        u = up_vector(self.yaw, self.pitch)
-        centre = add(add(self.pos, scale(d, length / 2)), scale(u, -ROAD_THICKNESS / 2))
-        self.pieces.append(
-            {
-                "position": r3(centre),
-                "rotation": r3([-self.pitch, self.yaw, 0]),
-                "scale": r3([self.width, ROAD_THICKNESS, length + 2 * OVERLAP]),
-                "material": material,
-            }
-        )
-        # Centre-line samples every metre, for coins and the finish.
-        steps = max(1, int(length))
-        for i in range(1, steps + 1):
-            t = length * i / steps
-            self.samples.append((self.s + t, add(self.pos, scale(d, t)), self.yaw, self.pitch))
-        self.pos = add(self.pos, scale(d, length))
-        self.s += length
-
-    def straight(self, length, material="Road"):
-        self.pitch = 0.0
-        self._piece(length, material)
-
-    def slope(self, length, pitch):
-        self.pitch = pitch
-        self._piece(length, "Road")
-        self.pitch = 0.0
-
-    def turn(self, length, degrees, pieces=8):
-        self.pitch = 0.0
-        step = degrees / pieces
-        for _ in range(pieces):
-            self.yaw += step / 2
-            self._piece(length / pieces, "Road")
-            self.yaw += step / 2
-
-    def bridge(self, length):
-        """A wooden deck behind a boom barrier that lifts when a vehicle runs into it."""
-        self.bridges.append({"s": self.s, "pos": list(self.pos), "yaw": self.yaw})
-        self.straight(length, "Wood")
-
-    def at(self, s):
-        best = min(self.samples, key=lambda x: abs(x[0] - s))
-        return best[1], best[2], best[3]
-
-
-def unit_box(name, pos, rot, scl, material, solid=True, kinematic=False, extra=None):
-    comps = [{"type": "Renderer", "mesh": "UnitBox", "materials": [material]}]
-    if solid:
-        body = {"type": "RigidBody", "kind": "kinematic" if kinematic else "static", "friction": 0.9}
-        comps += [body, {"type": "BoxShape", "size": [1, 1, 1]}]
-    obj = {"name": name, "position": pos, "rotation": rot, "scale": scl, "components": comps}
-    if extra:
-        obj.update(extra)
-    return obj
-
-
-def barrier(index, b, width):
-    """The boom across the bridge entrance: hinged at the left edge, lifted by its clip."""
-    yaw = b["yaw"]
-    right = [math.cos(math.radians(yaw)), 0, -math.sin(math.radians(yaw))]
-    hinge = add(add(b["pos"], scale(right, -width / 2 - 0.3)), [0, 1.45, 0])
-    arm = width + 0.6
-    return {
-        "name": "Barrier%d" % index,
-        "position": r3(hinge),
-        "rotation": r3([0, yaw, 0]),
-        "components": [
-            {"type": "RigidBody", "kind": "kinematic", "friction": 0.5},
-            {"type": "BoxShape", "size": [arm, 0.35, 0.35], "center": [arm / 2, 0, 0]},
-            {"type": "BridgeAnim"},
-            # Heard as the boom starts to lift.
-            {"type": "SoundSource", "clip": "BridgeOpen", "spatial": True, "volume": 0.9},
-            {
-                "type": "Animation",
-                "enabled": False,
-                "times": [0, 1.2],
-                "rotations": [[0, yaw, 0], [0, yaw, 78]],
-            },
-        ],
-        "children": [
-            {
-                "name": "Arm",
-                "position": [arm / 2, 0, 0],
-                "scale": [arm, 0.35, 0.35],
-                "components": [{"type": "Renderer", "mesh": "UnitBox", "materials": ["Barrier"]}],
-            },
-        ],
-    }
-
-
-def barrier_post(index, b, width):
-    yaw = b["yaw"]
-    right = [math.cos(math.radians(yaw)), 0, -math.sin(math.radians(yaw))]
-    foot = add(add(b["pos"], scale(right, -width / 2 - 0.3)), [0, 0.6, 0])
-    return {"name": "BarrierPost%d" % index, "position": r3(foot), "scale": [0.4, 1.9, 0.4],
-            "components": [{"type": "Renderer", "mesh": "UnitBox", "materials": ["Post"]}]}
-
-
-# Each level: road width, the pieces, where the coins and the coin boxes sit (metres along the
-# centre line) and its instruction line. Level 1 is straight so that a vehicle held at full
-# throttle reaches the finish on its own.
-LEVELS = [
-    dict(width=10, build=lambda t: (t.straight(40), t.slope(24, 6), t.straight(16), t.slope(24, -6), t.straight(40)),
-         coins=[20, 30, 60, 78, 110], boxes=[45], text="Hold the pedal and reach the finish"),
-    dict(width=10, build=lambda t: (t.straight(30), t.turn(40, 35), t.straight(20), t.turn(40, -35), t.straight(40)),
-         coins=[15, 45, 62, 90, 120], boxes=[75], text="Steer through the bends"),
-    dict(width=10, build=lambda t: (t.straight(35), t.bridge(18), t.straight(30), t.slope(20, 5), t.straight(30)),
-         coins=[15, 25, 70, 95], boxes=[60], text="Nudge the barrier to open the bridge"),
-    dict(width=9, build=lambda t: (t.straight(25), t.turn(30, -40), t.turn(30, 40), t.turn(30, 40), t.turn(30, -40), t.straight(35)),
-         coins=[20, 40, 70, 100, 130], boxes=[85], text="Mind the S bends"),
-    dict(width=8, build=lambda t: (t.straight(30), t.slope(30, 9), t.straight(12), t.slope(30, -9), t.straight(35)),
-         coins=[20, 45, 72, 95, 120], boxes=[60], text="The road narrows over the hill"),
-    dict(width=9, build=lambda t: (t.straight(30), t.turn(50, 60), t.slope(20, 6), t.straight(15), t.slope(20, -6), t.turn(50, -60), t.straight(30)),
-         coins=[20, 50, 95, 120, 160], boxes=[105], text="A long sweep around the valley"),
-    dict(width=10, build=lambda t: (t.straight(30), t.turn(35, 30), t.bridge(20), t.turn(35, -30), t.straight(40)),
-         coins=[15, 45, 85, 110, 140], boxes=[120], text="Another bridge, another barrier"),
-    dict(width=8, build=lambda t: (t.straight(25), t.turn(25, 45), t.turn(25, -45), t.turn(25, 45), t.turn(25, -45), t.straight(35)),
-         coins=[15, 40, 65, 90, 115, 140], boxes=[100], text="Zigzag along the ridge"),
-    dict(width=9, build=lambda t: (t.straight(30), t.slope(25, 11), t.straight(10), t.slope(25, -11), t.slope(25, 8), t.straight(10), t.slope(25, -8), t.straight(35)),
-         coins=[20, 45, 62, 100, 130, 160], boxes=[85], text="Steep hills: keep your speed"),
-    dict(width=8, build=lambda t: (t.straight(30), t.turn(40, 45), t.slope(20, 7), t.turn(40, -70), t.slope(20, -7), t.turn(30, 25), t.straight(40)),
-         coins=[20, 50, 80, 110, 140, 170], boxes=[95, 150], text="The last run: everything at once"),
-]
-
-
-def route(t, finish_s):
-    """The driving line: the centre line every 4 m from the start to the finish, with a speed
-    for each point that is lower in bends, down slopes and before a bridge's barrier."""
-    points, speeds = [], []
-    s = 0.0
-    while True:
-        pos, yaw, pitch = t.at(s)
-        ahead_yaw = t.at(s + 8)[1]
-        behind_yaw = t.at(max(0.0, s - 4))[1]
-        bend = abs(ahead_yaw - behind_yaw) / 12  # degrees per metre around this point
-        v = 16.0 if bend < 0.5 else max(8.0, 16.0 - 5.0 * bend)
-        if pitch < -3:
-            v = min(v, 12.0)
-        for b in t.bridges:
-            if -14 <= s - b["s"] <= 0:
-                v = min(v, 5.0)  # nudge the barrier open rather than crash into it
-        points.append(r3(pos))
-        speeds.append(round(v, 1))
-        if s >= finish_s:
-            break
-        s = min(s + 4, finish_s)
-    return {"type": "LevelRoute", "Points": points, "Speeds": speeds}
-
-
-def level_file(n, plan):
-    """Level n (1-based) as an included scene file."""
-    t = Track(plan["width"])
-    # A stretch behind the start pose, so that the rear wheels stand on road too.
-    t.pieces.append({"position": r3([0, -ROAD_THICKNESS / 2, -6]), "rotation": [0, 0, 0],
-                     "scale": r3([plan["width"], ROAD_THICKNESS, 12]), "material": "Road"})
-    plan["build"](t)
-    t.straight(6)  # the finish stands here
-    finish_s = t.s - 3
-    t.straight(36)  # room to roll out under the finish drag
-
-    objs = []
-    for i, p in enumerate(t.pieces):
-        objs.append(unit_box("Road%d" % i, p["position"], p["rotation"], p["scale"], p["material"]))
-    for i, b in enumerate(t.bridges):
-        objs.append(barrier(i, b, plan["width"]))
-        objs.append(barrier_post(i, b, plan["width"]))
-    for i, s in enumerate(plan["coins"]):
-        pos, yaw, _ = t.at(s)
-        objs.append(
-            {
-                "name": "Coin%d" % i,
-                "tag": "coin",
-                "position": r3(add(pos, [0, 1.3, 0])),
-                "rotation": r3([0, yaw, 90]),
-                "components": [
-                    {"type": "Renderer", "mesh": "CoinDisc", "materials": ["Gold"]},
-                    {"type": "BoxTrigger", "size": [1.6, 1.6, 1.6]},
-                ],
-            }
-        )
-    for i, s in enumerate(plan["boxes"]):
-        pos, yaw, _ = t.at(s)
-        objs.append(
-            {
-                "name": "CoinBox%d" % i,
-                "tag": "coinbox",
-                "position": r3(add(pos, [0, 1.2, 0])),
-                "rotation": r3([0, yaw + 45, 0]),
-                "components": [
-                    {"type": "Renderer", "mesh": "CrateMesh", "materials": ["Crate"]},
-                    {"type": "BoxTrigger", "size": [2.2, 2.2, 2.2]},
-                ],
-            }
-        )
-    fpos, fyaw, _ = t.at(finish_s)
-    w = plan["width"]
-    objs.append(
-        {
-            "name": "Finish",
-            "tag": "Finish",
-            "position": r3(add(fpos, [0, 2, 0])),
-            "rotation": r3([0, fyaw, 0]),
-            "components": [{"type": "BoxTrigger", "size": [w, 4, 3]}],
-            "children": [
-                {"name": "PostL", "position": [-w / 2 - 0.3, 0.5, 0], "scale": [0.5, 5, 0.5],
-                 "components": [{"type": "Renderer", "mesh": "UnitBox", "materials": ["Post"]}]},
-                {"name": "PostR", "position": [w / 2 + 0.3, 0.5, 0], "scale": [0.5, 5, 0.5],
-                 "components": [{"type": "Renderer", "mesh": "UnitBox", "materials": ["Post"]}]},
-                {"name": "Banner", "position": [0, 2.8, 0], "scale": [w + 1, 1, 0.2],
-                 "components": [{"type": "Renderer", "mesh": "UnitBox", "materials": ["Checker"]}]},
-            ],
-        }
-    )
-    # The ending view: a camera beside the finish looking back at the vehicle rolling out. It
-    # precedes the vehicles' cameras in the scene, so while it is shown it is the one drawn.
-    side = [math.cos(math.radians(fyaw)), 0, -math.sin(math.radians(fyaw))]
-    ahead = direction(fyaw, 0)
-    eye = add(add(fpos, scale(side, w / 2 + 7)), add(scale(ahead, 14), [0, 5, 0]))
-    objs.append(
-        {
-            "name": "EndingView",
-            "active": False,
-            "position": r3(eye),
-            "rotation": look_rotation(eye, add(fpos, scale(ahead, 3))),
-            "components": [{"type": "Camera", "fieldOfView": 55}],
-            "children": [
-                {
-                    "name": "Overlay",
-                    "components": [{"type": "Canvas", "sortOrder": 1}],
-                    "children": [
-                        {
-                            "name": "Title",
-                            "components": [
-                                {"type": "Rect", "anchor": [0.5, 1, 0.5, 1], "pivot": [0.5, 1],
-                                 "offset": [0, -230], "size": [900, 90]},
-                                {"type": "TextLabel", "text": "Finish!", "fontSize": 64,
-                                 "color": [1, 0.85, 0.2]},
-                            ],
-                        }
-                    ],
-                }
-            ],
-        }
-    )
-    # Where the vehicle is put when the level starts.
-    objs.append({"name": "Start", "position": [0, START_HEIGHT, 0], "rotation": [0, 0, 0]})
-    xs = [p["position"][0] for p in t.pieces]
-    zs = [p["position"][2] for p in t.pieces]
-    cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
-    span = max(max(xs) - min(xs), max(zs) - min(zs)) + 200
-    low = min(p["position"][1] for p in t.pieces)
-    objs.append(
-        {
-            "name": "FallZone",
-            "position": r3([cx, low - FALL_DEPTH, cz]),
-            "components": [
-                {"type": "BoxTrigger", "size": [span, 6, span]},
-                {"type": "FallZone", "game": "GameManager"},
-            ],
-        }
-    )
-    objs.append(
-        {
-            "name": "Valley",
-            "position": r3([cx, low - 30, cz]),
-            "components": [{"type": "Renderer", "mesh": "ValleyFloor", "materials": ["Grass"]}],
-        }
-    )
-    objs.append(
-        {
-            "name": "Hud",
-            "components": [{"type": "Canvas"}],
-            "children": [
-                {
-                    "name": "Instruction",
-                    "components": [
-                        {"type": "Rect", "anchor": [0.5, 1, 0.5, 1], "pivot": [0.5, 1],
-                         "offset": [0, -150], "size": [900, 40]},
-                        {"type": "TextLabel", "text": plan["text"], "fontSize": 26},
-                    ],
-                }
-            ],
-        }
-    )
-    level = {"name": "Level%d" % n, "active": False, "components": [route(t, finish_s)],
-             "children": objs}
-    return {"comment": "Level %d of the gameplay scene (written by tools/gen_levels.py)." % n,
-            "objects": [level]}, t
-
-
-# The vehicles (gameplay/vehicles.json) are written by tools/gen_vehicles.py.
 
 
 def rect(anchor, size, offset=(0, 0), pivot=(0.5, 0.5)):
@@ -556,9 +246,7 @@ def sounds_file():
     }
 
 
-def scene_file(terrain=False):
-    """The gameplay scene; `terrain`: with the ten levels of the level files under assets/levels
-    in place of the box roads written here (scenes/gameplay_terrain.json, until they take over)."""
+def scene_file():
     lv = range(1, LEVEL_COUNT + 1)
     manager = {
         "name": "GameManager",
@@ -590,7 +278,7 @@ def scene_file(terrain=False):
             "Gold": c(1, 0.8, 0.15), "Crate": c(0.6, 0.42, 0.22), "Post": c(0.9, 0.9, 0.9),
             "Barrier": c(0.9, 0.15, 0.1),
             "Checker": {"color": [1, 1, 1], "texture": "CheckerTex"},
-            # Level pieces and scenery of the level files (see assets/levels/).
+            # Level pieces and scenery (see the level files under assets/levels/).
             "Rock": c(0.5, 0.49, 0.46), "Stone": c(0.58, 0.56, 0.52), "Bark": c(0.36, 0.25, 0.16),
             "Leaves": c(0.22, 0.5, 0.18), "Pine": c(0.12, 0.34, 0.16), "Bush": c(0.3, 0.52, 0.2),
             "Water": c(0.25, 0.45, 0.7), "Barrel": c(0.7, 0.2, 0.12),
@@ -599,7 +287,6 @@ def scene_file(terrain=False):
             "UnitBox": {"shape": "box", "size": [1, 1, 1]},
             "CoinDisc": {"shape": "cylinder", "size": [1.0, 0.15, 1.0]},
             "CrateMesh": {"shape": "box", "size": [1.2, 1.2, 1.2]},
-            "ValleyFloor": {"shape": "plane", "size": [1200, 1, 1200], "params": [60]},
             "Boulder": {"shape": "sphere", "size": [1, 1, 1], "params": [7]},
             "LogMesh": {"shape": "cylinder", "size": [1, 1, 1], "params": [8]},
             "BarrelMesh": {"shape": "cylinder", "size": [1, 1, 1], "params": [10]},
@@ -613,20 +300,15 @@ def scene_file(terrain=False):
         manager,
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light"}]},
     ]
-    if terrain:
-        objects += [{"level": "../levels/level_%d.json" % n, "name": "Level%d" % n} for n in lv]
-    else:
-        objects += [{"include": "gameplay/level_%d.json" % n} for n in lv]
+    objects += [{"level": "../levels/level_%d.json" % n, "name": "Level%d" % n} for n in lv]
     # After the levels: a level's ending view camera must come first in scene order.
     objects += [{"include": "gameplay/vehicles.json"}, {"include": "gameplay/sounds.json"},
                 {"include": "gameplay/hud.json"}, {"include": "gameplay/run_hud.json"},
                 {"include": "common/ui_sounds.json"},
                 # Particle effects, written by tools/gen_effects.py.
                 {"include": "gameplay/effects.json"}]
-    comment = ("The gameplay scene with the ten terrain levels of assets/levels (started as "
-               "scenes/gameplay_terrain.json), four vehicles and the level controller" if terrain else
-               "The gameplay scene GamePlayVorn1: ten levels, four vehicles and the level controller")
-    return {"comment": comment + " (written by tools/gen_levels.py).",
+    return {"comment": "The gameplay scene GamePlayVorn1: ten levels, four vehicles and the level "
+                       "controller (written by tools/gen_levels.py).",
             "assets": assets, "objects": objects}
 
 
@@ -639,14 +321,9 @@ def write(rel, doc):
 
 
 def main():
-    for n, plan in enumerate(LEVELS, start=1):
-        doc, track = level_file(n, plan)
-        write("gameplay/level_%d.json" % n, doc)
-        print("level %2d: %5.0f m of road, %d pieces" % (n, track.s, len(track.pieces)))
     write("gameplay/hud.json", hud_file())
     write("gameplay/sounds.json", sounds_file())
     write("gameplay.json", scene_file())
-    write("gameplay_terrain.json", scene_file(terrain=True))
 
 
 if __name__ == "__main__":

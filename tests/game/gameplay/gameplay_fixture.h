@@ -70,7 +70,7 @@ class GameplayTest : public ::testing::Test {
     session_ = std::make_unique<GameSession>(o);
     // The start countdown holds the vehicle for three seconds; tests of other rules drive at once.
     if (!countdown) session_->store().setInt(keys::CountdownOff, 1);
-    EXPECT_TRUE(session_->start(scene)) << session_->fatalError();
+    EXPECT_TRUE(session_->start("GamePlayVorn1")) << session_->fatalError();
     session_->frame();
     return *session_;
   }
@@ -111,7 +111,6 @@ class GameplayTest : public ::testing::Test {
     h->call(game(), arg);
   }
 
-  std::string scene = "GamePlayVorn1";  // or a scene file, by its path below the assets
   bool countdown = false;  // set before play() to start levels with their countdown
   TempDir data_;
   std::unique_ptr<GameSession> session_;  // last: it goes before its directories

@@ -1,5 +1,5 @@
-// The real gameplay scene driven with the real vehicle: the road of a finished level from the
-// start pose through the finish, the pickups on the way, falling off the track, and the camera.
+// The real gameplay scene driven with the real vehicle: the way of a finished level from the
+// start pose through the finish, the pickups on the way, falling into a gorge, and the camera.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -13,8 +13,10 @@
 #include "engine/scene/components/animation.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/widgets.h"
+#include "gameplay/level_route.h"
 #include "gameplay/touch_rotation.h"
 #include "gameplay_fixture.h"
+#include "support/route_driver.h"
 
 namespace vorn::testing {
 namespace {
@@ -46,10 +48,17 @@ class GameplaySceneTest : public GameplayTest {
     return out;
   }
   std::string label(size_t i) { return game().TotalCoins.at(i)->text; }
+  // Level 3: beside its bridge, `ahead` metres past the run-up spot 21 m before the gorge.
+  void besideTheBridge(float ahead) {
+    SceneObject& run = *game().Levels.at(2)->find("Approach0");
+    vehicle().getComponent<Vehicle>()->teleport(
+        run.position() + run.right() * 14 + run.forward() * ahead, run.rotation());
+  }
 };
 
-// Full throttle from level 1's start pose: every pickup on the way vanishes with its sound and
-// pays nothing, the finish pays once, then the ending view and the level-complete panel follow.
+// Level 1: every pickup vanishes with its sound and pays nothing (each taken by dropping the
+// vehicle onto it), then a drive along the route from the start pose at full throttle reaches the
+// finish, which pays once; the ending view and the level-complete panel follow.
 TEST_F(GameplaySceneTest, DrivingTheFirstLevelToTheFinishPaysAndCompletesIt) {
   struct Case {
     int cashBefore, levelCashBefore;  // -1: no key
@@ -66,15 +75,29 @@ TEST_F(GameplaySceneTest, DrivingTheFirstLevelToTheFinishPaysAndCompletesIt) {
     const auto boxes = tagged(level, "coinbox");
     ASSERT_FALSE(coins.empty());
     ASSERT_FALSE(boxes.empty());
-    holdThrottle();
-    const double finishAt =
-        secondsUntil([&] { return store().getInt("TotalCash") != c.cashBefore; }, 30);
-    ASSERT_GT(finishAt, 0) << "the vehicle never reached the finish";
+    Vehicle& car = *vehicle().getComponent<Vehicle>();
+    for (const auto* list : {&coins, &boxes})
+      for (SceneObject* o : *list) {
+        car.teleport(o->position(), o->rotation());
+        frames(3);
+      }
     // Pickups change no coins: the finish is the first change of the balance.
     for (SceneObject* o : coins) EXPECT_FALSE(o->activeSelf()) << o->name();
     for (SceneObject* o : boxes) EXPECT_FALSE(o->activeSelf()) << o->name();
     EXPECT_EQ(played(game().coin), static_cast<int>(coins.size()));
     EXPECT_EQ(played(game().coinbox), static_cast<int>(boxes.size()));
+    EXPECT_EQ(store().getInt("TotalCash"), c.cashBefore);
+    SceneObject& start = *game().Player_Positions.at(0);
+    car.teleport(start.position(), start.rotation());
+    RouteDriver driver(*level.getComponent<LevelRoute>());
+    const double finishAt = secondsUntil(
+        [&] {
+          rt().input().setVehicle(driver.step(vehicle(), car, GameSession::kFrame));
+          return store().getInt("TotalCash") != c.cashBefore;
+        },
+        90);
+    release();
+    ASSERT_GT(finishAt, 0) << "the vehicle never reached the finish";
     EXPECT_EQ(store().getInt("TotalCash"), c.cashAfter);
     EXPECT_EQ(store().getInt("LevelCash"), c.levelCashAfter);
     EXPECT_EQ(label(0), std::to_string(c.levelCashAfter));
@@ -85,7 +108,6 @@ TEST_F(GameplaySceneTest, DrivingTheFirstLevelToTheFinishPaysAndCompletesIt) {
       EXPECT_EQ(played(game().FinishSounds[i]), i == 0 ? 1 : 0) << "finish sound " << i;
 
     // Back out of the zone and into it again: it is off, so nothing more is paid or started.
-    Vehicle& car = *vehicle().getComponent<Vehicle>();
     car.teleport(finish.position() - finish.forward() * 12 + Vec3{0, 0.5f, 0}, finish.rotation());
     frames(3);
     car.teleport(finish.position(), finish.rotation());
@@ -107,10 +129,11 @@ TEST_F(GameplaySceneTest, DrivingTheFirstLevelToTheFinishPaysAndCompletesIt) {
   }
 }
 
-TEST_F(GameplaySceneTest, LeavingTheTrackFailsTheLevel) {
-  play(0);
+TEST_F(GameplaySceneTest, DrivingIntoTheGorgeFailsTheLevel) {
+  play(2);
   rt().setListenerVolume(0.5f);
-  holdThrottle(1);
+  besideTheBridge(0);
+  holdThrottle();
   const double failedAt = secondsUntil([&] { return game().Panels.at(2)->activeSelf(); }, 20);
   ASSERT_GT(failedAt, 0);
   EXPECT_EQ(rt().clock().timeScale(), 0.0);
@@ -151,10 +174,8 @@ TEST_F(GameplaySceneTest, EveryWayOutLeavesTheBackKeyNothingToPress) {
 TEST_F(GameplaySceneTest, AFallAfterLeavingBeganDoesNotFailTheLevel) {
   for (bool restart : {false, true}) {
     SCOPED_TRACE(restart ? "restarted while falling" : "just falling");
-    play(0);
-    SceneObject& start = *game().Player_Positions.at(0);
-    vehicle().getComponent<Vehicle>()->teleport(start.position() + Vec3{30, 0, 0},
-                                                start.rotation());
+    play(2);
+    besideTheBridge(32);  // over the middle of the gorge
     Handle<GamePlay_Vorn_Kx> before = GamePlay_Vorn_Kx::instance;
     SceneObject& failPanel = *game().Panels.at(2);
     if (restart) call("Restart");
@@ -189,7 +210,8 @@ TEST_F(GameplaySceneTest, TheCameraFollowsTheDrivenVehicleWithoutTurningWithIt) 
     seconds(6);  // over the first hill
     EXPECT_GT(distance(vehicle().position(), game().Player_Positions.at(0)->position()), 40);
     EXPECT_LT(distance(eye.position() - vehicle().position(), offset), 1e-3f);
-    EXPECT_LT(angleBetween(eye.rotation(), look), 0.01f);
+    // Float quaternions resolve angles of about 0.04 degrees (a dot product one ulp below 1).
+    EXPECT_LT(angleBetween(eye.rotation(), look), 0.05f);
   }
 }
 
@@ -203,6 +225,8 @@ TEST_F(GameplaySceneTest, OnlyALowerCaseBridgeTagOpensTheBridge) {
     Animation& clip = *barrier.getComponent<Animation>();
     ASSERT_FALSE(clip.enabled());
     vehicle().setTag(tag);
+    SceneObject& run = *game().Levels.at(2)->find("Approach0");
+    vehicle().getComponent<Vehicle>()->teleport(run.position(), run.rotation());
     holdThrottle();
     seconds(6);  // into the barrier
     const bool opens = std::string(tag) == "bridge";

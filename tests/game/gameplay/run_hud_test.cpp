@@ -28,6 +28,7 @@
 #include "gameplay/start_countdown.h"
 #include "gameplay/touch_rotation.h"
 #include "gameplay_fixture.h"
+#include "support/route_driver.h"
 
 namespace vorn::testing {
 namespace {
@@ -54,12 +55,25 @@ class RunHudTest : public GameplayTest {
   }
   SceneObject& finish() { return *tagged("Finish").at(0); }
   bool finished() { return !finish().getComponent<BoxTrigger>()->enabled(); }
-  // Full throttle from the start until the finish switches off (false past `limit` seconds).
-  bool driveToFinish(double limit = 20) {
-    throttle(true);
-    const bool reached = secondsUntil([&] { return finished(); }, limit) >= 0;
+  // Along the level's route at full throttle until the finish switches off (false past `limit`
+  // seconds); `each` runs after every frame.
+  bool driveToFinish(double limit = 120, const std::function<void()>& each = {}) {
+    RouteDriver driver(*level().getComponent<LevelRoute>());
+    const bool reached =
+        secondsUntil(
+            [&] {
+              if (each) each();
+              rt().input().setVehicle(driver.step(vehicle(), drive(), GameSession::kFrame));
+              return finished();
+            },
+            limit) >= 0;
     throttle(false);
     return reached;
+  }
+  // Drops the vehicle onto a pickup, as driving over it would, and lets it be taken.
+  void takePickup(SceneObject& o) {
+    drive().teleport(o.position(), o.rotation());
+    frames(3);
   }
 };
 
@@ -76,28 +90,42 @@ TEST_F(RunHudTest, CountsAndProgressFollowTheRunToTheFinish) {
   EXPECT_EQ(text("RunCanvas/Gauges/CoinsBox/Boxes"), "0/" + std::to_string(boxes));
   EXPECT_EQ(text("RunCanvas/Gauges/Progress/Percent"), "0%");
 
-  throttle(true);
   float lastProgress = 0;
   bool popped = false, sawSpeed = false, coinStandIn = false, boxStandIn = false;
   PickupBurst& burst = live<PickupBurst>();
-  for (int f = 0; f < 20 * 60 && !finished(); ++f) {
-    session().frame();
-    SCOPED_TRACE("frame " + std::to_string(f));
-    ASSERT_EQ(hud.coinsPicked(), hidden("coin"));
-    ASSERT_EQ(hud.boxesPicked(), hidden("coinbox"));
-    ASSERT_EQ(text("RunCanvas/Gauges/CoinsBox/Coins"),
+  auto look = [&] {
+    EXPECT_EQ(hud.coinsPicked(), hidden("coin"));
+    EXPECT_EQ(hud.boxesPicked(), hidden("coinbox"));
+    EXPECT_EQ(text("RunCanvas/Gauges/CoinsBox/Coins"),
               std::to_string(hidden("coin")) + "/" + std::to_string(coins));
-    ASSERT_GE(hud.progress(), lastProgress - 0.01f) << "driving ahead never loses progress";
-    lastProgress = hud.progress();
     popped = popped || obj("RunCanvas/Gauges/Pop").activeSelf();
     coinStandIn =
         coinStandIn || (burst.popping() && obj("PickupEffects/CoinPop").activeInHierarchy());
     boxStandIn =
         boxStandIn || (burst.bursting() && obj("PickupEffects/Piece0").activeInHierarchy());
+  };
+  // The level's pickups lie over its country: each is taken by dropping the vehicle onto it.
+  for (const char* tag : {"coin", "coinbox"})
+    for (SceneObject* o : tagged(tag)) {
+      SCOPED_TRACE(o->name());
+      drive().teleport(o->position(), o->rotation());
+      for (int f = 0; f < 3; ++f) {
+        session().frame();
+        look();
+      }
+    }
+  // Then the drive from the start pose along the route to the finish.
+  SceneObject& start = *game().Player_Positions.at(0);
+  drive().teleport(start.position(), start.rotation());
+  frames(1);
+  lastProgress = hud.progress();
+  const bool reached = driveToFinish(120, [&] {
+    look();
+    EXPECT_GE(hud.progress(), lastProgress - 0.01f) << "driving ahead never loses progress";
+    lastProgress = hud.progress();
     sawSpeed = sawSpeed || std::stoi(text("RunCanvas/Gauges/SpeedBox/Speed")) > 40;
-  }
-  throttle(false);
-  ASSERT_TRUE(finished()) << "the vehicle never reached the finish";
+  });
+  ASSERT_TRUE(reached) << "the vehicle never reached the finish";
   EXPECT_LT(lastProgress, 1.0f) << "only the finish itself reads as the whole way";
   EXPECT_GT(lastProgress, 0.9f);
   EXPECT_TRUE(popped) << "a pickup shows its +N";
@@ -213,24 +241,25 @@ TEST_F(RunHudTest, AFlippedVehicleIsOfferedTheResetAndPutBackOnTheRoute) {
     const char* name;
     float roll;          // degrees about the vehicle's forward axis
     float beforeFinish;  // metres before the finish along the route's last heading; 0: mid-route
+    bool atStart;        // on the level ground of the start instead (a side stays a side there)
   };
-  for (Case c : {Case{"roof", 180, 0}, Case{"side", 90, 0}, Case{"roof by the finish", 180, 9}}) {
+  for (Case c : {Case{"roof", 180, 0, false}, Case{"side", 90, 0, true},
+                 Case{"roof by the finish", 180, 9, false}}) {
     SCOPED_TRACE(c.name);
     play(0);
     store().setInt("TotalCash", 300);
-    // Drive a little, so that some pickups are taken before the crash.
-    throttle(true);
-    seconds(4);
-    throttle(false);
+    // A pickup taken before the crash.
+    takePickup(*tagged("coin").at(0));
     const int coinsTaken = hidden("coin");
     ASSERT_GT(coinsTaken, 0);
     const auto& pts = route();
-    Vec3 at = pts[pts.size() / 2] + Vec3{0, 1.5f, 0};
+    size_t from = c.atStart ? 0 : pts.size() / 2;
+    Vec3 at = pts[from] + Vec3{0, 1.5f, 0};
     if (c.beforeFinish > 0) {
       const Vec3 dir = normalize(pts.back() - pts[pts.size() - 2]);
       at = finish().position() - dir * c.beforeFinish + Vec3{0, -0.5f, 0};
     }
-    const float yaw = routeYawAt(pts, pts.size() / 2);
+    const float yaw = routeYawAt(pts, from);
     drive().teleport(at,
                      Quat::axisAngle(Vec3::up(), yaw) * Quat::axisAngle(Vec3::forward(), c.roll));
     FlipReset& reset = live<FlipReset>();
@@ -276,7 +305,7 @@ TEST_F(RunHudTest, TheResetDoesNothingUntilItIsOffered) {
 }
 
 // With the chase camera chosen, along every level's route: the camera ends behind the vehicle,
-// with a clear view of it and nothing solid above it (never inside or under the ground).
+// with a clear view of it and ground below it (never inside or under the ground).
 TEST_F(RunHudTest, TheChaseCameraNeverEndsInsideTheGroundAlongAnyRoute) {
   for (int levelNo = 0; levelNo < GamePlay_Vorn_Kx::kLevelCount; ++levelNo) {
     SCOPED_TRACE("level " + std::to_string(levelNo + 1));
@@ -300,7 +329,9 @@ TEST_F(RunHudTest, TheChaseCameraNeverEndsInsideTheGroundAlongAnyRoute) {
       throttle(false);
       const Vec3 c = cam.position();
       const Vec3 pivot = vehicle().position() + Vec3::up() * chase.pivotHeight;
-      EXPECT_EQ(world->sphereCast(c + Vec3{0, 80, 0}, c, 0.05f), 1.0f) << "something solid above";
+      // Ground under the camera: a sweep down from inside the ground would meet none. (What
+      // stands above a camera may be a lifted bridge boom, over the road it follows.)
+      EXPECT_LT(world->sphereCast(c, c - Vec3{0, 200, 0}, 0.05f), 1.0f) << "no ground below";
       EXPECT_GT(world->sphereCast(pivot, c, 0.1f), 0.999f) << "the view of the vehicle is blocked";
       // Behind the vehicle once it drives on; one thrown back by a closed barrier turns faster
       // than the camera's spring follows, and that is meant.
@@ -316,7 +347,8 @@ TEST_F(RunHudTest, TheChaseCameraNeverEndsInsideTheGroundAlongAnyRoute) {
 // wider and taller than the vehicle or the camera can get round.
 SceneObject& wallAcross(Runtime& rt, Vec3 at, Quat facing, float ahead) {
   SceneObject* wall = rt.activeScene()->addRoot(std::make_unique<SceneObject>("Wall"));
-  wall->setPosition(at + facing * Vec3::forward() * ahead + Vec3{0, 5, 0});
+  // From 2 m under the route (which runs at the vehicle's height over the ground) to 8 m above it.
+  wall->setPosition(at + facing * Vec3::forward() * ahead + Vec3{0, 3, 0});
   wall->setRotation(facing);
   wall->add<RigidBody>()->kind = "static";
   wall->add<BoxShape>()->size = {30, 10, 1};
@@ -347,10 +379,12 @@ TEST_F(RunHudTest, AVehicleStuckUnderThrottleIsOfferedTheResetAfterFiveSeconds) 
   drive().teleport(pts[1] + Vec3{0, 1, 0}, facing);
   wallAcross(rt(), pts[1], facing, 3.5f);
   throttle(true);
+  // Counted from when it stands against the wall (it first rolls up to it).
+  ASSERT_GE(secondsUntil([&] { return std::fabs(drive().forwardSpeed()) < 0.3f; }, 3), 0);
   seconds(4.5);
   FlipReset& reset = live<FlipReset>();
   EXPECT_FALSE(reset.offered());
-  seconds(1.5);
+  seconds(1.0);
   EXPECT_TRUE(reset.offered());
   throttle(false);
   // Letting go of the throttle does not take the offer away; the reset does.

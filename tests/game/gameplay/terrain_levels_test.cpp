@@ -1,7 +1,6 @@
-// The ten terrain levels of the level files, in the gameplay scene that places them, as a player
-// meets them: the vehicle starts on the ground, every pickup can be reached and taken, no scenery
-// stands on the way, and the route can be driven from the start to the finish with the first
-// vehicle at full throttle and steering.
+// The ten levels of the real gameplay scene as a player meets them: the vehicle starts on the
+// ground, every pickup can be reached and taken, no scenery stands on the way, and the route can
+// be driven from the start to the finish with the first vehicle at full throttle and steering.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -21,8 +20,6 @@ namespace {
 
 class TerrainLevelTest : public GameplayTest, public ::testing::WithParamInterface<int> {
  protected:
-  // The gameplay scene with the terrain levels of the level files.
-  TerrainLevelTest() { scene = "scenes/gameplay_terrain.json"; }
   SceneObject& vehicle() { return *game().Players.at(0); }
   Vehicle& car() { return *vehicle().getComponent<Vehicle>(); }
   SceneObject& level() { return *game().Levels.at(static_cast<size_t>(GetParam())); }
