@@ -80,6 +80,10 @@ emcc -O2 -pthread -I/usr/include/stb -c stb_image.c -o stb_image.o
 emcc -O2 -pthread -I/usr/include/stb -c stb_image_write.c -o stb_image_write.o
 emar rcs "$out/lib/libstb.a" stb_image.o stb_image_write.o
 
+# Header-only libraries from the Debian packages, under include paths of their own.
+ln -sfn /usr/include/nlohmann "$out/include/nlohmann"
+ln -sfn /usr/include/stb "$out/include/stb"
+
 echo "web-deps: tinygltf"
 # Debian's libtinygltf is a shared library for the desktop; the same header, compiled here.
 printf '#define TINYGLTF_IMPLEMENTATION\n#include <tiny_gltf.h>\n' >tiny_gltf.cpp
@@ -88,8 +92,5 @@ em++ -std=c++20 -O2 -pthread -fexceptions -I"$out/include/tinygltf" -I"$out/incl
   -I/usr/include/stb -c tiny_gltf.cpp -o tiny_gltf.o
 emar rcs "$out/lib/libtinygltf.a" tiny_gltf.o
 
-# Header-only libraries from the Debian packages, under include paths of their own.
-ln -sfn /usr/include/nlohmann "$out/include/nlohmann"
-ln -sfn /usr/include/stb "$out/include/stb"
 touch "$out/.done"
 echo "web-deps: built in $out"
