@@ -11,8 +11,8 @@
 #include "app/game_session.h"
 #include "app/script/script_commands.h"
 #include "app/script/script_runner.h"
+#include "app/script_wiring.h"
 #include "engine/core/log.h"
-#include "engine/physics/vehicle.h"
 #include "engine/platform/audio_backend.h"
 #include "engine/platform/window.h"
 
@@ -26,48 +26,12 @@ int fatal(const std::string& message, int status = 2) {
   return status;
 }
 
-std::string adOnShow(const adsdk::AdSdk& sdk) {
-  auto shown = sdk.shownAd();
-  return shown ? std::string(adsdk::adFormatName(shown->format)) : "none";
-}
-
-std::string bannerState(const adsdk::AdSdk& sdk, const std::string& position) {
-  auto pos = adsdk::adPositionFromName(position);
-  if (!pos) return "";
-  auto b = sdk.bannerAt(*pos);
-  if (!b) return "none";
-  switch (b->state) {
-    case adsdk::BannerStatus::Shown:
-      return "shown";
-    case adsdk::BannerStatus::Hidden:
-      return "hidden";
-    default:
-      return "none";  // requested but not (yet) on screen
-  }
-}
-
 // Real frame times for a player; long stalls (a dragged window) count as one tenth of a second.
 double measuredFrame(std::chrono::steady_clock::time_point& last) {
   auto now = std::chrono::steady_clock::now();
   double dt = std::chrono::duration<double>(now - last).count();
   last = now;
   return std::clamp(dt, 0.0, 0.1);
-}
-
-// The player's vehicle is the first one active in the hierarchy.
-bool warpVehicle(Runtime& rt, Vec3 position, Quat rotation) {
-  for (Scene* s : rt.scenes()) {
-    Vehicle* found = nullptr;
-    s->forEachObject([&](SceneObject& o) {
-      if (!found && o.activeInHierarchy())
-        if (auto* v = o.getComponent<Vehicle>(); v && v->enabled()) found = v;
-    });
-    if (found) {
-      found->teleport(position, rotation);
-      return true;
-    }
-  }
-  return false;
 }
 
 int play(GameSession& session, const Options& o, const LogCapture& capture,
@@ -102,23 +66,10 @@ int play(GameSession& session, const Options& o, const LogCapture& capture,
   std::string script =
       demo ? (GameSession::builtInAssets() / "demo/autopilot.script").string() : o.script;
   if (!script.empty()) {
-    adsdk::AdSdk& sdk = session.ads();
     ScriptHost host(rt, session.store(), capture, fixedFrame);
     if (window)
       host.screenshot = [&window](const std::string& png) { return window->screenshot(png); };
-    host.warpVehicle = [&rt](Vec3 p, Quat q) { return warpVehicle(rt, p, q); };
-    host.adOnShow = [&sdk] { return adOnShow(sdk); };
-    host.bannerState = [&sdk](const std::string& p) { return bannerState(sdk, p); };
-    host.adCommand = [&sdk](bool earn) { return earn ? sdk.earnShownAd() : sdk.closeShownAd(); };
-    DriveControl& drive = session.drive();
-    // `autopilot SECONDS` hands back to whoever drove before (the player, or --autopilot).
-    host.autopilot = [&drive, before = drive.mode()](bool on) mutable {
-      if (on && !drive.current()) return false;
-      if (on) before = drive.mode();
-      drive.setMode(on ? DriveControl::Mode::Autopilot : before);
-      return true;
-    };
-    host.levelFinished = [&drive] { return drive.current() && drive.current()->finished(); };
+    connectScriptHost(host, session);
     if (demo)
       host.echo = [](size_t n, const std::string& line) {
         std::printf("demo %3zu: %s\n", n, line.c_str());

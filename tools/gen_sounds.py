@@ -43,10 +43,10 @@ def decay(n, seconds):
 
 def circ_filter(x, lo, hi):
     """Band-pass by FFT: circular, so a loop stays seamless."""
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(len(x), 1 / RATE)
-    spec[(f < lo) | (f > hi)] = 0
-    return np.fft.irfft(spec, len(x))
+    spectrum[(f < lo) | (f > hi)] = 0
+    return np.fft.irfft(spectrum, len(x))
 
 
 def noise(n):

@@ -19,8 +19,8 @@
 
 #include "app/game_session.h"
 #include "app/script/script_runner.h"
+#include "app/script_wiring.h"
 #include "engine/core/log.h"
-#include "engine/physics/vehicle.h"
 #include "support/temp_dir.h"
 
 namespace vorn::testing {
@@ -51,21 +51,6 @@ std::string oneLine(std::string s) {
   return s;
 }
 
-bool warpVehicle(Runtime& rt, Vec3 position, Quat rotation) {
-  for (Scene* s : rt.scenes()) {
-    Vehicle* found = nullptr;
-    s->forEachObject([&](SceneObject& o) {
-      if (!found && o.activeInHierarchy())
-        if (auto* v = o.getComponent<Vehicle>(); v && v->enabled()) found = v;
-    });
-    if (found) {
-      found->teleport(position, rotation);
-      return true;
-    }
-  }
-  return false;
-}
-
 // The child: plays the session, telling the parent before each line "L n" (lines before n have
 // run), with the store as it stands when `withStore`; "E status" at the end. Never returns.
 [[noreturn]] void playChild(const fs::path& dataDir, int fd, bool withStore) {
@@ -78,16 +63,9 @@ bool warpVehicle(Runtime& rt, Vec3 position, Quat rotation) {
     if (session.start("MainMenuVorn1")) {
       session.frame();
       LogCapture capture;
-      Runtime& rt = session.runtime();
-      adsdk::AdSdk& sdk = session.ads();
-      ScriptHost host(rt, session.store(), capture,
+      ScriptHost host(session.runtime(), session.store(), capture,
                       [&session](double dt) { return session.frame(dt); });
-      host.adOnShow = [&sdk] {
-        auto shown = sdk.shownAd();
-        return shown ? std::string(adsdk::adFormatName(shown->format)) : "none";
-      };
-      host.adCommand = [&sdk](bool earn) { return earn ? sdk.earnShownAd() : sdk.closeShownAd(); };
-      host.warpVehicle = [&rt](Vec3 p, Quat q) { return warpVehicle(rt, p, q); };
+      connectScriptHost(host, session);
       host.echo = [&](size_t n, const std::string&) {
         std::string mark = "L ";
         mark += std::to_string(n);
