@@ -113,13 +113,14 @@ def leave(handler):
     return [call(handler), {"setActive": "Canvas/Hud/PauseButton", "value": False}]
 
 
-def panel(name, title, children, color=(0.05, 0.07, 0.1, 0.8)):
+def panel(name, title, children, color=(0.05, 0.07, 0.1, 0.8), box=(640, 0)):
+    """A full-screen dimmed panel; `box` is the height and the centre of its framed box."""
     return {
         "name": name,
         "active": False,
         "components": [rect((0, 0, 1, 1), (0, 0)), {"type": "Image", "color": list(color)}],
         # The box the panel's buttons stand on, under the title and above the run's picture.
-        "children": [image("Box", "UiPanel", rect((0.5, 0.5, 0.5, 0.5), (560, 640), (0, 0)), (1, 1, 1, 0.97), border=18),
+        "children": [image("Box", "UiPanel", rect((0.5, 0.5, 0.5, 0.5), (560, box[0]), (0, box[1])), (1, 1, 1, 0.97), border=18),
                      label("Title", title, (0.5, 0.5, 0.5, 0.5), (800, 90), (0, 230), font=60)] + children,
     }
 
@@ -182,7 +183,7 @@ def hud_file():
             panel("Fail", "LEVEL FAILED", [
                 button("RestartButton", "Restart", (0, 20), leave("Restart"), icon="IconRestart"),
                 button("HomeButton", "Home", (0, -70), leave("Home"), icon="IconHome"),
-            ]),
+            ], box=(440, 80)),
         ],
     }
     loading = {
