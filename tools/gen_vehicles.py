@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The one list of the game's vehicles, and the scene files made from it.
+"""The game's vehicles (the game table's list, with their data here), and the scene files made from them.
 
 Writes assets/scenes/common/vehicle_look.json (the paints, rims, flags and horns every scene
 shares, the vehicle models' meshes and the StoredLook object) and assets/scenes/gameplay/vehicles.json

@@ -1,7 +1,8 @@
 // Every place that counts the levels or lists the vehicles agrees with the game table
 // (core/game_table.h): the gameplay scene, the garage, the level select, the level files under
-// assets/levels and the code's own ranges. Each place is one row of a table, read from the real
-// scene files as the game loads them; a row that disagrees names the place and both values.
+// assets/levels and the command line's ranges. Each place is one row of a table, read from the real
+// scene files as the game loads them; a row that disagrees names the place and both values. (The
+// code's own lists of levels and families are held to the table by static_asserts.)
 #include "core/game_table.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "app/game_types.h"
-#include "core/reward_codes.h"
 #include "engine/audio/engine_sound.h"
 #include "engine/audio/vehicle_sounds.h"
 #include "engine/scene/runtime.h"
@@ -192,11 +192,6 @@ std::vector<Place> places(const fs::path& assets, const fs::path& data) {
   add("level files: assets/levels/*.json", join(files), tableLevelFiles());
   add("code: command line --level takes 1 to", commandLineTop("--level"), kLevels);
   add("code: command line --vehicle takes 1 to", commandLineTop("--vehicle"), kVehicles);
-  add("code: GamePlay_Vorn_Kx::kLevelCount", std::to_string(GamePlay_Vorn_Kx::kLevelCount),
-      kLevels);
-  add("code: reward codes' body and rim families",
-      std::to_string(rewards::kBodyFamilies) + " " + std::to_string(rewards::kRimFamilies),
-      std::to_string(game::kBodyFamilies) + " " + std::to_string(game::kRimFamilies));
   resetClassWideState();
   return out;
 }

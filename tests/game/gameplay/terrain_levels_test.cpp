@@ -11,8 +11,6 @@
 #include "engine/scene/scene.h"
 #include "gameplay/level_route.h"
 #include "gameplay_fixture.h"
-#include "garage/garage_vorn_kx.h"
-#include "menus/levels_vorn_kx.h"
 #include "support/route_driver.h"
 
 namespace vorn::testing {
