@@ -2,31 +2,42 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
+
+#include "core/game_table.h"
 
 namespace vorn {
 
 const char* usageText() {
-  return "usage: vorn-offroad [options]\n"
-         "  --headless            run without a window or audio (fixed 1/60 s frames)\n"
-         "  --data-dir DIR        keep the save store in DIR\n"
-         "  --script FILE         run an automation script, then exit (0 passed, 1 failed, 2 "
-         "error)\n"
-         "  --scene NAME          start in scene NAME instead of the first scene\n"
-         "  --assets DIR          read scene files and assets from DIR\n"
-         "  --ads fill|none|flaky simulated ad fill (default fill)\n"
-         "  --ad-latency SECONDS  simulated ad load latency (default 0.5)\n"
-         "  --seed N              seed of the simulated ad network (default 1)\n"
-         "  --dump-prefs          print the save store as JSON at exit\n"
-         "  --log FILE            append the debug log to FILE\n"
-         "  --autopilot           the autopilot drives the level (headless: one run, then exit\n"
-         "                        0 finished, 1 not)\n"
-         "  --level N             the level to drive, 1 to 10 (default: the first not completed)\n"
-         "  --vehicle N           the vehicle to drive, 1 to 4 (default 1)\n"
-         "  --record FILE         record each level run's inputs to FILE\n"
-         "  --replay FILE         play a recorded run back exactly (headless: 0 repeated, 1 not)\n"
-         "  --help                show this text\n"
-         "  --help-script         list the automation script's commands\n"
-         "  --version             show the version\n";
+  // The level and vehicle ranges are the game table's.
+  static const std::string text =
+      std::string(
+          "usage: vorn-offroad [options]\n"
+          "  --headless            run without a window or audio (fixed 1/60 s frames)\n"
+          "  --data-dir DIR        keep the save store in DIR\n"
+          "  --script FILE         run an automation script, then exit (0 passed, 1 failed, 2 "
+          "error)\n"
+          "  --scene NAME          start in scene NAME instead of the first scene\n"
+          "  --assets DIR          read scene files and assets from DIR\n"
+          "  --ads fill|none|flaky simulated ad fill (default fill)\n"
+          "  --ad-latency SECONDS  simulated ad load latency (default 0.5)\n"
+          "  --seed N              seed of the simulated ad network (default 1)\n"
+          "  --dump-prefs          print the save store as JSON at exit\n"
+          "  --log FILE            append the debug log to FILE\n"
+          "  --autopilot           the autopilot drives the level (headless: one run, then exit\n"
+          "                        0 finished, 1 not)\n"
+          "  --level N             the level to drive, 1 to ") +
+      std::to_string(game::kLevelCount) +
+      " (default: the first not completed)\n"
+      "  --vehicle N           the vehicle to drive, 1 to " +
+      std::to_string(game::kVehicleCount) +
+      " (default 1)\n"
+      "  --record FILE         record each level run's inputs to FILE\n"
+      "  --replay FILE         play a recorded run back exactly (headless: 0 repeated, 1 not)\n"
+      "  --help                show this text\n"
+      "  --help-script         list the automation script's commands\n"
+      "  --version             show the version\n";
+  return text.c_str();
 }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
@@ -93,7 +104,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       bool level = a == "--level";
       const std::string* v = value(level ? "a level number" : "a vehicle number");
       if (!v) return r;
-      int n = 0, top = level ? 10 : 4;
+      int n = 0, top = level ? game::kLevelCount : game::kVehicleCount;
       auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
       if (ec != std::errc() || p != v->data() + v->size() || n < 1 || n > top) {
         r.error = a + " takes a number from 1 to " + std::to_string(top) + ", not \"" + *v + "\"";

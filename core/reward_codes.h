@@ -4,11 +4,13 @@
 // reads the button numbers from this file.
 #pragma once
 
+#include "core/game_table.h"
+
 namespace vorn::rewards {
 
-// Body-paint and rim families: one per vehicle / rim set.
-inline constexpr int kBodyFamilies = 4;
-inline constexpr int kRimFamilies = 4;
+// Body-paint and rim families: one per vehicle (the game table's shop families).
+inline constexpr int kBodyFamilies = game::kBodyFamilies;
+inline constexpr int kRimFamilies = game::kRimFamilies;
 
 // What a watch-ad button passes (Garage_Vorn_Kx::RewardedInterstitialAd).
 namespace button {

@@ -55,8 +55,8 @@ TimedSequence GamePlay_Vorn_Kx::Completed_Time() {
   if (level >= 0 && level < kLevelCount)
     prefs().setInt(compositeKey(keys::LevelBase, level), 1);
   else
-    Log::warning("level " + std::to_string(level) +
-                 " completed outside the levels 0 to 9: not recorded");
+    Log::warning("level " + std::to_string(level) + " completed outside the levels 0 to " +
+                 std::to_string(kLevelCount - 1) + ": not recorded");
   setTimeScale(0);
 }
 

@@ -45,7 +45,8 @@ void GamePlay_Vorn_Kx::start() {
       LevelMusic[static_cast<size_t>(level)]->play();
   } else {
     Log::warning("Levels_Vorn_Kx.LevelNo is " + std::to_string(level) +
-                 ", outside the levels 0 to 9: no level is built");
+                 ", outside the levels 0 to " + std::to_string(kLevelCount - 1) +
+                 ": no level is built");
   }
   if (AdsManager* ads = AdsManager::instance.get()) {
     ads->showAdMobBannerTopLeft();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/game_table.h"
 #include "engine/base/handle.h"
 #include "engine/scene/component.h"
 
@@ -44,7 +45,7 @@ class GamePlay_Vorn_Kx : public Component {
   // The rewarded-ad show the double-reward ticket was issued with (0: none was shown).
   inline static uint64_t rewardShow = 0;
 
-  static constexpr int kLevelCount = 10;
+  static constexpr int kLevelCount = game::kLevelCount;  // the game table's
   static constexpr int kFinishReward = 500;
 
   void start() override;

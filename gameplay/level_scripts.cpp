@@ -1,6 +1,8 @@
-// The ten level scripts. Each puts the driven vehicle on its level's start pose inside the scene
-// start (before any banner request or drawn frame), then waits; they differ only in the start
-// point, the wait and the sixth level's two log lines.
+// The level scripts, one per level of the game table. Each puts the driven vehicle on its level's
+// start pose inside the scene start (before any banner request or drawn frame), then waits; they
+// differ only in the start point, the wait and the sixth level's two log lines.
+#include <array>
+
 #include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/checked_entry.h"
@@ -40,19 +42,15 @@ TimedSequence GamePlay_Vorn_Kx::Level9() { return levelScript(8, 3, {}, {}); }
 TimedSequence GamePlay_Vorn_Kx::Level10() { return levelScript(9, 3, {}, {}); }
 
 void GamePlay_Vorn_Kx::startLevelScript(int levelNo) {
-  switch (levelNo) {
-    case 0: startSequence(Level1()); break;
-    case 1: startSequence(Level2()); break;
-    case 2: startSequence(Level3()); break;
-    case 3: startSequence(Level4()); break;
-    case 4: startSequence(Level5()); break;
-    case 5: startSequence(Level6()); break;
-    case 6: startSequence(Level7()); break;
-    case 7: startSequence(Level8()); break;
-    case 8: startSequence(Level9()); break;
-    case 9: startSequence(Level10()); break;
-    default: break;  // no level of that number: no script
-  }
+  static constexpr std::array kScripts{
+      &GamePlay_Vorn_Kx::Level1, &GamePlay_Vorn_Kx::Level2, &GamePlay_Vorn_Kx::Level3,
+      &GamePlay_Vorn_Kx::Level4, &GamePlay_Vorn_Kx::Level5, &GamePlay_Vorn_Kx::Level6,
+      &GamePlay_Vorn_Kx::Level7, &GamePlay_Vorn_Kx::Level8, &GamePlay_Vorn_Kx::Level9,
+      &GamePlay_Vorn_Kx::Level10};
+  static_assert(kScripts.size() == kLevelCount, "one level script per level of the game table");
+  // No level of that number: no script.
+  if (levelNo >= 0 && levelNo < kLevelCount)
+    startSequence((this->*kScripts[static_cast<size_t>(levelNo)])());
 }
 // clang-format on
 

@@ -1,8 +1,9 @@
-// The four body-texture shops. Each family's operations are thin entry points over one shared
-// body; a family differs only in its scene lists and its store key.
+// The body-texture shops, one family per vehicle. Each family's operations are thin entry points
+// over one shared body; a family differs only in its scene lists and its store key.
 #include <cassert>
 
 #include "core/coins.h"
+#include "core/game_table.h"
 #include "core/prefs.h"
 #include "core/save_keys.h"
 #include "engine/scene/scene_object.h"
@@ -15,6 +16,10 @@ using garage::inRange;
 using garage::numbered;
 using garage::setActive;
 using garage::setMainTexture;
+
+// The component holds four families' lists (Truck1Texture .. Truck4Texture): a vehicle added to the
+// game table needs its family's fields and case here.
+static_assert(game::kBodyFamilies == 4, "one body-shop case per family of the game table");
 
 Garage_Vorn_Kx::BodyShop Garage_Vorn_Kx::bodyShop(int number) {
   switch (number) {

@@ -1,6 +1,7 @@
 // Buying the vehicle on show with coins, and selecting it: both bring up the shop entry buttons
 // of that vehicle.
 #include "core/coins.h"
+#include "core/game_table.h"
 #include "core/prefs.h"
 #include "core/save_keys.h"
 #include "engine/audio/sound_source.h"
@@ -11,8 +12,9 @@
 namespace vorn {
 
 namespace {
-// Vehicles 0 to 3 have shop entry buttons; vehicle 0's are only shown by selecting it.
-constexpr int kShopVehicles = 4;
+// Every vehicle has shop entry buttons (its body and rim families); vehicle 0's are only shown by
+// selecting it.
+constexpr int kShopVehicles = game::kVehicleCount;
 }  // namespace
 
 void Garage_Vorn_Kx::recordVehicle(int i) {

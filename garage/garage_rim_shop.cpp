@@ -1,8 +1,10 @@
-// The four rim shops. One selection key and one set of ownership keys serve all four families;
+// The rim shops, one family per vehicle. One selection key and one set of ownership keys serve all
+// the families;
 // a family differs only in its renderers and lists.
 #include <cassert>
 
 #include "core/coins.h"
+#include "core/game_table.h"
 #include "core/prefs.h"
 #include "core/save_keys.h"
 #include "engine/base/log.h"
@@ -20,6 +22,10 @@ using garage::setActive;
 namespace {
 constexpr size_t kRimSlot = 1;  // slot 0 is the tyre
 }  // namespace
+
+// The component holds four families' lists (Rim1Rend .. Rim4Rend): a vehicle added to the game
+// table needs its family's fields and case here.
+static_assert(game::kRimFamilies == 4, "one rim-shop case per family of the game table");
 
 Garage_Vorn_Kx::RimShop Garage_Vorn_Kx::rimShop(int number) {
   switch (number) {

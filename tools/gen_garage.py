@@ -168,14 +168,20 @@ AD = [0.93, 0.55, 0.12]
 
 # ---------- data ----------
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-# The vehicles and the cosmetics are one list shared with the gameplay scene.
+# The vehicles (the game table's, with their data from gen_vehicles.py) and the cosmetics are one list
+# shared with the gameplay scene; the shop families are the game table's.
+from game_table import BODY_FAMILIES, RIM_FAMILIES, word
 from gen_vehicles import (VEHICLES as VEHICLE_LIST, VEHICLE_PRICE, VEHICLE_NAMES, PAINTS, RIMS, FLAGS, HORNS,
                           body_list, showroom_model)
 VEHICLES = len(VEHICLE_LIST)
+# Paint and rim prices of each family (family K: vehicle K - 1).
 PAINT_PRICE = [[300, 400, 500], [350, 450, 550], [400, 500, 600], [450, 550, 650]]
 RIM_PRICE = [[0, 200, 250, 300], [0, 220, 270, 320], [0, 240, 290, 340], [0, 260, 310, 360]]
 FLAG_PRICE = [0, 150, 200, 250, 300]
 HORN_PRICE = [0, 100, 150, 200]
+if len(PAINT_PRICE) != BODY_FAMILIES or len(RIM_PRICE) != RIM_FAMILIES:
+    raise SystemExit(f"core/game_table.h has {BODY_FAMILIES} body and {RIM_FAMILIES} rim families; tools/gen_garage.py "
+                     f"prices {len(PAINT_PRICE)} and {len(RIM_PRICE)}: give each family its prices")
 BACKDROPS = [("Dusk", [0.35, 0.3, 0.45], [0.25, 0.22, 0.35]), ("Desert", [0.85, 0.7, 0.45], [0.75, 0.58, 0.35]),
              ("Night", [0.08, 0.1, 0.18], [0.15, 0.17, 0.28])]
 
@@ -331,7 +337,7 @@ def close_btn(calls, panel):
                        calls + [set_active(path(panel), False)], "X", font=30), tag="Escape")
 
 body_panels = []
-for k in range(1, 5):
+for k in range(1, BODY_FAMILIES + 1):
     p = f"BodyPanel{k}"
     row = [swatch("Stock", swatch_x(0, 4), f"GarageBody{k}Stock", [call(f"Garage_Vorn_Kx.Truck{k}TextureUnlock", 0)],
                   "Stock", 1, [call(f"Garage_Vorn_Kx.Truck{k}TextureUnlock", 0)])]
@@ -346,7 +352,7 @@ for k in range(1, 5):
     body_panels.append(sheet(p, f"Paint: {VEHICLE_NAMES[k - 1]}", kids))
 
 rim_panels = []
-for k in range(1, 5):
+for k in range(1, RIM_FAMILIES + 1):
     p = f"RimPanel{k}"
     row = []
     for j, rm in enumerate(RIMS):
@@ -427,7 +433,7 @@ ctrl = {
     "Rim_Buttons": P(*[f"RimBtn{i}" for i in range(VEHICLES)]),
     "Truck_Texture_Buttons": P(*[f"BodyBtn{i}" for i in range(VEHICLES)]),
 }
-for k in range(1, 5):
+for k in range(1, BODY_FAMILIES + 1):
     row = f"BodyPanel{k}/Sheet/Row/"
     ctrl[f"Truck{k}Texture"] = body_list(k)
     ctrl[f"Truck{k}Mat"] = f"GarageTruck{k}Mat"
@@ -439,7 +445,7 @@ for k in range(1, 5):
     ctrl[f"BuyTruck{k}Tex"] = path(f"BodyPanel{k}/Sheet/BuyTruck{k}Tex")
     ctrl[f"WatchAdTruck{k}Texture"] = path(f"BodyPanel{k}/Sheet/WatchAdTruck{k}Texture")
     ctrl[f"WatchAdTruck{k}TextureP"] = path(f"BodyPanel{k}/Sheet/WatchAdTruck{k}TextureP")
-for k in range(1, 5):
+for k in range(1, RIM_FAMILIES + 1):
     ctrl[f"Rim{k}Rend"] = [TABLE + f"/Vehicle{k - 1}/{w}" for w in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")]
     ctrl[f"LockRim{k}Texture"] = [f"GarageRim{k}{r[0]}" for r in RIMS]
     ctrl[f"Rim{k}TexturePrice"] = RIM_PRICE[k - 1]
@@ -484,7 +490,7 @@ write("garage.json", {
                      {"name": "PurchaseSound", "components": [{"type": "SoundSource", "clip": "GaragePurchase", "group": "ui"}]}],
     }],
 })
-write("garage/showroom.json", {"comment": "The showroom: camera, light, the texture-cycled backdrop and the turntable with the four stands and models.",
+write("garage/showroom.json", {"comment": f"The showroom: camera, light, the texture-cycled backdrop and the turntable with the {word(VEHICLES)} stands and models.",
                                "objects": [showroom]})
 write("garage/hud.json", {
     "comment": "The garage's user interface: showroom controls, shop entries, the shop sheets and the two message panels (drawn last, on top).",
@@ -493,8 +499,8 @@ write("garage/hud.json", {
                                     {"include": "flag_horn_shops.json"}, {"include": "coin_packs.json"},
                                     {"include": "messages.json"}]}],
 })
-write("garage/body_shops.json", {"comment": "The four body-paint sheets, family K for vehicle K - 1.", "objects": body_panels})
-write("garage/rim_shops.json", {"comment": "The four rim sheets, family K for vehicle K - 1.", "objects": rim_panels})
+write("garage/body_shops.json", {"comment": f"The {word(BODY_FAMILIES)} body-paint sheets, family K for vehicle K - 1.", "objects": body_panels})
+write("garage/rim_shops.json", {"comment": f"The {word(RIM_FAMILIES)} rim sheets, family K for vehicle K - 1.", "objects": rim_panels})
 write("garage/flag_horn_shops.json", {"comment": "The flag and horn sheets; horn buttons also play their horn.", "objects": [flag_panel, horn_panel]})
 write("garage/coin_packs.json", {"comment": "Rewarded coin packs of 500, 1000 and 1500.", "objects": [coin_panel]})
 write("garage/messages.json", {"comment": "Panel[0] (not enough coins) and Panel[1] (unlocked), both closed by Ok.", "objects": messages})

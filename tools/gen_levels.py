@@ -2,27 +2,29 @@
 """Writes the gameplay scene: assets/scenes/gameplay.json and its included pieces under
 assets/scenes/gameplay/ (the HUD and panels, the sounds; the vehicles are tools/gen_vehicles.py's).
 
-The ten levels are not written here: each is a level description file under assets/levels/
+The levels are not written here: each is a level description file under assets/levels/
 (terrain images, route, pickups, obstacles, scenery), placed in the scene by a "level" entry and
-read by the game at load. tools/gen_level_files.py made their first version. Run it from anywhere:
+read by the game at load. tools/gen_level_files.py made their first version. How many levels and
+vehicles there are is the game table's (core/game_table.h). Run it from anywhere:
 
     python3 tools/gen_levels.py
 """
 
-import glob
 import json
 import math
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from game_table import LEVEL_COUNT, VEHICLE_COUNT, word  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The scenes folder to write (a scratch folder when checking that the files are up to date).
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "scenes")
 
 START_HEIGHT = 1.0  # vehicle origin above the ground where the vehicles wait, hidden
-# One level per level description file; the game's tests check this against the code's count.
-LEVEL_COUNT = len(glob.glob(os.path.join(ROOT, "assets", "levels", "level_*.json")))
-VEHICLE_COUNT = 4
+# Levels 1 to LEVEL_COUNT place the files assets/levels/level_N.json; a test checks that these are
+# all the level files there are.
 
 
 def r3(v):
@@ -208,6 +210,9 @@ ENGINE_NOTES = [  # per vehicle, in the garage's order: loops of tools/gen_sound
     ("buggy", {"idleRpm": 1200, "lowRpm": 3600, "highRpm": 7200, "maxRpm": 9000, "gears": 4}),
     ("rally", {"idleRpm": 900, "lowRpm": 2800, "highRpm": 5600, "maxRpm": 7000, "gears": 5}),
 ]
+if len(ENGINE_NOTES) != VEHICLE_COUNT:
+    raise SystemExit(f"core/game_table.h has {VEHICLE_COUNT} vehicles, tools/gen_levels.py {len(ENGINE_NOTES)} "
+                     "engine notes: give each vehicle its note")
 
 
 # The tune of each level, by level number: the two level loops take turns.
@@ -249,7 +254,7 @@ def sounds_file():
                        ("CollisionMedium", "collision_medium"), ("CollisionHeavy", "collision_heavy")]:
         clips[clip] = {"file": "sounds/%s.wav" % file}
     engines = []
-    for i, (name, rpm) in enumerate(ENGINE_NOTES[:VEHICLE_COUNT]):
+    for i, (name, rpm) in enumerate(ENGINE_NOTES):
         for layer in ("idle", "low", "high"):
             clips["Engine_%s_%s" % (name, layer)] = {"file": "sounds/engine_%s_%s.wav" % (name, layer)}
         note = {"type": "EngineSound", "vehicle": "Truck%d" % i}
@@ -335,8 +340,8 @@ def scene_file():
                 {"include": "common/ui_sounds.json"}, {"include": "common/ui_look.json"},
                 # Particle effects, written by tools/gen_effects.py.
                 {"include": "gameplay/effects.json"}]
-    return {"comment": "The gameplay scene GamePlayVorn1: ten levels, four vehicles and the level "
-                       "controller (written by tools/gen_levels.py).",
+    return {"comment": f"The gameplay scene GamePlayVorn1: {word(LEVEL_COUNT)} levels, {word(VEHICLE_COUNT)} vehicles "
+                       "and the level controller (written by tools/gen_levels.py).",
             "assets": assets, "objects": objects}
 
 

@@ -3,13 +3,14 @@
 // zone and on its wheels at the end. One case per level and vehicle.
 #include <cstdio>
 
+#include "core/game_table.h"
 #include "tests/app/drive/drive_fixture.h"
 
 namespace vorn::testing {
 namespace {
 
-constexpr int kLevels = 10;
-constexpr int kVehicles = 4;
+constexpr int kLevels = game::kLevelCount;
+constexpr int kVehicles = game::kVehicleCount;
 
 struct GateCase {
   int level, vehicle;  // 1-based

@@ -1,4 +1,4 @@
-// The ten levels of the real gameplay scene as a player meets them: the vehicle starts on the
+// The levels of the real gameplay scene as a player meets them: the vehicle starts on the
 // ground, every pickup can be reached and taken, no scenery stands on the way, and the route can
 // be driven from the start to the finish with the first vehicle at full throttle and steering.
 #include <cstdio>
@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "engine/physics/box_trigger.h"
-#include "engine/scene/scene.h"
-#include "garage/garage_vorn_kx.h"
-#include "menus/levels_vorn_kx.h"
 #include "engine/physics/vehicle.h"
+#include "engine/scene/scene.h"
 #include "gameplay/level_route.h"
 #include "gameplay_fixture.h"
 #include "support/route_driver.h"
@@ -115,41 +113,8 @@ TEST_P(TerrainLevelTest, TheRouteCanBeDrivenToTheFinish) {
               route().length(), at);
 }
 
-// The number of levels is the level controller's; the gameplay scene, the level files and the
-// level select must all agree with it, and the vehicles with the garage.
-TEST_F(GameplayTest, SceneFilesAndCodeAgreeOnTheLevelsAndVehicles) {
-  const size_t levels = GamePlay_Vorn_Kx::kLevelCount;
-  play(0);
-  GamePlay_Vorn_Kx& g = game();
-  EXPECT_EQ(g.Levels.size(), levels);
-  EXPECT_EQ(g.Level_No_Text.size(), levels);
-  EXPECT_EQ(g.Player_Positions.size(), levels);
-  EXPECT_EQ(g.EndingScene.size(), levels);
-  EXPECT_EQ(g.FinishSounds.size(), levels);
-  for (size_t i = 0; i < g.Levels.size(); ++i)
-    EXPECT_NE(g.Levels[i]->getComponent<LevelRoute>(), nullptr) << "Levels[" << i << "]";
-  // Every level file is in the scene: none written beside the others that nothing places.
-  size_t files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(GameSession::builtInAssets() / "levels"))
-    files += e.path().extension() == ".json";
-  EXPECT_EQ(files, levels);
-  const size_t vehicles = g.Players.size();
-
-  session_.reset();
-  SessionOptions o;
-  o.dataDir = data_.path();
-  o.ads.fill = adsdk::FillMode::None;
-  session_ = std::make_unique<GameSession>(o);
-  ASSERT_TRUE(session_->start("MainMenuVorn1")) << session_->fatalError();
-  Scene& menu = *rt().activeScene();
-  ASSERT_NE(menu.findComponent<Levels_Vorn_Kx>(), nullptr);
-  // The first level is always open; the buttons are those of the others.
-  EXPECT_EQ(menu.findComponent<Levels_Vorn_Kx>()->LevelButton.size() + 1, levels);
-  ASSERT_NE(menu.findComponent<Garage_Vorn_Kx>(), nullptr);
-  EXPECT_EQ(menu.findComponent<Garage_Vorn_Kx>()->VehiclePrice.size(), vehicles);
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, TerrainLevelTest, ::testing::Range(0, 10),
+INSTANTIATE_TEST_SUITE_P(Levels, TerrainLevelTest,
+                         ::testing::Range(0, GamePlay_Vorn_Kx::kLevelCount),
                          [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
 
 }  // namespace

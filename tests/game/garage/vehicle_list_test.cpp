@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "core/game_table.h"
 #include "garage/stored_look.h"
 #include "garage/vehicle_stats.h"
 #include "garage_fixture.h"
@@ -30,7 +31,8 @@ TEST_F(VehicleListTest, GarageShopsAndLevelShareOneListAndOneSetOfMaterials) {
   GameSession& s = open();
   Garage_Vorn_Kx& g = openGarage("MainMenuVorn1");
   const size_t n = g.Vehicle.size();
-  ASSERT_EQ(n, 4u) << "the shops are four families: one per vehicle";
+  ASSERT_EQ(n, static_cast<size_t>(game::kVehicleCount)) << "the game table's vehicles";
+  ASSERT_EQ(n, 4u) << "the garage component holds four body and rim families";
   ASSERT_EQ(g.VehiclePrice.size(), n);
   ASSERT_EQ(g.VehiclePosition.size(), n);
   const Material* bodyMats[] = {g.Truck1Mat, g.Truck2Mat, g.Truck3Mat, g.Truck4Mat};
