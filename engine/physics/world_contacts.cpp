@@ -24,6 +24,27 @@ Surface groundOf(const btWheelInfo& w, const WheelRaycaster& rays) {
   return named ? named->kind() : Surface::Dirt;
 }
 
+// Sorts the pairs' impulses by key and sums those of a pair's several manifolds into one entry.
+void sumImpulses(std::vector<std::pair<uint64_t, float>>& v) {
+  std::sort(v.begin(), v.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  size_t out = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (out > 0 && v[out - 1].first == v[i].first)
+      v[out - 1].second += v[i].second;
+    else
+      v[out++] = v[i];
+  }
+  v.resize(out);
+}
+
+// The impulse summed for `key`, 0 for a pair that took none.
+float impulseOf(const std::vector<std::pair<uint64_t, float>>& v, uint64_t key) {
+  auto it =
+      std::lower_bound(v.begin(), v.end(), key,
+                       [](const std::pair<uint64_t, float>& e, uint64_t k) { return e.first < k; });
+  return it != v.end() && it->first == key ? it->second : 0;
+}
+
 }  // namespace
 
 void WheelRaycaster::noteHit(const btVector3& from, const btCollisionObject* object) {
@@ -63,9 +84,10 @@ void WorldImpl::collectContacts() {
     if (!trig) {
       float impulse = 0;
       for (int p = 0; p < points; ++p) impulse += m->getContactPoint(p).getAppliedImpulse();
-      impulses[pairKey(a->id, b->id)] += impulse;
+      impulses.emplace_back(pairKey(a->id, b->id), impulse);
     }
   }
+  sumImpulses(impulses);
   events_.clear();
   const std::vector<std::pair<int, int>>& began = contacts.finish();
   noteVehicleContacts(began);
@@ -96,10 +118,7 @@ void WorldImpl::noteVehicleContacts(const std::vector<std::pair<int, int>>& bega
     Collider* b = find(y);
     if (!a || !b || !a->rigid || !b->rigid) continue;
     uint64_t key = pairKey(x, y);
-    float impulse = 0;
-    if (auto it = impulses.find(key); it != impulses.end()) impulse = it->second;
-    if (auto it = lastImpulses.find(key); it != lastImpulses.end())
-      impulse = std::max(impulse, it->second);
+    float impulse = std::max(impulseOf(impulses, key), impulseOf(lastImpulses, key));
     // The impulse over the pair's combined inverse mass is the closing speed it took away.
     float speed = impulse * (a->rigid->getInvMass() + b->rigid->getInvMass());
     for (auto& r : vehicles)
@@ -108,9 +127,11 @@ void WorldImpl::noteVehicleContacts(const std::vector<std::pair<int, int>>& bega
 }
 
 void WorldImpl::dispatch() {
-  std::vector<Event> events;
-  events.swap(events_);
-  for (const Event& e : events) {
+  // The step's events are set aside before any callback runs; both lists keep their room from
+  // step to step.
+  dispatching_.swap(events_);
+  events_.clear();
+  for (const Event& e : dispatching_) {
     // Looked up again before every call: a handler may have switched either party off.
     auto live = [this, &e]() {
       Collider* a = find(e.a);
@@ -139,6 +160,7 @@ void WorldImpl::dispatch() {
       send(second, first, false);
     }
   }
+  dispatching_.clear();
 }
 
 }  // namespace vorn::physics_detail
