@@ -13,13 +13,18 @@ uint64_t pairKey(int a, int b) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
 }
 
-// What the wheel stands on: a body's GroundSurface names it; anything else is dirt.
-Surface groundOf(const btWheelInfo& w, const WheelRaycaster& rays) {
-  if (!w.m_raycastInfo.m_isInContact) return Surface::Dirt;
+// The collider the wheel's ray hit in the step, null for none.
+const Collider* groundOf(const btWheelInfo& w, const WheelRaycaster& rays) {
+  if (!w.m_raycastInfo.m_isInContact) return nullptr;
   const btCollisionObject* ground = rays.hitFrom(w.m_raycastInfo.m_hardPointWS);
-  if (!ground) return Surface::Dirt;
+  if (!ground) return nullptr;
   auto* c = static_cast<const Collider*>(ground->getUserPointer());
-  if (!c || !c->component) return Surface::Dirt;
+  return c && c->component ? c : nullptr;
+}
+
+// What the wheel stands on: a body's GroundSurface names it; anything else is dirt.
+Surface surfaceOf(const Collider* c) {
+  if (!c) return Surface::Dirt;
   auto* named = c->owner().getComponent<GroundSurface>();
   return named ? named->kind() : Surface::Dirt;
 }
@@ -110,8 +115,12 @@ void WorldImpl::noteVehicleContacts(const std::vector<std::pair<int, int>>& bega
     if (!r->inWorld || !r->vehicle) continue;
     int n = r->vehicle->getNumWheels();
     r->ground.assign(static_cast<size_t>(n), Surface::Dirt);
-    for (int i = 0; i < n; ++i)
-      r->ground[static_cast<size_t>(i)] = groundOf(r->vehicle->getWheelInfo(i), *r->raycaster);
+    r->groundId.assign(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+      const Collider* c = groundOf(r->vehicle->getWheelInfo(i), *r->raycaster);
+      r->ground[static_cast<size_t>(i)] = surfaceOf(c);
+      r->groundId[static_cast<size_t>(i)] = c ? c->id : 0;
+    }
   }
   for (auto [x, y] : began) {
     Collider* a = find(x);

@@ -148,8 +148,10 @@ struct VehicleRig {
   std::vector<bool> driven;
   std::vector<bool> onGround;  // wheel contact of the last step (Bullet clears its own when posing)
   std::vector<Surface> ground;  // per wheel: what it stood on in the last step (worldContacts)
-  float impact = 0;             // m/s: the strongest contact the chassis began in the last step
-  bool wheelsPosed = true;      // the wheel objects show the last step
+  // Per wheel: the id of the collider its ray hit in the last step, 0 for none (worldContacts).
+  std::vector<int> groundId;
+  float impact = 0;         // m/s: the strongest contact the chassis began in the last step
+  bool wheelsPosed = true;  // the wheel objects show the last step
   // Per wheel, before and after the last step (equal after a reset), drawn in between.
   std::vector<WheelState> wheelsFrom, wheelsTo;
   float steer = 0;              // degrees, current
