@@ -24,7 +24,8 @@ TerrainSurfaces* surfacesUnder(VehicleRig& rig, const btWheelInfo& w, size_t i) 
     return nullptr;
   Collider* c = rig.world->find(rig.groundId[i]);
   if (!c || !c->inWorld || c->kind != ColliderKind::Body || !c->component) return nullptr;
-  return c->owner().getComponent<TerrainSurfaces>();
+  c->lookUpSurfaces();
+  return c->terrainSurfaces;
 }
 
 }  // namespace

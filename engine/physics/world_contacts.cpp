@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/physics/ground_surface.h"
+#include "engine/physics/terrain_surfaces.h"
 #include "engine/physics/world_impl.h"
 #include "engine/scene/scene_object.h"
 
@@ -14,19 +15,19 @@ uint64_t pairKey(int a, int b) {
 }
 
 // The collider the wheel's ray hit in the step, null for none.
-const Collider* groundOf(const btWheelInfo& w, const WheelRaycaster& rays) {
+Collider* groundOf(const btWheelInfo& w, const WheelRaycaster& rays) {
   if (!w.m_raycastInfo.m_isInContact) return nullptr;
   const btCollisionObject* ground = rays.hitFrom(w.m_raycastInfo.m_hardPointWS);
   if (!ground) return nullptr;
-  auto* c = static_cast<const Collider*>(ground->getUserPointer());
+  auto* c = static_cast<Collider*>(ground->getUserPointer());
   return c && c->component ? c : nullptr;
 }
 
 // What the wheel stands on: a body's GroundSurface names it; anything else is dirt.
-Surface surfaceOf(const Collider* c) {
+Surface surfaceOf(Collider* c) {
   if (!c) return Surface::Dirt;
-  auto* named = c->owner().getComponent<GroundSurface>();
-  return named ? named->kind() : Surface::Dirt;
+  c->lookUpSurfaces();
+  return c->groundSurface ? c->groundSurface->kind() : Surface::Dirt;
 }
 
 // Sorts the pairs' impulses by key and sums those of a pair's several manifolds into one entry.
@@ -51,6 +52,14 @@ float impulseOf(const std::vector<std::pair<uint64_t, float>>& v, uint64_t key) 
 }
 
 }  // namespace
+
+void Collider::lookUpSurfaces() {
+  const size_t n = owner().components().size();
+  if (n == surfacesSeenAt) return;
+  surfacesSeenAt = n;
+  groundSurface = owner().getComponent<GroundSurface>();
+  terrainSurfaces = owner().getComponent<TerrainSurfaces>();
+}
 
 void WheelRaycaster::noteHit(const btVector3& from, const btCollisionObject* object) {
   // Each step casts one ray per wheel; a few steps' worth is plenty to find this step's.
@@ -117,7 +126,7 @@ void WorldImpl::noteVehicleContacts(const std::vector<std::pair<int, int>>& bega
     r->ground.assign(static_cast<size_t>(n), Surface::Dirt);
     r->groundId.assign(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
-      const Collider* c = groundOf(r->vehicle->getWheelInfo(i), *r->raycaster);
+      Collider* c = groundOf(r->vehicle->getWheelInfo(i), *r->raycaster);
       r->ground[static_cast<size_t>(i)] = surfaceOf(c);
       r->groundId[static_cast<size_t>(i)] = c ? c->id : 0;
     }

@@ -19,7 +19,9 @@
 
 namespace vorn {
 class BoxTrigger;
+class GroundSurface;
 class Scene;
+class TerrainSurfaces;
 class SceneObject;
 class Vehicle;
 }  // namespace vorn
@@ -102,6 +104,12 @@ struct Collider {
   // as a slide.
   StepPose stepFrom, stepTo;
   int group = 0, mask = 0;
+  // The owner's ground components, looked up again only when its component count changes
+  // (components are added to a live object, never taken off it): wheels ask every step.
+  size_t surfacesSeenAt = static_cast<size_t>(-1);
+  GroundSurface* groundSurface = nullptr;
+  TerrainSurfaces* terrainSurfaces = nullptr;
+  void lookUpSurfaces();
 
   btCollisionObject* object() const {
     return rigid ? static_cast<btCollisionObject*>(rigid.get()) : ghost.get();
