@@ -74,6 +74,12 @@ struct DriveControl::Run {
 // and the vehicle, and the level's script has put the vehicle on its start pose.
 static void bind(DriveControl::Run& run) {
   run.bound = true;
+  // Room for a run of a few minutes up front: the record grows by a step each step, and a
+  // steady frame makes no heap allocation. A longer run grows it as it goes.
+  constexpr size_t kStepsReserved = static_cast<size_t>(5 * 60 / Clock::kFixedStep);
+  run.record.steps.reserve(kStepsReserved);
+  run.record.poses.reserve(kStepsReserved);
+  run.record.track.reserve(kStepsReserved);
   GamePlay_Vorn_Kx* game = run.game;
   run.result.level = run.record.level = Levels_Vorn_Kx::LevelNo;
   run.result.vehicle = run.record.vehicle = Garage_Vorn_Kx::_index;

@@ -77,7 +77,9 @@ void VehicleSounds::fixedUpdate() {
     last_ = v;
   }
   VehicleFeedSource* source = v ? feedOf(*v) : nullptr;
-  VehicleFeed f;
+  // Read into a feed kept from step to step: its wheel list keeps its room, so a step allocates
+  // nothing.
+  VehicleFeed& f = scratch_;
   if (!source || !source->vehicleFeed(f)) {
     reset();
     return;

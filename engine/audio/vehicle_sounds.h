@@ -66,6 +66,7 @@ class VehicleSounds : public Component {
 
   SceneObject* last_ = nullptr;  // the vehicle the state below is of
   VehicleFeed feed_;
+  VehicleFeed scratch_;  // the step's feed as read, before it becomes feed_
   bool hasFeed_ = false;
   int64_t lastStep_ = -1;
   float fallSpeed_ = 0;  // m/s downward, the step before

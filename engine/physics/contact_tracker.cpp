@@ -4,6 +4,15 @@
 
 namespace vorn::physics_detail {
 
+// Room for a busy step's pairs up front, so that a step allocates nothing (more grow the lists).
+ContactTracker::ContactTracker() {
+  constexpr size_t kPairs = 64;
+  candidates_.reserve(kPairs);
+  touching_.reserve(kPairs);
+  next_.reserve(kPairs);
+  began_.reserve(kPairs);
+}
+
 uint64_t ContactTracker::key(int a, int b) {
   if (a > b) std::swap(a, b);
   return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);

@@ -16,6 +16,8 @@ class ContactTracker {
  public:
   static constexpr float kKeepTouching = 0.01f;  // metres of separation
 
+  ContactTracker();
+
   // Call once per step: begin(), add() for every contact manifold, finish().
   void begin() { candidates_.clear(); }
   void add(int a, int b, float minDistance);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/base/log.h"
 #include "engine/physics/box_trigger.h"
@@ -21,6 +22,12 @@ bool takesPart(const Component& c) {
 WorldImpl::WorldImpl(Scene& s) : scene(s) {
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
   world.setGravity(btVector3(0, -9.81f, 0));
+  // Room for a busy step's contacts and events up front: a step allocates nothing.
+  constexpr size_t kPairs = 64;
+  impulses.reserve(kPairs);
+  lastImpulses.reserve(kPairs);
+  events_.reserve(kPairs);
+  dispatching_.reserve(kPairs);
 }
 
 WorldImpl::~WorldImpl() {
@@ -97,7 +104,7 @@ void WorldImpl::remove(Collider* c) {
 void WorldImpl::remove(VehicleRig* r) {
   if (r->inWorld) world.removeAction(r->vehicle.get());
   r->component->rig_ = nullptr;
-  std::erase_if(wheelOf, [r](const auto& entry) { return entry.second.first == r; });
+  std::erase_if(wheelOf, [r](const WheelOf& entry) { return entry.rig == r; });
   std::erase_if(vehicles, [r](const auto& p) { return p.get() == r; });
   syncStale = true;
 }
@@ -176,16 +183,24 @@ bool WorldImpl::drawPose(const SceneObject& o, float t, Vec3& position, Quat& ro
   };
   if (RigidBody* b = o.getComponent<RigidBody>(); b && b->collider_ && b->collider_->world == this)
     return between(*b->collider_, position, rotation);
-  auto wheel = wheelOf.find(&o);
-  if (wheel == wheelOf.end()) return false;
-  const VehicleRig& r = *wheel->second.first;
-  const size_t i = wheel->second.second;
+  const WheelOf* wheel = findWheel(&o);
+  if (!wheel) return false;
+  const VehicleRig& r = *wheel->rig;
+  const size_t i = wheel->index;
   if (!r.inWorld || !r.chassis || i >= r.wheelObjects.size() || r.wheelObjects[i] != &o)
     return false;
   Vec3 p;
   Quat q;
   if (!between(*r.chassis, p, q)) return false;
   return drawWheel(r, i, t, toBt(p, q) * r.chassis->shapes.offset, position, rotation);
+}
+
+const WorldImpl::WheelOf* WorldImpl::findWheel(const SceneObject* o) const {
+  auto it = std::lower_bound(wheelOf.begin(), wheelOf.end(), o,
+                             [](const WheelOf& w, const SceneObject* x) {
+                               return std::less<const SceneObject*>()(w.object, x);
+                             });
+  return it != wheelOf.end() && it->object == o ? &*it : nullptr;
 }
 
 void WorldImpl::frameEnd() {

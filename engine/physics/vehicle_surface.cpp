@@ -1,6 +1,7 @@
 // The ground under each wheel: grip, rolling resistance and wading drag from the TerrainSurfaces
 // of what the wheel stands on. Applied every step after the controls, from the wheels' contacts of
-// the step before; ground without surfaces leaves the tyres as the vehicle set them.
+// the step before (no ray of its own: the wheels' rays of that step name the ground); ground
+// without surfaces leaves the tyres as the vehicle set them.
 #include <cmath>
 
 #include "engine/physics/terrain_surfaces.h"
@@ -15,29 +16,16 @@ constexpr float kGravity = 9.81f;
 // Rolling resistance fades in over this speed (m/s), so that a vehicle at rest is not pushed.
 constexpr float kRollingFade = 0.5f;
 
-// What a wheel stands on. Bullet records only that a wheel touches (its ground object is a
-// stand-in fixed body), so a short ray through the contact point finds the ground itself.
-struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
-  GroundRay(const btVector3& from, const btVector3& to, const btCollisionObject* chassis)
-      : ClosestRayResultCallback(from, to), chassis_(chassis) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == chassis_ || !o->hasContactResponse()) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
-  }
-  const btCollisionObject* chassis_;
-};
-
-TerrainSurfaces* surfacesUnder(VehicleRig& rig, const btWheelInfo& w) {
-  if (!w.m_raycastInfo.m_isInContact) return nullptr;
-  const btVector3& at = w.m_raycastInfo.m_contactPointWS;
-  const btVector3 up = -w.m_raycastInfo.m_wheelDirectionWS * 0.25f;
-  GroundRay ray(at + up, at - up, rig.chassis->rigid.get());
-  rig.world->world.rayTest(at + up, at - up, ray);
-  if (!ray.hasHit()) return nullptr;
-  auto* c = static_cast<Collider*>(ray.m_collisionObject->getUserPointer());
-  if (!c || c->kind != ColliderKind::Body || !c->component) return nullptr;
-  return c->owner().getComponent<TerrainSurfaces>();
+// What wheel `i` stands on: the body its suspension ray hit in the last step (Bullet keeps only a
+// stand-in fixed body as a wheel's ground; the rig's own raycaster notes the real one), looked up
+// by id, so that a body gone since is no body.
+TerrainSurfaces* surfacesUnder(VehicleRig& rig, const btWheelInfo& w, size_t i) {
+  if (!w.m_raycastInfo.m_isInContact || i >= rig.groundId.size() || rig.groundId[i] == 0)
+    return nullptr;
+  Collider* c = rig.world->find(rig.groundId[i]);
+  if (!c || !c->inWorld || c->kind != ColliderKind::Body || !c->component) return nullptr;
+  c->lookUpSurfaces();
+  return c->terrainSurfaces;
 }
 
 }  // namespace
@@ -60,7 +48,7 @@ void applySurfaces(VehicleRig& rig) {
   for (int i = 0; i < n; ++i) {
     btWheelInfo& w = car.getWheelInfo(i);
     float base = rig.baseSlip[static_cast<size_t>(i)];
-    TerrainSurfaces* s = surfacesUnder(rig, w);
+    TerrainSurfaces* s = surfacesUnder(rig, w, static_cast<size_t>(i));
     int kind = s ? s->surfaceAt(toVec(w.m_raycastInfo.m_contactPointWS)) : -1;
     if (kind < 0) {
       w.m_frictionSlip = base;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/physics/ground_surface.h"
+#include "engine/physics/terrain_surfaces.h"
 #include "engine/physics/world_impl.h"
 #include "engine/scene/scene_object.h"
 
@@ -13,18 +14,52 @@ uint64_t pairKey(int a, int b) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
 }
 
-// What the wheel stands on: a body's GroundSurface names it; anything else is dirt.
-Surface groundOf(const btWheelInfo& w, const WheelRaycaster& rays) {
-  if (!w.m_raycastInfo.m_isInContact) return Surface::Dirt;
+// The collider the wheel's ray hit in the step, null for none.
+Collider* groundOf(const btWheelInfo& w, const WheelRaycaster& rays) {
+  if (!w.m_raycastInfo.m_isInContact) return nullptr;
   const btCollisionObject* ground = rays.hitFrom(w.m_raycastInfo.m_hardPointWS);
-  if (!ground) return Surface::Dirt;
-  auto* c = static_cast<const Collider*>(ground->getUserPointer());
-  if (!c || !c->component) return Surface::Dirt;
-  auto* named = c->owner().getComponent<GroundSurface>();
-  return named ? named->kind() : Surface::Dirt;
+  if (!ground) return nullptr;
+  auto* c = static_cast<Collider*>(ground->getUserPointer());
+  return c && c->component ? c : nullptr;
+}
+
+// What the wheel stands on: a body's GroundSurface names it; anything else is dirt.
+Surface surfaceOf(Collider* c) {
+  if (!c) return Surface::Dirt;
+  c->lookUpSurfaces();
+  return c->groundSurface ? c->groundSurface->kind() : Surface::Dirt;
+}
+
+// Sorts the pairs' impulses by key and sums those of a pair's several manifolds into one entry.
+void sumImpulses(std::vector<std::pair<uint64_t, float>>& v) {
+  std::sort(v.begin(), v.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  size_t out = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (out > 0 && v[out - 1].first == v[i].first)
+      v[out - 1].second += v[i].second;
+    else
+      v[out++] = v[i];
+  }
+  v.resize(out);
+}
+
+// The impulse summed for `key`, 0 for a pair that took none.
+float impulseOf(const std::vector<std::pair<uint64_t, float>>& v, uint64_t key) {
+  auto it =
+      std::lower_bound(v.begin(), v.end(), key,
+                       [](const std::pair<uint64_t, float>& e, uint64_t k) { return e.first < k; });
+  return it != v.end() && it->first == key ? it->second : 0;
 }
 
 }  // namespace
+
+void Collider::lookUpSurfaces() {
+  const size_t n = owner().components().size();
+  if (n == surfacesSeenAt) return;
+  surfacesSeenAt = n;
+  groundSurface = owner().getComponent<GroundSurface>();
+  terrainSurfaces = owner().getComponent<TerrainSurfaces>();
+}
 
 void WheelRaycaster::noteHit(const btVector3& from, const btCollisionObject* object) {
   // Each step casts one ray per wheel; a few steps' worth is plenty to find this step's.
@@ -63,9 +98,10 @@ void WorldImpl::collectContacts() {
     if (!trig) {
       float impulse = 0;
       for (int p = 0; p < points; ++p) impulse += m->getContactPoint(p).getAppliedImpulse();
-      impulses[pairKey(a->id, b->id)] += impulse;
+      impulses.emplace_back(pairKey(a->id, b->id), impulse);
     }
   }
+  sumImpulses(impulses);
   events_.clear();
   const std::vector<std::pair<int, int>>& began = contacts.finish();
   noteVehicleContacts(began);
@@ -88,18 +124,19 @@ void WorldImpl::noteVehicleContacts(const std::vector<std::pair<int, int>>& bega
     if (!r->inWorld || !r->vehicle) continue;
     int n = r->vehicle->getNumWheels();
     r->ground.assign(static_cast<size_t>(n), Surface::Dirt);
-    for (int i = 0; i < n; ++i)
-      r->ground[static_cast<size_t>(i)] = groundOf(r->vehicle->getWheelInfo(i), *r->raycaster);
+    r->groundId.assign(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+      Collider* c = groundOf(r->vehicle->getWheelInfo(i), *r->raycaster);
+      r->ground[static_cast<size_t>(i)] = surfaceOf(c);
+      r->groundId[static_cast<size_t>(i)] = c ? c->id : 0;
+    }
   }
   for (auto [x, y] : began) {
     Collider* a = find(x);
     Collider* b = find(y);
     if (!a || !b || !a->rigid || !b->rigid) continue;
     uint64_t key = pairKey(x, y);
-    float impulse = 0;
-    if (auto it = impulses.find(key); it != impulses.end()) impulse = it->second;
-    if (auto it = lastImpulses.find(key); it != lastImpulses.end())
-      impulse = std::max(impulse, it->second);
+    float impulse = std::max(impulseOf(impulses, key), impulseOf(lastImpulses, key));
     // The impulse over the pair's combined inverse mass is the closing speed it took away.
     float speed = impulse * (a->rigid->getInvMass() + b->rigid->getInvMass());
     for (auto& r : vehicles)
@@ -108,9 +145,11 @@ void WorldImpl::noteVehicleContacts(const std::vector<std::pair<int, int>>& bega
 }
 
 void WorldImpl::dispatch() {
-  std::vector<Event> events;
-  events.swap(events_);
-  for (const Event& e : events) {
+  // The step's events are set aside before any callback runs; both lists keep their room from
+  // step to step.
+  dispatching_.swap(events_);
+  events_.clear();
+  for (const Event& e : dispatching_) {
     // Looked up again before every call: a handler may have switched either party off.
     auto live = [this, &e]() {
       Collider* a = find(e.a);
@@ -139,6 +178,7 @@ void WorldImpl::dispatch() {
       send(second, first, false);
     }
   }
+  dispatching_.clear();
 }
 
 }  // namespace vorn::physics_detail

@@ -19,7 +19,9 @@
 
 namespace vorn {
 class BoxTrigger;
+class GroundSurface;
 class Scene;
+class TerrainSurfaces;
 class SceneObject;
 class Vehicle;
 }  // namespace vorn
@@ -102,6 +104,12 @@ struct Collider {
   // as a slide.
   StepPose stepFrom, stepTo;
   int group = 0, mask = 0;
+  // The owner's ground components, looked up again only when its component count changes
+  // (components are added to a live object, never taken off it): wheels ask every step.
+  size_t surfacesSeenAt = static_cast<size_t>(-1);
+  GroundSurface* groundSurface = nullptr;
+  TerrainSurfaces* terrainSurfaces = nullptr;
+  void lookUpSurfaces();
 
   btCollisionObject* object() const {
     return rigid ? static_cast<btCollisionObject*>(rigid.get()) : ghost.get();
@@ -148,11 +156,13 @@ struct VehicleRig {
   std::vector<bool> driven;
   std::vector<bool> onGround;  // wheel contact of the last step (Bullet clears its own when posing)
   std::vector<Surface> ground;  // per wheel: what it stood on in the last step (worldContacts)
-  float impact = 0;             // m/s: the strongest contact the chassis began in the last step
-  bool wheelsPosed = true;      // the wheel objects show the last step
+  // Per wheel: the id of the collider its ray hit in the last step, 0 for none (worldContacts).
+  std::vector<int> groundId;
+  float impact = 0;         // m/s: the strongest contact the chassis began in the last step
+  bool wheelsPosed = true;  // the wheel objects show the last step
   // Per wheel, before and after the last step (equal after a reset), drawn in between.
   std::vector<WheelState> wheelsFrom, wheelsTo;
-  float steer = 0;  // degrees, current
+  float steer = 0;              // degrees, current
   std::vector<float> baseSlip;  // each tyre's friction slip before the ground changes it
   bool built = false, failed = false, inWorld = false;
 };
@@ -213,13 +223,22 @@ struct WorldImpl {
   // rebuilds a step touches only these, in registration order.
   std::vector<Collider*> following;  // in the world, posed by their objects
   std::vector<Collider*> moving;     // in the world, dynamic: they pose their objects
-  std::unordered_map<const SceneObject*, std::pair<const VehicleRig*, size_t>> wheelOf;
+  // The wheel objects of the rigs in the world, sorted by object for a binary search: rebuilt in
+  // place (no allocation once it has its room), looked up for every drawn object.
+  struct WheelOf {
+    const SceneObject* object;
+    const VehicleRig* rig;
+    size_t index;
+  };
+  std::vector<WheelOf> wheelOf;
+  const WheelOf* findWheel(const SceneObject* o) const;
   uint64_t syncedVersion = 0;
   bool syncStale = true;
   ContactTracker contacts;
-  // Impulse (N s) each touching pair took in this step and the one before: a contact that begins
-  // may have taken its blow a step early, while still a hair apart.
-  std::unordered_map<uint64_t, float> impulses, lastImpulses;
+  // Impulse (N s) each touching pair took in this step and the one before, by pair key, sorted
+  // and summed: a contact that begins may have taken its blow a step early, while still a hair
+  // apart. Vectors reused step to step, so that a step allocates nothing.
+  std::vector<std::pair<uint64_t, float>> impulses, lastImpulses;
   int nextId = 1;
   int64_t steps = 0;
 
@@ -244,6 +263,7 @@ struct WorldImpl {
     bool trigger;
   };
   std::vector<Event> events_;
+  std::vector<Event> dispatching_;  // the step's events while their callbacks run
 };
 
 // The object and its ancestors are active, none of them is being destroyed, and the component

@@ -3,7 +3,9 @@
 // following the poses that game code sets. Whether each collider takes part is looked at again
 // only when the scene's structure has changed; a step otherwise follows the poses of the
 // colliders in the world and nothing else.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/base/log.h"
 #include "engine/physics/box_trigger.h"
@@ -38,7 +40,15 @@ void WorldImpl::fullSync() {
   for (auto& r : vehicles)
     if (r->inWorld)
       for (size_t i = 0; i < r->wheelObjects.size(); ++i)
-        wheelOf.emplace(r->wheelObjects[i], std::pair<const VehicleRig*, size_t>{r.get(), i});
+        wheelOf.push_back({r->wheelObjects[i], r.get(), i});
+  // Sorted in place (a stable insertion sort: a handful of wheels, and no buffer taken), so that
+  // a wheel object named twice keeps its first entry, as a map would.
+  auto before = [](const WheelOf& a, const WheelOf& b) {
+    return std::less<const SceneObject*>()(a.object, b.object);
+  };
+  for (size_t i = 1; i < wheelOf.size(); ++i)
+    for (size_t j = i; j > 0 && before(wheelOf[j], wheelOf[j - 1]); --j)
+      std::swap(wheelOf[j], wheelOf[j - 1]);
   syncedVersion = scene.version();
   syncStale = false;
 }

@@ -51,6 +51,15 @@ void ParticleEmitter::emit(int count) {
   }
 }
 
+void ParticleEmitter::awake() {
+  // Room for a burst and a steady stream's worth (the longest lifetime is 1.25 x lifetime), so
+  // that throwing particles in play allocates nothing.
+  float stream = std::max(0.0f, rate) * std::max(0.0f, lifetime) * 1.25f;
+  float most = static_cast<float>(std::max(0, burst)) + stream + 1;
+  particles_.reserve(
+      static_cast<size_t>(std::clamp(most, 0.0f, static_cast<float>(std::max(0, maxParticles)))));
+}
+
 void ParticleEmitter::Play() {
   emit(burst);
 }

@@ -62,6 +62,7 @@ class ParticleEmitter : public Component {
   bool burstWhenShown = false, burstWhenHidden = false;
 
   void Play();  // throws `burst` particles now
+  void awake() override;
   void update() override;
 
   const std::vector<Particle>& particles() const { return particles_; }
