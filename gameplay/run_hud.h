@@ -15,6 +15,7 @@ namespace vorn {
 
 class GamePlay_Vorn_Kx;
 class Image;
+struct Material;
 class RectLayout;
 class StartCountdown;
 class TextLabel;
@@ -35,7 +36,7 @@ class RunHud : public Component {
   TextLabel* BestTime = nullptr;
   SceneObject* NewBest = nullptr;
   TextLabel* Pop = nullptr;  // "+N", rising and fading after a pickup
-  Image* Flash = nullptr;    // a coin box's gold, the finish's white
+  Image* Flash = nullptr;    // a coin box's gold over the screen (the finish flashes its gate)
   // Shown by the control scheme: steering pedals with the pedals only, drive pedals also with
   // tilt steering; the keyboard scheme hides both.
   std::vector<SceneObject*> SteerPedals;
@@ -58,11 +59,14 @@ class RunHud : public Component {
   float progress() const { return progress_; }  // 0..1
   int runMs() const;
   bool finished() const { return finished_; }
+  // The finish gate's glow: 0 before the finish and once its flash is over, up to 1 at its peaks.
+  float gateGlow() const;
 
  private:
   void countPickups();
   void onFinish();
   void feedback(double dt);
+  void flashGate();
   void showPedals();
   void showPanels();
   static int picked(const std::vector<SceneObject*>& list);
@@ -77,6 +81,13 @@ class RunHud : public Component {
   bool completeShown_ = false;
   double popAge_ = 1e9, flashAge_ = 1e9;
   Color flashColor_{};
+  // The gate's pieces and their own colours as the finish was reached.
+  struct GatePiece {
+    Material* material;
+    Color color;
+  };
+  std::vector<GatePiece> gate_;
+  double gateAge_ = 1e9;
   float popBase_ = -1e9f;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/physics/shapes.h"
 #include "engine/physics/vehicle.h"
 #include "engine/scene/components/camera.h"
+#include "engine/scene/components/renderer.h"
 #include "engine/ui/widgets.h"
 #include "gameplay/best_time.h"
 #include "gameplay/chase_camera.h"
@@ -156,6 +157,59 @@ TEST_F(RunHudTest, CountsAndProgressFollowTheRunToTheFinish) {
   EXPECT_EQ(text("RunCanvas/CompleteTimes/RunTime"), formatRunTime(ms));
   EXPECT_EQ(text("RunCanvas/CompleteTimes/BestTime"), formatRunTime(ms));
   EXPECT_TRUE(obj("RunCanvas/CompleteTimes/NewBest").activeSelf());
+}
+
+// A taken coin fades out where it was, in a copy of the coin's material that no other coin shares;
+// the finish lights its own gate (twice, then back to its colours) and not the whole screen.
+TEST_F(RunHudTest, ATakenCoinFadesOutAndTheFinishFlashesItsGate) {
+  play(0);
+  PickupBurst& burst = live<PickupBurst>();
+  SceneObject& pop = obj("PickupEffects/CoinPop");
+  SceneObject& coin = *tagged("coin").at(0);
+  // The coins' own material, which the stand-in is drawn like.
+  const Material* shared = pop.getComponent<Renderer>()->materials.at(0);
+  ASSERT_NE(shared, nullptr);
+  const float sharedAlpha = shared->color.a;
+  drive().teleport(coin.position(), coin.rotation());
+  ASSERT_GE(secondsUntil([&] { return burst.popping(); }, 1), 0);
+  const Material* fading = pop.getComponent<Renderer>()->materialAt(0);
+  ASSERT_NE(fading, shared) << "the stand-in fades its own copy";
+  float last = 1.01f;
+  bool seenHalf = false;
+  while (burst.popping()) {
+    EXPECT_TRUE(pop.activeInHierarchy());
+    EXPECT_LT(fading->color.a, last + 1e-6f) << "it only ever fades";
+    last = fading->color.a;
+    seenHalf = seenHalf || (last > 0.2f && last < 0.8f);
+    frames(1);
+  }
+  EXPECT_TRUE(seenHalf) << "seen part-way faded, not just there and gone";
+  frames(1);
+  EXPECT_FALSE(pop.activeInHierarchy());
+  EXPECT_FLOAT_EQ(shared->color.a, sharedAlpha) << "the level's other coins keep their colour";
+
+  // To the finish from a little before it.
+  const auto& pts = route();
+  const size_t from = pts.size() - 3;
+  drive().teleport(pts[from] + Vec3{0, 1, 0}, Quat::axisAngle(Vec3::up(), routeYawAt(pts, from)));
+  RunHud& hud = live<RunHud>();
+  ASSERT_TRUE(driveToFinish(30));
+  Renderer& banner = *finish().find("Banner")->getComponent<Renderer>();
+  const Color own = banner.materials.at(0)->color;
+  float peak = 0;
+  bool screenFlash = false;
+  for (int f = 0; f < 90; ++f) {
+    frames(1);
+    peak = std::max(peak, hud.gateGlow());
+    if (hud.gateGlow() > 0.9f) {
+      EXPECT_GT(banner.materialAt(0)->color.r, own.r * 2);
+    }
+    screenFlash = screenFlash || obj("RunCanvas/Flash").getComponent<Image>()->enabled();
+  }
+  EXPECT_GT(peak, 0.9f) << "the gate lit up";
+  EXPECT_FALSE(screenFlash) << "the finish does not flash the whole screen";
+  EXPECT_EQ(hud.gateGlow(), 0);
+  EXPECT_EQ(banner.materialAt(0)->color, own) << "back in its own colours";
 }
 
 // Three runs of the first level: a slow one, a faster one that becomes the best, a slower one
