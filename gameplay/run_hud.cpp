@@ -165,6 +165,9 @@ void RunHud::feedback(double dt) {
 
 void RunHud::showPedals() {
   const int scheme = hasPrefs() ? prefs().getInt(keys::ControlScheme) : 0;
+  // The tilt scheme steers by the device's tilt; read every frame, so a change made from the
+  // pause panel's settings applies as play resumes.
+  if (Runtime* rt = Runtime::current()) rt->input().setSteerByTilt(scheme == 1);
   for (SceneObject* o : SteerPedals)
     if (o) o->setActive(scheme == 0);
   for (SceneObject* o : DrivePedals)
@@ -203,6 +206,11 @@ void RunHud::update() {
   feedback(dt);
   showPedals();
   showPanels();
+}
+
+void RunHud::onDestroy() {
+  // Out of the level nothing steers: the menus keep no tilt steering switched on.
+  if (Runtime* rt = Runtime::current()) rt->input().setSteerByTilt(false);
 }
 
 }  // namespace vorn

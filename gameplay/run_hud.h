@@ -50,6 +50,7 @@ class RunHud : public Component {
   void start() override;
   void fixedUpdate() override;
   void update() override;
+  void onDestroy() override;
 
   // For tests and the screenshots: what the HUD has counted.
   int coinsPicked() const { return coinsPicked_; }
