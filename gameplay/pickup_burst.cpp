@@ -12,6 +12,7 @@ namespace vorn {
 namespace {
 
 constexpr float kGravity = 9.81f;
+constexpr float kPopRise = 3.0f;  // metres a taken coin rises as it fades
 
 std::vector<SceneObject*> activeOf(std::vector<SceneObject*> list) {
   std::vector<SceneObject*> out;
@@ -79,7 +80,8 @@ void PickupBurst::animate(double dt) {
           m->color = popColor_;
           m->color.a = popColor_.a * popAlpha();
         }
-      CoinPop->setPosition(popFrom_ + Vec3::up() * (1.5f * t));
+      // Quick at first, so that it clears the vehicle that took it while it can still be seen.
+      CoinPop->setPosition(popFrom_ + Vec3::up() * (kPopRise * (1 - (1 - t) * (1 - t))));
       CoinPop->setRotation(Quat::axisAngle(Vec3::up(), 720 * t) * popTurn_);
     }
     popAge_ += dt;

@@ -1,7 +1,7 @@
 // The level's driving HUD: speed in km/h, the coins and coin boxes picked up out of the level's
 // total, the progress bar along the route, the run timer, and on the complete panel this run's
 // time beside the level's best, which it keeps in the store. Also the light feedback of a run: a
-// floating "+N" for pickups and a screen flash for a coin box and the finish. It reads the run
+// floating "+N" for pickups, a screen flash for a coin box and a lit finish gate. It reads the run
 // from the scene (pickups hidden, the finish volume switched off) and changes no rule of it.
 #pragma once
 
