@@ -22,6 +22,8 @@ constexpr float kRestSpeed = 1.0f;
 constexpr float kStuckReach = 1.0f;
 // Leaning more than 20 degrees: hung up on a rock or a bank rather than parked.
 constexpr float kTiltedCos = 0.94f;
+// Seconds a rocking vehicle's wheels may all touch at once and it still counts as hung up.
+constexpr double kHungUpGrace = 0.5;
 
 }  // namespace
 
@@ -32,7 +34,9 @@ bool StrandWatch::step(const StrandSample& s, double dt, float flipSeconds, floa
   // is that it gets nowhere, not its speed. Standing level on its wheels it is only stuck while
   // the player asks it to go.
   const bool hungUp = s.upY < kTiltedCos && !s.allWheelsDown;
-  const bool trying = s.pushing || hungUp;
+  // Rocking, its wheels touch now and then: hung up is what it was a moment ago, too.
+  sinceHungUp_ = hungUp ? 0 : sinceHungUp_ + dt;
+  const bool trying = s.pushing || sinceHungUp_ < kHungUpGrace;
   restarted_ = !trying || s.moved > kStuckReach;
   stuck_ = restarted_ ? 0 : stuck_ + dt;
   return flipped_ >= flipSeconds || stuck_ >= stuckSeconds;

@@ -29,10 +29,13 @@ class StrandWatch {
   bool step(const StrandSample& s, double dt, float flipSeconds, float stuckSeconds);
   // True when `moved` no longer counts from the old place: the caller restarts it there.
   bool restarted() const { return restarted_; }
-  void clear() { flipped_ = stuck_ = 0; }
+  void clear() {
+    flipped_ = stuck_ = 0;
+    sinceHungUp_ = 1e9;
+  }
 
  private:
-  double flipped_ = 0, stuck_ = 0;
+  double flipped_ = 0, stuck_ = 0, sinceHungUp_ = 1e9;
   bool restarted_ = true;
 };
 

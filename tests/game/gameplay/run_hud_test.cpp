@@ -448,6 +448,43 @@ TEST_F(RunHudTest, AVehicleStuckUnderThrottleIsOfferedTheResetAfterFiveSeconds) 
   EXPECT_FALSE(reset.offered());
 }
 
+// Left hung up on a bank, leaning and with wheels in the air, the vehicle is offered the Reset
+// after the stuck time even with no throttle held (rocking as it may); standing still on its
+// wheels it is not.
+TEST_F(RunHudTest, AVehicleHungUpTiltedIsOfferedTheResetWithoutThrottle) {
+  play(0);
+  const auto& pts = route();
+  const Quat facing = Quat::axisAngle(Vec3::up(), routeYawAt(pts, 1));
+  drive().teleport(pts[1] + Vec3{0, 1, 0}, facing);
+  seconds(2);
+  FlipReset& reset = live<FlipReset>();
+  const Vec3 rest = vehicle().position();
+  EXPECT_FALSE(reset.offered()) << "standing still on its wheels is no reason";
+
+  // A bank under its right wheels, which it is put down on leaning left.
+  const float ground = drive().wheels.at(0)->position().y - drive().wheelRadius;
+  SceneObject* bank = rt().activeScene()->addRoot(std::make_unique<SceneObject>("Bank"));
+  Vec3 at = rest + facing * Vec3{0.4f, 0, 0};
+  at.y = ground + 1.3f - 0.95f;
+  bank->setPosition(at);
+  bank->setRotation(facing);
+  bank->add<RigidBody>()->kind = "static";
+  bank->add<BoxShape>()->size = {0.5f, 1.9f, 8};
+  for (const auto& c : bank->components()) c->awake();
+  Quat lean = facing * Quat::axisAngle(Vec3::forward(), 30);
+  if ((lean * Vec3::right()).y < 0) lean = facing * Quat::axisAngle(Vec3::forward(), -30);
+  drive().teleport(rest + Vec3{0, 1.3f, 0}, lean);
+  seconds(1.5);
+  // Leaning about 25 degrees on the ridge, its left wheels down and its right ones in the air.
+  EXPECT_LT(vehicle().up().y, 0.94f);
+  EXPECT_GT(vehicle().up().y, 0.8f);
+  EXPECT_FALSE(drive().wheelOnGround(1) && drive().wheelOnGround(3));
+  seconds(3);
+  EXPECT_FALSE(reset.offered());
+  seconds(2.2);
+  EXPECT_TRUE(reset.offered());
+}
+
 // Choosing the follow camera again gives the level's camera back as it was: its own offset, its
 // own view, its own turn speed.
 TEST_F(RunHudTest, SwitchingBackToTheFollowCameraRestoresIt) {

@@ -16,6 +16,7 @@ TEST(StrandWatch, OffersTheResetForTheStrandedPosesOnly) {
     StrandSample sample;
     float movedPerSecond;  // metres (seen from above) it gets each second
     double offeredAfter;   // seconds; < 0: never within the 8 s held
+    int touchEvery = 0;    // frames: every so often all its wheels touch at once (rocking)
   };
   const Case cases[] = {
       {"upright, driving on", {1, 8, 0, true, true}, 8, -1},
@@ -24,6 +25,11 @@ TEST(StrandWatch, OffersTheResetForTheStrandedPosesOnly) {
       {"upright under throttle, a wheel up", {0.99f, 0.2f, 0, true, false}, 0.1f, 5},
       {"tilted 30 degrees on a slope, parked", {tilt30, 0, 0, false, true}, 0, -1},
       {"tilted 30 degrees, hung up and rocking", {tilt30, 1.6f, 0, false, false}, 0.15f, 5},
+      {"tilted 30 degrees, rocking onto all its wheels now and then",
+       {tilt30, 1.6f, 0, false, false},
+       0.15f,
+       5,
+       7},
       {"tilted 30 degrees, hung up under throttle", {tilt30, 0.5f, 0, true, false}, 0.1f, 5},
       {"tilted 30 degrees, a wheel up but driving on", {tilt30, 6, 0, true, false}, 6, -1},
       {"on its side", {0.05f, 0, 0, false, false}, 0, 2},
@@ -38,6 +44,7 @@ TEST(StrandWatch, OffersTheResetForTheStrandedPosesOnly) {
     for (int f = 1; f <= 8 * 60 && offered < 0; ++f) {
       StrandSample s = c.sample;
       s.moved = static_cast<float>(since) * c.movedPerSecond;
+      if (c.touchEvery > 0 && f % c.touchEvery == 0) s.allWheelsDown = true;
       if (watch.step(s, kDt, 2, 5)) offered = f * kDt;
       since = watch.restarted() ? 0 : since + kDt;
     }
