@@ -29,6 +29,7 @@
 #include "gameplay/start_countdown.h"
 #include "gameplay/touch_rotation.h"
 #include "gameplay_fixture.h"
+#include "menus/drive_settings.h"
 #include "support/route_driver.h"
 
 namespace vorn::testing {
@@ -483,6 +484,37 @@ TEST_F(RunHudTest, AVehicleHungUpTiltedIsOfferedTheResetWithoutThrottle) {
   EXPECT_FALSE(reset.offered());
   seconds(2.2);
   EXPECT_TRUE(reset.offered());
+}
+
+// The settings panel's control choice, from the level's pause: Tilt switches the devices'
+// steering to the tilt (and hides the steering pedals), the next choices switch it back; the
+// choice is the save's, and out of the level nothing steers by tilt.
+TEST_F(RunHudTest, TheTiltSchemeSwitchesSteeringToTheTiltAndBack) {
+  play(0);
+  DriveSettings& settings = live<DriveSettings>();
+  frames(1);
+  EXPECT_FALSE(rt().input().steerByTilt());
+  const std::vector<SceneObject*> steerPedals = live<RunHud>().SteerPedals;
+  ASSERT_FALSE(steerPedals.empty());
+  struct Step {
+    int scheme;
+    bool byTilt, steerPedals;
+  };
+  for (Step want : {Step{1, true, false}, Step{2, false, false}, Step{0, false, true}}) {
+    settings.NextControl();
+    frames(1);
+    SCOPED_TRACE(want.scheme);
+    EXPECT_EQ(store().getInt("ControlScheme"), want.scheme);
+    EXPECT_EQ(rt().input().steerByTilt(), want.byTilt);
+    EXPECT_EQ(steerPedals.front()->activeSelf(), want.steerPedals);
+  }
+  settings.NextControl();
+  frames(1);
+  ASSERT_TRUE(rt().input().steerByTilt());
+  session().runtime().loadScene("MainMenuVorn1");
+  frames(2);
+  EXPECT_FALSE(rt().input().steerByTilt());
+  EXPECT_EQ(store().getInt("ControlScheme"), 1) << "kept for the next level";
 }
 
 // Choosing the follow camera again gives the level's camera back as it was: its own offset, its
