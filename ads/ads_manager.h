@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/adsdk/adsdk.h"
-#include "engine/core/handle.h"
-#include "engine/core/main_thread_queue.h"
+#include "engine/base/handle.h"
+#include "engine/base/main_thread_queue.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_registry.h"
 

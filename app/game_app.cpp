@@ -12,7 +12,7 @@
 #include "app/script/script_commands.h"
 #include "app/script/script_runner.h"
 #include "app/script_wiring.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/audio_backend.h"
 #include "engine/platform/window.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/level_ground.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace vorn {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/game_session.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/vehicle.h"
 #include "engine/platform/window.h"
 #include "engine/render/particles.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/save_keys.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace vorn {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/input/input.h"
 
 namespace vorn {

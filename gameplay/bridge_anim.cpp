@@ -1,7 +1,7 @@
 #include "gameplay/bridge_anim.h"
 
 #include "engine/audio/sound_source.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/components/animation.h"
 #include "engine/scene/scene_object.h"
 

@@ -7,7 +7,7 @@
 // the setting is read every frame, so a change applies at once.
 #pragma once
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/component.h"
 #include "gameplay/run_context.h"
 

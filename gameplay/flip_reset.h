@@ -5,7 +5,7 @@
 // vehicle in the finish and leaves the pickups as they are.
 #pragma once
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/component.h"
 #include "gameplay/run_context.h"
 

@@ -5,7 +5,7 @@
 #include "ads/ads_manager.h"
 #include "core/prefs.h"
 #include "core/save_keys.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/gameplay_vorn_kx.h"

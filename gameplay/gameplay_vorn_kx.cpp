@@ -8,7 +8,7 @@
 #include "core/prefs.h"
 #include "core/save_keys.h"
 #include "engine/audio/sound_source.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/checked_entry.h"

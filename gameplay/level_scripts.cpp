@@ -1,7 +1,7 @@
 // The ten level scripts. Each puts the driven vehicle on its level's start pose inside the scene
 // start (before any banner request or drawn frame), then waits; they differ only in the start
 // point, the wait and the sixth level's two log lines.
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/checked_entry.h"
 #include "gameplay/gameplay_vorn_kx.h"

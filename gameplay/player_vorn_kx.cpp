@@ -6,7 +6,7 @@
 #include "core/prefs.h"
 #include "core/save_keys.h"
 #include "engine/audio/sound_source.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_object.h"

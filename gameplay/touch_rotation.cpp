@@ -1,6 +1,6 @@
 #include "gameplay/touch_rotation.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 

@@ -3,7 +3,7 @@
 // orientation.
 #pragma once
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/component.h"
 
 namespace vorn {

@@ -8,7 +8,7 @@
 #include "core/prefs.h"
 #include "core/reward_codes.h"
 #include "core/save_keys.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
 #include "garage/garage_scene_ops.h"
 #include "garage/garage_vorn_kx.h"

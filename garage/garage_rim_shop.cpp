@@ -5,7 +5,7 @@
 #include "core/coins.h"
 #include "core/prefs.h"
 #include "core/save_keys.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/components/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "garage/garage_scene_ops.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets.h"

@@ -2,7 +2,7 @@
 // stepping left and right without wrapping, the message panels and the way out.
 #include "core/prefs.h"
 #include "core/save_keys.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 #include "garage/garage_scene_ops.h"

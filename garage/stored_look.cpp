@@ -4,7 +4,7 @@
 
 #include "core/prefs.h"
 #include "core/save_keys.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace vorn {
 

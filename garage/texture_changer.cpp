@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/prefs.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/components/renderer.h"
 #include "engine/scene/scene_object.h"
 

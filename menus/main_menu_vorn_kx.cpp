@@ -6,7 +6,7 @@
 #include "core/prefs.h"
 #include "core/save_keys.h"
 #include "engine/audio/sound_source.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/runtime.h"
 #include "engine/ui/widgets.h"
 

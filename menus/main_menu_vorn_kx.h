@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 #include "engine/scene/component.h"
 
 namespace vorn {

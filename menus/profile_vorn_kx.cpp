@@ -4,7 +4,7 @@
 
 #include "core/prefs.h"
 #include "core/save_keys.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "menus/main_menu_vorn_kx.h"

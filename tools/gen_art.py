@@ -325,6 +325,16 @@ def icon(name, S=64):
     elif name == "garage":
         d.polygon([(4, 28), (32, 6), (60, 28), (54, 28), (54, 58), (10, 58), (10, 28)], fill=w)
         for y in (32, 40, 48): d.rectangle([16, y, 48, y + 5], fill=(0, 0, 0, 0))
+    elif name == "home":
+        d.polygon([(4, 30), (32, 6), (60, 30), (52, 30), (52, 58), (12, 58), (12, 30)], fill=w)
+        d.rectangle([26, 38, 38, 58], fill=(0, 0, 0, 0))
+    elif name == "restart":
+        # A circular arrow: three quarters of a ring and its head.
+        d.arc([10, 10, 54, 54], 300, 210, fill=w, width=8)
+        d.polygon([(2, 20), (24, 20), (10, 40)], fill=w)
+    elif name == "sound":
+        d.polygon([(6, 24), (18, 24), (34, 10), (34, 54), (18, 40), (6, 40)], fill=w)
+        for r in (10, 18): d.arc([34 - r, 32 - r, 34 + r, 32 + r], -50, 50, fill=w, width=4)
     elif name == "horn":
         d.polygon([(6, 24), (20, 24), (46, 8), (46, 56), (20, 40), (6, 40)], fill=w)
         for r in (8, 14): d.arc([46 - r, 32 - r * 1.6, 46 + r, 32 + r * 1.6], -50, 50, fill=w, width=3)
@@ -354,13 +364,19 @@ def ui():
         box.alpha_composite(coin(28), c)
     d.line([8, 40, 48, 56, 88, 40], fill=(250, 200, 50, 255), width=3)
     save(box, "ui/coin_box.png")
-    for n in ["music_on", "music_off", "settings", "back", "pause", "play", "lock", "garage", "horn"]:
+    for n in ["music_on", "music_off", "settings", "back", "pause", "play", "lock", "garage", "horn",
+              "home", "restart", "sound"]:
         save(icon(n), f"ui/icon_{n}.png")
     # Buttons: normal, pressed (darker, no highlight), disabled (grey); panels darker and rounder.
     save(nine_slice(48, (70, 150, 80, 255), (30, 70, 36, 255), 12, 0.25), "ui/button.png")
     save(nine_slice(48, (52, 112, 60, 255), (24, 56, 28, 255), 12, 0.0), "ui/button_pressed.png")
     save(nine_slice(48, (110, 112, 116, 255), (70, 72, 76, 255), 12, 0.1), "ui/button_disabled.png")
     save(nine_slice(64, (24, 28, 34, 230), (90, 96, 104, 255), 18, 0.12), "ui/panel.png")
+    # The same shapes near white, for buttons that keep a colour of their own: the Image's colour
+    # tints them (a red Yes, a blue Profile) while rim, highlight and corners stay.
+    save(nine_slice(48, (225, 225, 225, 255), (105, 105, 105, 255), 12, 0.13), "ui/button_plain.png")
+    save(nine_slice(48, (180, 180, 180, 255), (90, 90, 90, 255), 12, 0.0), "ui/button_plain_pressed.png")
+    save(nine_slice(48, (150, 150, 150, 255), (100, 100, 100, 255), 12, 0.0), "ui/button_plain_disabled.png")
     # Logo: the name on a mud-orange badge with a tyre track across it.
     W, H = 512, 256
     logo = Image.new("RGBA", (W, H), (0, 0, 0, 0))

@@ -113,20 +113,43 @@ def image(name, r, color, texture=None, active=None, children=None, enabled=None
     return o
 
 def button(name, r, color, on_click, text=None, font=26, active=None, children=None, texture=None,
-           interactable=None, image_enabled=None):
+           interactable=None, image_enabled=None, icon=None):
+    """A button showing `texture` (a shop item's picture) or else the shared nine-sliced button
+    picture (common/ui_look.json) tinted by `color`. An icon goes at the left end, after the
+    other children (their order is what the controller counts), and the label takes the rest."""
     img = {"type": "Image", "color": color}
-    if texture: img["texture"] = texture
+    if texture:
+        img["texture"] = texture
+    else:
+        img.update({"texture": "UiButton", "border": 12})
     if image_enabled is not None: img["enabled"] = image_enabled
     btn = {"type": "Button", "onClick": on_click}
     if interactable is not None: btn["interactable"] = interactable
+    if not texture:
+        btn.update({"pressedTexture": "UiButtonPressed", "disabledTexture": "UiButtonDisabled"})
     o = {"name": name}
     if active is not None: o["active"] = active
     o["components"] = [r, img, btn]
     kids = []
-    if text is not None:
+    side = r["size"][1] * 0.55 if icon else 0
+    if text is not None and icon:
+        kids.append(label("Label", text, font=font, overflow="shrink",
+                          r=rect([0, 0, 1, 1], None, [side / 2 + 6, 0], [-side - 12, 0])))
+    elif text is not None:
         kids.append(label("Label", text, font=font))
     if children: kids += children
+    if icon:
+        kids.append(image("Icon", rect([0, 0.5, 0, 0.5], None, [side / 2 + 12, 0], [side, side]), [1, 1, 1], icon))
     if kids: o["children"] = kids
+    return o
+
+def coin(name, r):
+    return image(name, r, [1, 1, 1], "UiCoin")
+
+# The box behind a sheet or a message: the shared panel picture, nine-sliced.
+def panel_box(name, r, children):
+    o = image(name, r, [1, 1, 1, 1], "UiPanel", children=children)
+    o["components"][1]["border"] = 18
     return o
 
 def call(h, arg=None, target=None):
@@ -141,9 +164,7 @@ def set_active(path, value):
 GREEN = [0.2, 0.62, 0.28]
 BLUE = [0.2, 0.45, 0.85]
 GREY = [0.32, 0.34, 0.38]
-DARK = [0.08, 0.09, 0.1, 0.88]
 AD = [0.93, 0.55, 0.12]
-GOLD = [1, 0.84, 0.2]
 
 # ---------- data ----------
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -212,10 +233,11 @@ hud = [
     # Below the hub's top banners (320 x 50 at the top corners).
     image("TopBar", rect([0, 1, 1, 1], [0.5, 1], [0, -50], [0, 80]), [0, 0, 0, 0.45], children=[
         # Escape (the back key) presses the button tagged "Escape".
-        dict(button("BackBtn", rect([0, 0.5, 0, 0.5], None, [90, 0], [140, 56]), GREY, [call("Garage_Vorn_Kx.Back")], "Back"), tag="Escape"),
+        dict(button("BackBtn", rect([0, 0.5, 0, 0.5], None, [90, 0], [140, 56]), GREY, [call("Garage_Vorn_Kx.Back")], "Back",
+                    icon="IconBack"), tag="Escape"),
         label("Title", "Garage", size=[500, 60], font=40),
         # The balance: the main menu's coin refresh keeps it current (one of its five labels).
-        image("CoinIcon", rect([1, 0.5, 1, 0.5], None, [-260, 0], [44, 44]), [1, 0.8, 0.15]),
+        coin("CoinIcon", rect([1, 0.5, 1, 0.5], None, [-260, 0], [44, 44])),
         # A balance of many digits shrinks to stay in its box.
         label("Coins", "0", font=34, color=[1, 0.9, 0.4], align="left", overflow="shrink",
               r=rect([1, 0.5, 1, 0.5], [0, 0.5], [-230, 0], [200, 50])),
@@ -225,11 +247,12 @@ hud = [
     button("RightBtn", rect([0.5, 0.5, 0.5, 0.5], None, [350, 40], [90, 120]), GREY,
            [set_active(path("PlayBtn"), False), call("Garage_Vorn_Kx.Right")], ">", font=56),
     image("PriceBar", rect([0.5, 0, 0.5, 0], [0.5, 0], [0, 120], [300, 64]), [0, 0, 0, 0.5], children=[
-        image("CoinIcon", rect([0, 0.5, 0, 0.5], None, [36, 0], [40, 40]), GOLD),
+        coin("CoinIcon", rect([0, 0.5, 0, 0.5], None, [36, 0], [40, 40])),
         label("Price", "0", r=rect([0, 0, 1, 1], None, [20, 0], [-60, 0]), font=36, color=[1, 0.9, 0.4]),
     ]),
     image("LockImage", rect([0.5, 0, 0.5, 0], [0.5, 0], [0, 200], [150, 46]), [0.12, 0.12, 0.12, 0.85],
-          children=[label("Label", "Locked", font=24, color=[1, 0.5, 0.4])]),
+          children=[label("Label", "Locked", font=24, color=[1, 0.5, 0.4], r=rect([0, 0, 1, 1], None, [17, 0], [-34, 0])),
+                    image("Icon", rect([0, 0.5, 0, 0.5], None, [22, 0], [30, 30]), [1, 0.5, 0.4], "IconLock")]),
     button("BuyButton", rect([0.5, 0, 0.5, 0], [0.5, 0], [-120, 30], [200, 72]), GREEN, [call("Garage_Vorn_Kx.Buy")], "Buy", font=32),
     button("WatchAdTruck", rect([0.5, 0, 0.5, 0], [0.5, 0], [120, 30], [200, 72]), AD,
            [call("Garage_Vorn_Kx.RewardedInterstitialAd", REWARD["Vehicle"])], "Free", font=32),
@@ -238,7 +261,7 @@ hud = [
     button("SelectButton", rect([0.5, 0, 0.5, 0], [0.5, 0], [0, 30], [240, 72]), BLUE,
            [call("Garage_Vorn_Kx.SelectVehicle"), set_active(path("PlayBtn"), True)], "Select", font=32),
     button("PlayBtn", rect([1, 0, 1, 0], [1, 0], [-30, 30], [220, 80]), GREEN,
-           [set_active(ROOT, False), set_active("LevelSelectScreen", True)], "Play", font=36, active=False),
+           [set_active(ROOT, False), set_active("LevelSelectScreen", True)], "Play", font=36, active=False, icon="IconPlay"),
     button("ReturnBtn", rect([0, 0, 0, 0], [0, 0], [30, 30], [150, 56]), GREY,
            [call("Garage_Vorn_Kx.VehicleReturnPosition")], "Reset", font=24),
     button("BackdropBtn", rect([0, 0, 0, 0], [0, 0], [30, 100], [150, 56]), GREY,
@@ -246,7 +269,7 @@ hud = [
     button("KeepBackdropBtn", rect([0, 0, 0, 0], [0, 0], [190, 100], [110, 56]), GREY,
            [call("TextureChanger.SaveTexture", target=SHOW + "/Backdrop")], "Keep", font=24),
     button("CoinsBtn", rect([1, 1, 1, 1], [1, 1], [-30, -150], [200, 56]), AD,
-           [set_active(path("CoinPackPanel"), True)], "Get coins", font=24),
+           [set_active(path("CoinPackPanel"), True)], "Get coins", font=24, icon="UiCoin"),
 ]
 # Shop entries: one body and one rim entry per vehicle (only the selected vehicle's are shown),
 # then the flag and horn shops.
@@ -259,7 +282,7 @@ for i in range(VEHICLES):
 hud.append(button("FlagBtn", rect([1, 1, 1, 1], [1, 1], [-30, -345], [200, 56]), [0.55, 0.3, 0.7],
                   [set_active(path("FlagPanel"), True)], "Flags", font=26))
 hud.append(button("HornBtn", rect([1, 1, 1, 1], [1, 1], [-30, -410], [200, 56]), [0.55, 0.3, 0.7],
-                  [set_active(path("HornPanel"), True)], "Horns", font=26))
+                  [set_active(path("HornPanel"), True)], "Horns", font=26, icon="IconHorn"))
 
 # ---------- shop panels ----------
 def sheet(name, title, children):
@@ -267,8 +290,8 @@ def sheet(name, title, children):
     return {
         "name": name, "active": False,
         "components": [rect([0, 0, 1, 1], None, None, [0, 0]), {"type": "Image", "color": [0, 0, 0, 0.15]}],
-        "children": [image("Sheet", rect([0, 0, 1, 0], [0.5, 0], None, [0, 260]), DARK,
-                           children=[label("Title", title, r=rect([0, 1, 0, 1], [0, 1], [30, -14], [600, 44]),
+        "children": [panel_box("Sheet", rect([0, 0, 1, 0], [0.5, 0], None, [0, 260]),
+                               children=[label("Title", title, r=rect([0, 1, 0, 1], [0, 1], [30, -14], [600, 44]),
                                            font=30, align="left")] + children)],
     }
 
@@ -293,6 +316,7 @@ def shop_controls(prefix, buy_name, buy_call, ad_name, ad_code, price_name="Pric
     return [
         label("PriceCaption", "Price", r=rect([1, 0.5, 1, 0.5], None, [-330, 70], [120, 34]), font=22),
         label(price_name, "0", r=rect([1, 0.5, 1, 0.5], None, [-330, 30], [160, 44]), font=34, color=[1, 0.9, 0.4]),
+        coin("PriceCoin", rect([1, 0.5, 1, 0.5], None, [-405, 30], [34, 34])),
         button(buy_name, rect([1, 0.5, 1, 0.5], None, [-330, -50], [170, 64]), GREEN, [call(buy_call)], "Buy",
                font=30, active=False),
         button(ad_name, rect([1, 0.5, 1, 0.5], None, [-140, -50], [170, 64]), AD,
@@ -366,7 +390,8 @@ horn_panel = sheet("HornPanel", "Horns", kids)
 
 coin_panel = sheet("CoinPackPanel", "Watch an ad for coins", [
     button(f"Pack{amount}", rect([0.5, 0.5, 0.5, 0.5], None, [-250 + 250 * j, -10], [210, 110]), AD,
-           [call("Garage_Vorn_Kx.RewardedInterstitialAd", REWARD["Coins500"] + j)], f"+{amount}", font=36)
+           [call("Garage_Vorn_Kx.RewardedInterstitialAd", REWARD["Coins500"] + j)], f"+{amount}", font=36,
+           icon="UiCoin")
     for j, amount in enumerate([500, 1000, 1500])
 ] + [close_btn([], "CoinPackPanel")])
 
@@ -374,7 +399,7 @@ def message(name, text):
     return {
         "name": name, "active": False,
         "components": [rect([0, 0, 1, 1], None, None, [0, 0]), {"type": "Image", "color": [0, 0, 0, 0.55]}],
-        "children": [image("Box", rect(size=[560, 300]), [0.12, 0.13, 0.15], children=[
+        "children": [panel_box("Box", rect(size=[560, 300]), children=[
             label("Message", text, r=rect(None, None, [0, 50], [520, 80]), font=38),
             # The back key dismisses the message as Ok does.
             dict(button("Ok", rect(None, None, [0, -80], [180, 70]), GREEN, [call("Garage_Vorn_Kx.Ok")], "Ok", font=32),

@@ -67,16 +67,37 @@ def label(name, text, anchor, size, offset=(0, 0), font=28, color=None, pivot=(0
     return {"name": name, "components": comps}
 
 
-def button(name, text, offset, actions, size=(300, 70), color=(0.2, 0.45, 0.8), anchor=(0.5, 0.5, 0.5, 0.5)):
+def button(name, text, offset, actions, size=(300, 70), color=(0.2, 0.45, 0.8), anchor=(0.5, 0.5, 0.5, 0.5),
+           icon=None):
+    """A button on the shared nine-sliced picture (common/ui_look.json), tinted by `color`. With an
+    icon, the icon sits at the left end and the label takes the rest; with an icon and no text,
+    the icon fills the middle."""
+    kids = []
+    side = size[1] * 0.55
+    if text and icon:
+        kids.append(label("Label", text, (0, 0, 1, 1), (-side - 16, 0), (side / 2 + 8, 0), font=30))
+        kids.append(image("Icon", icon, rect((0, 0.5, 0, 0.5), (side, side), (side / 2 + 14, 0))))
+    elif icon:
+        kids.append(image("Icon", icon, rect((0.5, 0.5, 0.5, 0.5), (side, side))))
+    else:
+        kids.append(label("Label", text, (0, 0, 1, 1), (0, 0), font=30))
     return {
         "name": name,
         "components": [
             rect(anchor, size, offset),
-            {"type": "Image", "color": list(color)},
-            {"type": "Button", "onClick": actions},
+            {"type": "Image", "color": list(color), "texture": "UiButton", "border": 12},
+            {"type": "Button", "onClick": actions, "pressedTexture": "UiButtonPressed",
+             "disabledTexture": "UiButtonDisabled"},
         ],
-        "children": [label("Label", text, (0, 0, 1, 1), (0, 0), font=30)],
+        "children": kids,
     }
+
+
+def image(name, texture, r, color=(1, 1, 1), border=None):
+    img = {"type": "Image", "color": list(color), "texture": texture}
+    if border:
+        img["border"] = border
+    return {"name": name, "components": [r, img]}
 
 
 def call(handler, arg=None):
@@ -92,12 +113,15 @@ def leave(handler):
     return [call(handler), {"setActive": "Canvas/Hud/PauseButton", "value": False}]
 
 
-def panel(name, title, children, color=(0.05, 0.07, 0.1, 0.8)):
+def panel(name, title, children, color=(0.05, 0.07, 0.1, 0.8), box=(640, 0)):
+    """A full-screen dimmed panel; `box` is the height and the centre of its framed box."""
     return {
         "name": name,
         "active": False,
         "components": [rect((0, 0, 1, 1), (0, 0)), {"type": "Image", "color": list(color)}],
-        "children": [label("Title", title, (0.5, 0.5, 0.5, 0.5), (800, 90), (0, 230), font=60)] + children,
+        # The box the panel's buttons stand on, under the title and above the run's picture.
+        "children": [image("Box", "UiPanel", rect((0.5, 0.5, 0.5, 0.5), (560, box[0]), (0, box[1])), (1, 1, 1, 0.97), border=18),
+                     label("Title", title, (0.5, 0.5, 0.5, 0.5), (800, 90), (0, 230), font=60)] + children,
     }
 
 
@@ -120,8 +144,8 @@ def hud_file():
             {"name": "LevelNumber", "children": level_numbers},
             # The back key presses the button tagged "Escape" of the top-most layer: here, pause.
             # Held to the top edge, so that on a taller screen it keeps clear of the level's text.
-            dict(button("PauseButton", "II", (0, -40), [call("pause")], size=(90, 60),
-                        anchor=(0.5, 1, 0.5, 1)), tag="Escape"),
+            dict(button("PauseButton", None, (0, -40), [call("pause")], size=(90, 60),
+                        anchor=(0.5, 1, 0.5, 1), icon="IconPause"), tag="Escape"),
             button("TiltButton", "Tilt", (560, 0), [call("Tilt")], size=(120, 60)),
             pedal("Left", "left", "<", [0, 0, 0, 0], [30, 30]),
             pedal("Right", "right", ">", [0, 0, 0, 0], [200, 30]),
@@ -135,27 +159,31 @@ def hud_file():
             panel("Pause", "PAUSED", [
                 # Resume leaves the panel up; the button takes it down itself.
                 # The back key resumes, as on a phone.
-                dict(button("ResumeButton", "Resume", (0, 80), [call("Resume"), {"setActive": "Canvas/Panels/Pause", "value": False}]),
+                dict(button("ResumeButton", "Resume", (0, 80), [call("Resume"), {"setActive": "Canvas/Panels/Pause", "value": False}],
+                            icon="IconPlay"),
                      tag="Escape"),
-                button("RestartButton", "Restart", (0, -10), leave("Restart")),
-                button("HomeButton", "Home", (0, -100), leave("Home")),
+                button("RestartButton", "Restart", (0, -10), leave("Restart"), icon="IconRestart"),
+                button("HomeButton", "Home", (0, -100), leave("Home"), icon="IconHome"),
                 button("FailButton", "Give up", (0, -190), [{"setActive": "Canvas/Panels/Pause", "value": False}, call("fail")]),
             ]),
             panel("Complete", "LEVEL COMPLETE", [
                 label("RewardCaption", "Reward", (0.5, 0.5, 0.5, 0.5), (200, 50), (-120, 140)),
                 label("Reward", "0", (0.5, 0.5, 0.5, 0.5), (200, 50), (120, 140), color=[1, 0.85, 0.2]),
+                image("RewardCoin", "UiCoin", rect((0.5, 0.5, 0.5, 0.5), (36, 36), (0, 140))),
                 label("TotalCaption", "Coins", (0.5, 0.5, 0.5, 0.5), (200, 50), (-120, 90)),
                 label("Total", "0", (0.5, 0.5, 0.5, 0.5), (200, 50), (120, 90), color=[1, 0.85, 0.2]),
-                button("DoubleButton", "Watch ad: +1000", (0, 10), [call("Reward2X", 14)], size=(380, 70), color=(0.85, 0.55, 0.1)),
-                button("NextButton", "Next", (0, -80), leave("Next")),
+                image("TotalCoin", "UiCoin", rect((0.5, 0.5, 0.5, 0.5), (36, 36), (0, 90))),
+                button("DoubleButton", "Watch ad: +1000", (0, 10), [call("Reward2X", 14)], size=(380, 70), color=(0.85, 0.55, 0.1),
+                       icon="UiCoin"),
+                button("NextButton", "Next", (0, -80), leave("Next"), icon="IconPlay"),
                 # Clear of the 300x250 rectangle banner the panel shows at the bottom left.
-                button("RestartButton", "Restart", (-165, -170), leave("Restart")),
-                button("HomeButton", "Home", (165, -170), leave("Home")),
+                button("RestartButton", "Restart", (-165, -170), leave("Restart"), icon="IconRestart"),
+                button("HomeButton", "Home", (165, -170), leave("Home"), icon="IconHome"),
             ]),
             panel("Fail", "LEVEL FAILED", [
-                button("RestartButton", "Restart", (0, 20), leave("Restart")),
-                button("HomeButton", "Home", (0, -70), leave("Home")),
-            ]),
+                button("RestartButton", "Restart", (0, 20), leave("Restart"), icon="IconRestart"),
+                button("HomeButton", "Home", (0, -70), leave("Home"), icon="IconHome"),
+            ], box=(440, 80)),
         ],
     }
     loading = {
@@ -304,7 +332,7 @@ def scene_file():
     # After the levels: a level's ending view camera must come first in scene order.
     objects += [{"include": "gameplay/vehicles.json"}, {"include": "gameplay/sounds.json"},
                 {"include": "gameplay/hud.json"}, {"include": "gameplay/run_hud.json"},
-                {"include": "common/ui_sounds.json"},
+                {"include": "common/ui_sounds.json"}, {"include": "common/ui_look.json"},
                 # Particle effects, written by tools/gen_effects.py.
                 {"include": "gameplay/effects.json"}]
     return {"comment": "The gameplay scene GamePlayVorn1: ten levels, four vehicles and the level "

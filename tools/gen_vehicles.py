@@ -257,7 +257,7 @@ def stats_panel(ui_root):
     return {"name": "StatPanel",
             "comment": "Speed, grip and strength of the vehicle on show, from the measured handling table.",
             "components": [{"type": "Rect", "anchor": [0, 1, 0, 1], "pivot": [0, 1], "offset": [20, -150], "size": [235, 135]},
-                           {"type": "Image", "color": [0.06, 0.07, 0.08, 0.7]}, stats],
+                           {"type": "Image", "color": [1, 1, 1, 0.9], "texture": "UiPanel", "border": 18}, stats],
             "children": rows}
 
 

@@ -9,7 +9,7 @@
 #include "core/prefs.h"
 #include "core/reward_codes.h"
 #include "core/save_keys.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/ui/widgets.h"
 #include "gameplay/gameplay_vorn_kx.h"
 #include "garage/garage_vorn_kx.h"

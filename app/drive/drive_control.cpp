@@ -8,7 +8,7 @@
 #include "app/drive/build_id.h"
 #include "app/drive/ghost.h"
 #include "app/drive/replay_file.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle.h"

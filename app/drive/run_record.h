@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/input/input.h"
 #include "engine/store/pref_value.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/script/ref.h"
-#include "engine/core/bounded_file.h"
+#include "engine/base/bounded_file.h"
 
 namespace vorn {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/script/drive_commands.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/runtime.h"
 #include "engine/store/pref_store.h"
 

@@ -2,7 +2,7 @@
 #include "engine/adsdk/interstitial_ad.h"
 
 #include "engine/adsdk/sdk_core.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace vorn::adsdk {
 

@@ -1,6 +1,6 @@
 #include "engine/audio/sound_source.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace vorn {
 namespace {

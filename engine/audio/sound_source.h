@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/audio/audio_mix.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/component.h"
 

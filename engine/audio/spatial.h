@@ -2,7 +2,7 @@
 // distance and a left/right balance from the side it is on.
 #pragma once
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 
 namespace vorn {
 

@@ -4,7 +4,7 @@
 // sounds its horn, say).
 #pragma once
 
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 #include "engine/scene/component.h"
 
 namespace vorn {

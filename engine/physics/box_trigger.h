@@ -4,7 +4,7 @@
 // until it is on again. Only dynamic and kinematic bodies are seen.
 #pragma once
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/component.h"
 
 namespace vorn {

@@ -1,6 +1,6 @@
 #include "engine/physics/ground_surface.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
 
 namespace vorn {

@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/pose_interpolator.h"
 #include "engine/scene/scene_system.h"
 

@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/component.h"
 
 namespace vorn {

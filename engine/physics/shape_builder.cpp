@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/shapes.h"
 #include "engine/physics/world_impl.h"
 #include "engine/scene/scene_object.h"

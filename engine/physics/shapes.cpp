@@ -1,6 +1,6 @@
 #include "engine/physics/shapes.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scene_object.h"
 

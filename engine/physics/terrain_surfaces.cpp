@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/shapes.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/audio/vehicle_feed.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/component.h"
 
 namespace vorn {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/vehicle.h"
 #include "engine/physics/vehicle_handling.h"
 #include "engine/physics/world_impl.h"

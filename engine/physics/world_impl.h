@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/audio/vehicle_feed.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/input/input.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/rigid_body.h"

@@ -5,7 +5,7 @@
 // colliders in the world and nothing else.
 #include <cmath>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/vehicle.h"
 #include "engine/physics/world_impl.h"

@@ -12,7 +12,7 @@
 
 #include "engine/audio/spatial.h"
 #include "engine/audio/stream_mixer.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/components/camera.h"
 #include "engine/scene/scene_object.h"
 

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace vorn {
 

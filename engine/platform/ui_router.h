@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/adsdk/ad_sdk.h"
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 #include "engine/input/input.h"
 #include "engine/render/ad_overlay.h"
 #include "engine/render/ui_layout.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/adsdk/ad_sdk.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/input_feed.h"
 #include "engine/platform/pointer_tracker.h"
 #include "engine/platform/screenshot.h"

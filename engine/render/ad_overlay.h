@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/adsdk/ad_sdk.h"
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/ui_layout.h"
 
 namespace vorn::render {

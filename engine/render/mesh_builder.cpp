@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/render/model_mesh.h"
 
 namespace vorn::render {

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/assets.h"
 
 namespace vorn::render {

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/component.h"
 #include "engine/scene/live_list.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/component.h"
 #include "engine/scene/type_registry.h"

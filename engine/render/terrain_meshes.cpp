@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/scene/scene_object.h"
 

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/widgets.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 #include "engine/time/sequence.h"
 
 namespace vorn {

@@ -3,7 +3,7 @@
 // drawing asks; game code keeps reading the objects' own poses, which are those of the last step.
 #pragma once
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 

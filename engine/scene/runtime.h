@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_services.h"
-#include "engine/core/main_thread_queue.h"
+#include "engine/services/app_services.h"
+#include "engine/base/main_thread_queue.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"

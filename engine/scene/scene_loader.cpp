@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/core/bounded_file.h"
-#include "engine/core/log.h"
+#include "engine/base/bounded_file.h"
+#include "engine/base/log.h"
 #include "engine/scene/model_file.h"
 #include "engine/scene/ui_action.h"
 

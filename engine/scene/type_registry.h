@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"

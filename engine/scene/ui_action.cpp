@@ -1,6 +1,6 @@
 #include "engine/scene/ui_action.h"
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/runtime.h"
 
 namespace vorn {

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/store/json_text.h"
 #include "engine/store/pref_db.h"
 #include "engine/store/store_files.h"

@@ -8,7 +8,7 @@
 #include "app/game_session.h"
 #include "app/game_types.h"
 #include "app/script/script_runner.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/scene_loader.h"
 #include "fuzz/targets/scratch_dir.h"
 

@@ -20,7 +20,7 @@
 #include "app/game_session.h"
 #include "app/script/script_runner.h"
 #include "app/script_wiring.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "support/temp_dir.h"
 
 namespace vorn::testing {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/component.h"
 
 namespace vorn {

@@ -2,7 +2,7 @@
 // listed as they are made (LiveList), so the renderer finds them without a search.
 #pragma once
 
-#include "engine/core/math.h"
+#include "engine/base/math.h"
 #include "engine/scene/component.h"
 #include "engine/scene/live_list.h"
 

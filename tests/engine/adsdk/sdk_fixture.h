@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/adsdk/adsdk.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 namespace vorn::adsdk::test {
 

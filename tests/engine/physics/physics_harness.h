@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/builtins.h"
 #include "tests/engine/render/window_fixture.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio_mix.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/platform/audio_backend.h"
 #include "engine/scene/builtins.h"
 #include "tests/engine/render/window_fixture.h"

@@ -5,7 +5,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/shapes.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/terrain_meshes.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/components/camera.h"
 #include "engine/scene/components/renderer.h"
 #include "support/temp_dir.h"

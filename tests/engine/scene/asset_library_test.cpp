@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/builtins.h"
 #include "engine/scene/components/renderer.h"
 #include "engine/scene/scene_loader.h"

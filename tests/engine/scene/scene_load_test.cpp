@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "runtime_fixture.h"
 
 namespace vorn::testing {

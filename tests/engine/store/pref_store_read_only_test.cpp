@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/store/pref_store.h"
 #include "support/no_file_override.h"
 #include "support/temp_dir.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/store/pref_store.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include <climits>
 #include <stdexcept>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "support/temp_dir.h"
 
 namespace vorn {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/audio/sound_source.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle.h"

@@ -2,7 +2,7 @@
 // the garage, once per press; a stored choice outside the list sounds the first horn with one
 // warning; nothing sounds while the game is paused.
 #include "engine/audio/sound_source.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "gameplay/horn_player.h"
 #include "gameplay_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/save_keys.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "gameplay_fixture.h"
 
 namespace vorn::testing {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/save_keys.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"

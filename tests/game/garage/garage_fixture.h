@@ -12,7 +12,7 @@
 #include "app/game_session.h"
 #include "app/game_types.h"
 #include "engine/adsdk/adsdk.h"
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "engine/scene/components/renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"

@@ -1,6 +1,6 @@
 // The showroom: the garage start, stepping through the vehicles, the store keys it owns, and the
 // owned marks it restores.
-#include "engine/app/app_services.h"
+#include "engine/services/app_services.h"
 #include "garage_fixture.h"
 
 namespace vorn::testing {

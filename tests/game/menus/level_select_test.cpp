@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 #include "menu_fixture.h"
 #include "menus/levels_vorn_kx.h"
 

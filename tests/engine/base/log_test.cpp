@@ -1,6 +1,6 @@
 // The debug log: captures see every line written while they live, from any thread, and the log
 // file gets each line with its level.
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

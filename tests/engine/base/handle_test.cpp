@@ -1,6 +1,6 @@
 // Liveness handles: a handle reads its target while the target lives and empty afterwards, and a
 // copied target is a new thing to watch, not the old one.
-#include "engine/core/handle.h"
+#include "engine/base/handle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The main-thread queue under several posting threads: each thread's tasks run in the order it
 // posted them, a drain runs only what was posted before it, and nothing is lost.
-#include "engine/core/main_thread_queue.h"
+#include "engine/base/main_thread_queue.h"
 
 #include <gtest/gtest.h>
 

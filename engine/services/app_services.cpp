@@ -1,11 +1,11 @@
-#include "engine/app/app_services.h"
+#include "engine/services/app_services.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <thread>
 
-#include "engine/core/log.h"
+#include "engine/base/log.h"
 
 extern char** environ;
 
