@@ -18,10 +18,29 @@ namespace {
 constexpr float kUprightCos = 0.5f;
 // Slower than this (m/s) the vehicle is resting, or not getting anywhere.
 constexpr float kRestSpeed = 1.0f;
-// Stuck: under throttle without getting this far (metres, seen from above) from where it stood.
+// Stuck: without getting this far (metres, seen from above) from where it stood.
 constexpr float kStuckReach = 1.0f;
+// Leaning more than 20 degrees: hung up on a rock or a bank rather than parked.
+constexpr float kTiltedCos = 0.94f;
+// Seconds a rocking vehicle's wheels may all touch at once and it still counts as hung up.
+constexpr double kHungUpGrace = 0.5;
 
 }  // namespace
+
+bool StrandWatch::step(const StrandSample& s, double dt, float flipSeconds, float stuckSeconds) {
+  const bool onSide = s.upY < kUprightCos && s.speed < kRestSpeed;
+  flipped_ = onSide ? flipped_ + dt : 0;
+  // A vehicle pushing a wall, or rocking on a rock with a wheel in the air, shakes: what counts
+  // is that it gets nowhere, not its speed. Standing level on its wheels it is only stuck while
+  // the player asks it to go.
+  const bool hungUp = s.upY < kTiltedCos && !s.allWheelsDown;
+  // Rocking, its wheels touch now and then: hung up is what it was a moment ago, too.
+  sinceHungUp_ = hungUp ? 0 : sinceHungUp_ + dt;
+  const bool trying = s.pushing || sinceHungUp_ < kHungUpGrace;
+  restarted_ = !trying || s.moved > kStuckReach;
+  stuck_ = restarted_ ? 0 : stuck_ + dt;
+  return flipped_ >= flipSeconds || stuck_ >= stuckSeconds;
+}
 
 void FlipReset::start() {
   run_ = currentRun(game);
@@ -45,26 +64,29 @@ void FlipReset::update() {
     if (offered_) offer(false);
     return;
   }
-  const float speed = std::fabs(run_.drive->forwardSpeed());
-  const bool onSide = run_.vehicle->up().y < kUprightCos && speed < kRestSpeed;
-  flipped_ = onSide ? flipped_ + dt : 0;
   const bool holding = rt->input().drivingHeld() || (countdown && !countdown->released());
-  const bool pushing = rt->input().vehicle().throttle > 0.5f && !holding;
-  // A vehicle pushing a wall shakes: what counts is that it gets nowhere, not its speed.
   const Vec3 at = run_.vehicle->position();
-  const float moved = std::hypot(at.x - stuckFrom_.x, at.z - stuckFrom_.z);
-  if (!pushing || moved > kStuckReach) {
-    stuck_ = 0;
-    stuckFrom_ = at;
-  } else {
-    stuck_ += dt;
-  }
-  if (!offered_ && (flipped_ >= flipSeconds || stuck_ >= stuckSeconds)) offer(true);
+  StrandSample s;
+  s.upY = run_.vehicle->up().y;
+  s.speed = std::fabs(run_.drive->forwardSpeed());
+  s.moved = std::hypot(at.x - stuckFrom_.x, at.z - stuckFrom_.z);
+  s.pushing = rt->input().vehicle().throttle > 0.5f && !holding;
+  for (std::size_t i = 0; i < run_.drive->wheels.size(); ++i)
+    s.allWheelsDown = s.allWheelsDown && run_.drive->wheelOnGround(static_cast<int>(i));
+  // Held at the start, nothing counts as stuck.
+  if (holding) s.allWheelsDown = true;
+  const bool due = watch_.step(s, dt, flipSeconds, stuckSeconds);
+  if (watch_.restarted()) stuckFrom_ = at;
+  if (!offered_ && due) offer(true);
   if (offered_ && rt->input().letterPressed('r')) Reset();
 }
 
 void FlipReset::Reset() {
-  if (!offered_ || !run_.vehicle || !run_.drive) return;
+  if (offered_) putBack();
+}
+
+void FlipReset::putBack() {
+  if (!run_.vehicle || !run_.drive) return;
   Vec3 at = run_.vehicle->position();
   const Vec3 f = run_.vehicle->forward();
   float yaw = std::atan2(f.x, f.z) / kDegToRad;
@@ -79,7 +101,8 @@ void FlipReset::Reset() {
     yaw = routeYawAt(pts, i);
   }
   run_.drive->teleport(at + Vec3::up() * lift, Quat::axisAngle(Vec3::up(), yaw));
-  flipped_ = stuck_ = 0;
+  watch_.clear();
+  ++resets_;
   offer(false);
 }
 

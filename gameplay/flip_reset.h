@@ -1,8 +1,8 @@
 // Getting a stranded vehicle going again. A vehicle that rests on its roof or side for
-// `flipSeconds`, or stays stuck under throttle for `stuckSeconds`, is offered the Reset button
-// (and the R key), which puts it upright at the last route point it passed, facing along the
-// route. A reset pays nothing, never places the vehicle in the finish and leaves the pickups as
-// they are.
+// `flipSeconds`, or gets nowhere for `stuckSeconds` (under throttle, or hung up tilted on fewer
+// than all its wheels), is offered the Reset button (and the R key), which puts it upright at the
+// last route point it passed, facing along the route. A reset pays nothing, never places the
+// vehicle in the finish and leaves the pickups as they are.
 #pragma once
 
 #include "engine/base/math.h"
@@ -13,6 +13,31 @@ namespace vorn {
 
 class GamePlay_Vorn_Kx;
 class StartCountdown;
+
+// What one frame says about a stranded vehicle (the rule, apart from the scene, for tests).
+struct StrandSample {
+  float upY = 1;         // the roof's share of straight up
+  float speed = 0;       // m/s along its heading, either way
+  float moved = 0;       // metres (seen from above) from where the stuck time began
+  bool pushing = false;  // under throttle, the start not holding it
+  bool allWheelsDown = true;
+};
+
+// The timers of the rule: `step` adds a frame and says whether the reset is due.
+class StrandWatch {
+ public:
+  bool step(const StrandSample& s, double dt, float flipSeconds, float stuckSeconds);
+  // True when `moved` no longer counts from the old place: the caller restarts it there.
+  bool restarted() const { return restarted_; }
+  void clear() {
+    flipped_ = stuck_ = 0;
+    sinceHungUp_ = 1e9;
+  }
+
+ private:
+  double flipped_ = 0, stuck_ = 0, sinceHungUp_ = 1e9;
+  bool restarted_ = true;
+};
 
 class FlipReset : public Component {
  public:
@@ -28,6 +53,11 @@ class FlipReset : public Component {
   void update() override;
   // The Reset button (and R): does nothing unless the reset is offered.
   void Reset();
+  // The same placement without asking whether it is offered: a replay repeats a recorded press
+  // at the step it was pressed on.
+  void putBack();
+  // Resets done in this run, by any hand; a recorder compares it with the count it saw last.
+  int resets() const { return resets_; }
 
   bool offered() const { return offered_; }
 
@@ -35,7 +65,8 @@ class FlipReset : public Component {
   void offer(bool on);
   RunContext run_;
   SceneObject* finish_ = nullptr;
-  double flipped_ = 0, stuck_ = 0;
+  StrandWatch watch_;
+  int resets_ = 0;
   Vec3 stuckFrom_;  // where it stood when the stuck time began
   bool offered_ = false;
 };

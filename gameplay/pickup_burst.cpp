@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/scene/components/renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/run_context.h"
@@ -11,6 +12,7 @@ namespace vorn {
 namespace {
 
 constexpr float kGravity = 9.81f;
+constexpr float kPopRise = 3.0f;  // metres a taken coin rises as it fades
 
 std::vector<SceneObject*> activeOf(std::vector<SceneObject*> list) {
   std::vector<SceneObject*> out;
@@ -28,6 +30,8 @@ void PickupBurst::start() {
   if (CoinPop) {
     popScale_ = CoinPop->localScale();
     CoinPop->setActive(false);
+    if (auto* r = CoinPop->getComponent<Renderer>())
+      if (Material* m = r->ownMaterial(0)) popColor_ = m->color;
   }
   for (SceneObject* p : BoxPieces)
     if (p) p->setActive(false);
@@ -56,16 +60,28 @@ void PickupBurst::update() {
   animate(rt->clock().deltaTime());
 }
 
+float PickupBurst::popAlpha() const {
+  if (!popping()) return 0;
+  const float t = static_cast<float>(popAge_ / popSeconds);
+  // Stays nearly whole for the first moment, so the eye sees it was taken, then goes quickly.
+  return 1 - t * t;
+}
+
 void PickupBurst::animate(double dt) {
   if (CoinPop) {
     const bool on = popAge_ < popSeconds;
     CoinPop->setActive(on);
     if (on) {
       const float t = static_cast<float>(popAge_ / popSeconds);
-      // Swells to twice its size, then shrinks away to nothing while it rises and spins.
-      const float size = t < 0.5f ? 1 + 2 * t : 2 * (1 - t) * 2;
-      CoinPop->setLocalScale(popScale_ * size);
-      CoinPop->setPosition(popFrom_ + Vec3::up() * (1.5f * t));
+      // Swells a little as it rises and spins, and fades out on the way.
+      CoinPop->setLocalScale(popScale_ * (1 + 0.5f * t));
+      if (auto* r = CoinPop->getComponent<Renderer>())
+        if (Material* m = r->ownMaterial(0)) {
+          m->color = popColor_;
+          m->color.a = popColor_.a * popAlpha();
+        }
+      // Quick at first, so that it clears the vehicle that took it while it can still be seen.
+      CoinPop->setPosition(popFrom_ + Vec3::up() * (kPopRise * (1 - (1 - t) * (1 - t))));
       CoinPop->setRotation(Quat::axisAngle(Vec3::up(), 720 * t) * popTurn_);
     }
     popAge_ += dt;

@@ -9,6 +9,7 @@
 #include "core/save_keys.h"
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/vehicle.h"
+#include "engine/scene/components/renderer.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time/clock.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr double kPopSeconds = 0.9;
 constexpr double kFlashSeconds = 0.45;
+// The gate flashes twice as the vehicle passes through it.
+constexpr double kGateFlashSeconds = 1.0;
+constexpr int kGatePulses = 2;
 constexpr float kPopRise = 60;  // reference pixels
 
 void setText(TextLabel* t, const std::string& s) {
@@ -78,8 +82,15 @@ void RunHud::fixedUpdate() {
 void RunHud::onFinish() {
   finished_ = true;
   progress_ = 1;
-  flashColor_ = {1, 1, 1, 0.8f};
-  flashAge_ = 0;
+  // The gate's posts and banner light up, each in its own copy of its material so that no other
+  // level's gate (they share the materials) lights with it.
+  gate_.clear();
+  if (finish_)
+    for (size_t i = 0; i < finish_->childCount(); ++i)
+      if (auto* r = finish_->child(i)->getComponent<Renderer>())
+        for (size_t k = 0; k < r->slotCount(); ++k)
+          if (Material* m = r->ownMaterial(k)) gate_.push_back({m, m->color});
+  gateAge_ = 0;
   const int ms = runMs();
   const bool improved = hasPrefs() && recordBestTime(prefs(), run_.levelNo, ms);
   setText(RunTime, formatRunTime(ms));
@@ -107,9 +118,28 @@ void RunHud::countPickups() {
   setText(Boxes, std::to_string(boxes) + "/" + std::to_string(boxes_.size()));
 }
 
+float RunHud::gateGlow() const {
+  if (gateAge_ >= kGateFlashSeconds) return 0;
+  const double s = std::sin(kPi * kGatePulses * gateAge_ / kGateFlashSeconds);
+  return static_cast<float>(s * s);
+}
+
+void RunHud::flashGate() {
+  const float glow = gateGlow();
+  // Brighter than its own colour (the shader takes colours past 1) and warmer, toward gold.
+  for (const GatePiece& p : gate_)
+    p.material->color = {p.color.r * (1 + 1.6f * glow), p.color.g * (1 + 1.4f * glow),
+                         p.color.b * (1 + 0.6f * glow), p.color.a};
+}
+
 void RunHud::feedback(double dt) {
   popAge_ += dt;
   flashAge_ += dt;
+  if (!gate_.empty()) {
+    gateAge_ += dt;
+    flashGate();
+    if (gateAge_ >= kGateFlashSeconds) gate_.clear();  // left in its own colours
+  }
   if (Pop) {
     const bool on = popAge_ < kPopSeconds;
     Pop->object().setActive(on);
@@ -135,6 +165,9 @@ void RunHud::feedback(double dt) {
 
 void RunHud::showPedals() {
   const int scheme = hasPrefs() ? prefs().getInt(keys::ControlScheme) : 0;
+  // The tilt scheme steers by the device's tilt; read every frame, so a change made from the
+  // pause panel's settings applies as play resumes.
+  if (Runtime* rt = Runtime::current()) rt->input().setSteerByTilt(scheme == 1);
   for (SceneObject* o : SteerPedals)
     if (o) o->setActive(scheme == 0);
   for (SceneObject* o : DrivePedals)
@@ -173,6 +206,11 @@ void RunHud::update() {
   feedback(dt);
   showPedals();
   showPanels();
+}
+
+void RunHud::onDestroy() {
+  // Out of the level nothing steers: the menus keep no tilt steering switched on.
+  if (Runtime* rt = Runtime::current()) rt->input().setSteerByTilt(false);
 }
 
 }  // namespace vorn

@@ -1,7 +1,7 @@
 // The level's driving HUD: speed in km/h, the coins and coin boxes picked up out of the level's
 // total, the progress bar along the route, the run timer, and on the complete panel this run's
 // time beside the level's best, which it keeps in the store. Also the light feedback of a run: a
-// floating "+N" for pickups and a screen flash for a coin box and the finish. It reads the run
+// floating "+N" for pickups, a screen flash for a coin box and a lit finish gate. It reads the run
 // from the scene (pickups hidden, the finish volume switched off) and changes no rule of it.
 #pragma once
 
@@ -15,6 +15,7 @@ namespace vorn {
 
 class GamePlay_Vorn_Kx;
 class Image;
+struct Material;
 class RectLayout;
 class StartCountdown;
 class TextLabel;
@@ -35,7 +36,7 @@ class RunHud : public Component {
   TextLabel* BestTime = nullptr;
   SceneObject* NewBest = nullptr;
   TextLabel* Pop = nullptr;  // "+N", rising and fading after a pickup
-  Image* Flash = nullptr;    // a coin box's gold, the finish's white
+  Image* Flash = nullptr;    // a coin box's gold over the screen (the finish flashes its gate)
   // Shown by the control scheme: steering pedals with the pedals only, drive pedals also with
   // tilt steering; the keyboard scheme hides both.
   std::vector<SceneObject*> SteerPedals;
@@ -49,6 +50,7 @@ class RunHud : public Component {
   void start() override;
   void fixedUpdate() override;
   void update() override;
+  void onDestroy() override;
 
   // For tests and the screenshots: what the HUD has counted.
   int coinsPicked() const { return coinsPicked_; }
@@ -58,11 +60,14 @@ class RunHud : public Component {
   float progress() const { return progress_; }  // 0..1
   int runMs() const;
   bool finished() const { return finished_; }
+  // The finish gate's glow: 0 before the finish and once its flash is over, up to 1 at its peaks.
+  float gateGlow() const;
 
  private:
   void countPickups();
   void onFinish();
   void feedback(double dt);
+  void flashGate();
   void showPedals();
   void showPanels();
   static int picked(const std::vector<SceneObject*>& list);
@@ -77,6 +82,13 @@ class RunHud : public Component {
   bool completeShown_ = false;
   double popAge_ = 1e9, flashAge_ = 1e9;
   Color flashColor_{};
+  // The gate's pieces and their own colours as the finish was reached.
+  struct GatePiece {
+    Material* material;
+    Color color;
+  };
+  std::vector<GatePiece> gate_;
+  double gateAge_ = 1e9;
   float popBase_ = -1e9f;
 };
 

@@ -60,6 +60,7 @@ struct DriveControl::Run {
   std::vector<SceneObject*> pickups;
   std::optional<Autopilot> pilot;
   FlipReset* flip = nullptr;  // the Reset button's handler, which the autopilot presses too
+  int resetsSeen = 0;         // the handler's count of resets when the last step was recorded
   DriverLimits limits;
   RunRecord record;
   RunResult result;
@@ -140,8 +141,9 @@ class DriveStepBefore : public SceneSystem {
     switch (dc_.mode_) {
       case DriveControl::Mode::Replay:
         if (dc_.replay_ && k < dc_.replay_->steps.size()) s = dc_.replay_->steps[k];
-        // The reset the run pressed, pressed again at the same step.
-        if (s.reset && run.flip) run.flip->Reset();
+        // The reset the run pressed, done again at the same step. Whether it is offered hangs on
+        // frame times, which a recording made in a window does not share with its playback.
+        if (s.reset && run.flip) run.flip->putBack();
         break;
       case DriveControl::Mode::Autopilot: {
         bool reset = false;
@@ -152,6 +154,14 @@ class DriveStepBefore : public SceneSystem {
       case DriveControl::Mode::Player:
         s = quantize(in.vehicle());
         break;
+    }
+    // A reset pressed since the last step (the player's R, the Reset button, a script's press,
+    // or the autopilot just now) belongs to this one: it moved the vehicle before this step's
+    // physics, which is where a replay does it again.
+    if (run.flip) {
+      if (dc_.mode_ != DriveControl::Mode::Replay && run.flip->resets() != run.resetsSeen)
+        s.reset = true;
+      run.resetsSeen = run.flip->resets();
     }
     in.setVehicle(controlsOf(s));
 

@@ -41,6 +41,12 @@ class Input {
   // keep what their sources set, so a pedal already pressed drives once the hold ends.
   bool drivingHeld() const { return drivingHeld_; }
   void setDrivingHeld(bool on) { drivingHeld_ = on; }
+  // The game's control scheme: steering by tilting the device. The player's devices then steer
+  // with the tilt (an accelerometer, or the stand-in keys and stick), and the on-screen steering
+  // pedals steer no more; otherwise a tilt reading steers nothing, so a phone held at a slant
+  // does not drive the vehicle off the road.
+  bool steerByTilt() const { return steerByTilt_; }
+  void setSteerByTilt(bool on) { steerByTilt_ = on; }
   // Letter keys ('a'..'z') that went down this frame, for keyboard shortcuts.
   bool letterPressed(char c) const { return lettersPressed_.find(c) != std::string::npos; }
   void setLettersPressed(std::string letters) { lettersPressed_ = std::move(letters); }
@@ -62,6 +68,7 @@ class Input {
   bool pointerOverUi_ = false;
   int hornPresses_ = 0;
   bool drivingHeld_ = false;
+  bool steerByTilt_ = false;
   std::string lettersPressed_;
 };
 

@@ -30,6 +30,30 @@ VehicleControls combineControls(std::initializer_list<VehicleControls> sources) 
   return out;
 }
 
+VehicleControls chooseControls(const ControlSources& s, bool steerByTilt) {
+  VehicleControls pedals = s.pedals, tilt;
+  if (steerByTilt) {
+    pedals.steer = 0;
+    tilt.steer = tiltToSteer(s.tiltLateral);
+  }
+  return combineControls({s.keyboard, s.pad, pedals, tilt});
+}
+
+void TiltStandIn::step(bool left, bool right, float stick, double dt) {
+  const float turn = kDegreesPerSecond * static_cast<float>(dt);
+  const int want = (right ? 1 : 0) - (left ? 1 : 0);
+  if (want != 0)
+    keys_ = std::clamp(keys_ + static_cast<float>(want) * turn, -kMaxDegrees, kMaxDegrees);
+  else
+    keys_ = keys_ > 0 ? std::max(0.0f, keys_ - turn) : std::min(0.0f, keys_ + turn);
+  degrees_ =
+      std::clamp(keys_ + std::clamp(stick, -1.0f, 1.0f) * kMaxDegrees, -kMaxDegrees, kMaxDegrees);
+}
+
+float TiltStandIn::lateral() const {
+  return 9.80665f * std::sin(degrees_ * 3.14159265f / 180.0f);
+}
+
 float axisToUnit(int value, float deadZone) {
   float v = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
   float a = std::fabs(v);

@@ -19,6 +19,32 @@ class InputFeed {
   bool touchesLast_ = false, overUiLast_ = false, vehicleLast_ = false;
 };
 
+// What each of the player's devices asks of the vehicle this frame.
+struct ControlSources {
+  VehicleControls keyboard, pad, pedals;
+  float tiltLateral = 0;  // the device's lateral acceleration, m/s^2 (see tiltToSteer)
+};
+
+// The controls the devices give together. Steering by tilt: the tilt steers and the pedals'
+// steering does not (their throttle and brake still count); otherwise the reverse. Keys and
+// gamepads steer in either scheme.
+VehicleControls chooseControls(const ControlSources& s, bool steerByTilt);
+
+// A device tilt for machines without an accelerometer: two keys lean it, 60 degrees a second up
+// to 30 either way, and it comes back level at the same rate once both are let go; a gamepad's
+// stick (-1..1) leans it in proportion, on top.
+class TiltStandIn {
+ public:
+  static constexpr float kMaxDegrees = 30, kDegreesPerSecond = 60;
+  void step(bool left, bool right, float stick, double dt);
+  float degrees() const { return degrees_; }  // negative: leaning left
+  // As an accelerometer across the screen would read it (m/s^2).
+  float lateral() const;
+
+ private:
+  float keys_ = 0, degrees_ = 0;
+};
+
 // Throttle and brake: the strongest source; steer: the sum, clamped to -1..1.
 VehicleControls combineControls(std::initializer_list<VehicleControls> sources);
 

@@ -33,7 +33,7 @@ constexpr float kStickDeadZone = 0.15f;
 
 struct Pad {
   SDL_GameController* controller = nullptr;
-  int leftX = 0, leftTrigger = 0, rightTrigger = 0;
+  int leftX = 0, rightX = 0, leftTrigger = 0, rightTrigger = 0;
   bool dpadLeft = false, dpadRight = false, a = false;
 };
 
@@ -59,6 +59,7 @@ struct GameWindow::State {
   SDL_Sensor* accel = nullptr;
   bool tilt = true;
   float lateral = 0;
+  TiltStandIn tiltStandIn;  // Q and E, a gamepad's right stick: the tilt without an accelerometer
   bool textInputOn = false;
   bool quit = false;
   bool screenshotRequested = false;
@@ -234,6 +235,8 @@ void GameWindow::State::handle(const SDL_Event& e) {
       Pad& p = it->second;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
         p.leftX = e.caxis.value;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX)
+        p.rightX = e.caxis.value;
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
         p.leftTrigger = e.caxis.value;
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
@@ -293,9 +296,9 @@ VehicleControls GameWindow::State::deviceControls() const {
                 (p.dpadLeft ? 1.0f : 0.0f);
     pad = combineControls({pad, one});
   }
-  VehicleControls tiltControls;
-  if (accel && tilt) tiltControls.steer = tiltToSteer(lateral);
-  return combineControls({kb, pad, tiltControls, router.pedalControls()});
+  ControlSources sources{kb, pad, router.pedalControls()};
+  sources.tiltLateral = accel && tilt ? lateral : tiltStandIn.lateral();
+  return chooseControls(sources, rt->input().steerByTilt());
 }
 
 void GameWindow::State::processInput() {
@@ -310,6 +313,13 @@ void GameWindow::State::processInput() {
     else
       SDL_StopTextInput();
     textInputOn = editing;
+  }
+  {
+    auto held = [&](SDL_Scancode sc) { return !router.focused() && keys.count(sc) > 0; };
+    float stick = 0;
+    for (const auto& [id, p] : pads) stick += axisToUnit(p.rightX, kStickDeadZone);
+    tiltStandIn.step(held(SDL_SCANCODE_Q), held(SDL_SCANCODE_E), stick,
+                     rt->clock().unscaledDeltaTime());
   }
   VehicleControls v = deviceControls();
   feed.apply(rt->input(), pointers.takeFrame(), pointers.anyOnUi(), v);

@@ -14,7 +14,9 @@
 // Keys: F11 or Alt+Enter toggles fullscreen; F12 saves a screenshot into the current directory;
 // Escape (and the Android back key, a gamepad's B) is "back" (see UiRouter); arrows or WASD drive,
 // space brakes. A gamepad drives with its right trigger (throttle), left trigger (brake) and left
-// stick or d-pad (steering). A device accelerometer, if any, steers by tilting.
+// stick or d-pad (steering). While the game steers by tilt (Input::steerByTilt), a device
+// accelerometer, if any, steers by tilting; without one, Q and E or a gamepad's right stick lean
+// a stand-in device (TiltStandIn).
 #pragma once
 
 #include <memory>

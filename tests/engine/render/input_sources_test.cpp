@@ -116,5 +116,51 @@ TEST(InputFeed, ControlSourcesCombine) {
   EXPECT_NEAR(tiltToSteer(9.80665f * std::sin(16.5f * kDegToRad)), 0.5f, 1e-3f);
 }
 
+// The control scheme decides which steering counts: the pedals' with the buttons, the tilt's with
+// tilt steering; keys and gamepads in both, throttle and brake from every source.
+TEST(InputFeed, TheSchemeChoosesThePedalsOrTheTiltToSteer) {
+  const float lean20 = 9.80665f * std::sin(20 * kDegToRad);  // steer 17/27 to the right
+  struct Case {
+    const char* name;
+    ControlSources sources;
+    bool byTilt;
+    VehicleControls expected;
+  };
+  const Case cases[] = {
+      {"buttons: pedals steer, the tilt not", {{}, {}, {1, 0, -1}, lean20}, false, {1, 0, -1}},
+      {"tilt: the tilt steers, the pedals not",
+       {{}, {}, {1, 0, -1}, lean20},
+       true,
+       {1, 0, 17.0f / 27}},
+      {"tilt: the keys still steer", {{0, 0, -1}, {}, {}, lean20}, true, {0, 0, -10.0f / 27}},
+      {"buttons: a gamepad steers", {{}, {0, 1, 0.5f}, {}, -lean20}, false, {0, 1, 0.5f}},
+      {"tilt: held level steers nothing", {{}, {}, {0, 0, 1}, 0.2f}, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const VehicleControls v = chooseControls(c.sources, c.byTilt);
+    EXPECT_FLOAT_EQ(v.throttle, c.expected.throttle);
+    EXPECT_FLOAT_EQ(v.brake, c.expected.brake);
+    EXPECT_NEAR(v.steer, c.expected.steer, 1e-4f);
+  }
+}
+
+TEST(TiltStandIn, KeysLeanItToThirtyDegreesAndLetGoLevelsIt) {
+  TiltStandIn t;
+  for (int f = 0; f < 15; ++f) t.step(true, false, 0, 1.0 / 60);
+  EXPECT_NEAR(t.degrees(), -15, 1e-3f);
+  for (int f = 0; f < 60; ++f) t.step(true, false, 0, 1.0 / 60);
+  EXPECT_FLOAT_EQ(t.degrees(), -30) << "no further than 30";
+  EXPECT_FLOAT_EQ(tiltToSteer(t.lateral()), -1);
+  t.step(true, true, 0, 0.25);  // both keys: neither way, so it comes back
+  EXPECT_NEAR(t.degrees(), -15, 1e-3f);
+  t.step(false, false, 0, 1);
+  EXPECT_FLOAT_EQ(t.degrees(), 0) << "level, not past it";
+  t.step(false, false, 0.5f, 1.0 / 60);
+  EXPECT_NEAR(t.degrees(), 15, 1e-3f) << "a stick half over leans it half way";
+  t.step(false, true, 1, 1.0 / 60);
+  EXPECT_FLOAT_EQ(t.degrees(), 30);
+}
+
 }  // namespace
 }  // namespace vorn

@@ -17,6 +17,7 @@
 #include "engine/physics/shapes.h"
 #include "engine/physics/vehicle.h"
 #include "engine/scene/components/camera.h"
+#include "engine/scene/components/renderer.h"
 #include "engine/ui/widgets.h"
 #include "gameplay/best_time.h"
 #include "gameplay/chase_camera.h"
@@ -28,6 +29,7 @@
 #include "gameplay/start_countdown.h"
 #include "gameplay/touch_rotation.h"
 #include "gameplay_fixture.h"
+#include "menus/drive_settings.h"
 #include "support/route_driver.h"
 
 namespace vorn::testing {
@@ -156,6 +158,59 @@ TEST_F(RunHudTest, CountsAndProgressFollowTheRunToTheFinish) {
   EXPECT_EQ(text("RunCanvas/CompleteTimes/RunTime"), formatRunTime(ms));
   EXPECT_EQ(text("RunCanvas/CompleteTimes/BestTime"), formatRunTime(ms));
   EXPECT_TRUE(obj("RunCanvas/CompleteTimes/NewBest").activeSelf());
+}
+
+// A taken coin fades out where it was, in a copy of the coin's material that no other coin shares;
+// the finish lights its own gate (twice, then back to its colours) and not the whole screen.
+TEST_F(RunHudTest, ATakenCoinFadesOutAndTheFinishFlashesItsGate) {
+  play(0);
+  PickupBurst& burst = live<PickupBurst>();
+  SceneObject& pop = obj("PickupEffects/CoinPop");
+  SceneObject& coin = *tagged("coin").at(0);
+  // The coins' own material, which the stand-in is drawn like.
+  const Material* shared = pop.getComponent<Renderer>()->materials.at(0);
+  ASSERT_NE(shared, nullptr);
+  const float sharedAlpha = shared->color.a;
+  drive().teleport(coin.position(), coin.rotation());
+  ASSERT_GE(secondsUntil([&] { return burst.popping(); }, 1), 0);
+  const Material* fading = pop.getComponent<Renderer>()->materialAt(0);
+  ASSERT_NE(fading, shared) << "the stand-in fades its own copy";
+  float last = 1.01f;
+  bool seenHalf = false;
+  while (burst.popping()) {
+    EXPECT_TRUE(pop.activeInHierarchy());
+    EXPECT_LT(fading->color.a, last + 1e-6f) << "it only ever fades";
+    last = fading->color.a;
+    seenHalf = seenHalf || (last > 0.2f && last < 0.8f);
+    frames(1);
+  }
+  EXPECT_TRUE(seenHalf) << "seen part-way faded, not just there and gone";
+  frames(1);
+  EXPECT_FALSE(pop.activeInHierarchy());
+  EXPECT_FLOAT_EQ(shared->color.a, sharedAlpha) << "the level's other coins keep their colour";
+
+  // To the finish from a little before it.
+  const auto& pts = route();
+  const size_t from = pts.size() - 3;
+  drive().teleport(pts[from] + Vec3{0, 1, 0}, Quat::axisAngle(Vec3::up(), routeYawAt(pts, from)));
+  RunHud& hud = live<RunHud>();
+  ASSERT_TRUE(driveToFinish(30));
+  Renderer& banner = *finish().find("Banner")->getComponent<Renderer>();
+  const Color own = banner.materials.at(0)->color;
+  float peak = 0;
+  bool screenFlash = false;
+  for (int f = 0; f < 90; ++f) {
+    frames(1);
+    peak = std::max(peak, hud.gateGlow());
+    if (hud.gateGlow() > 0.9f) {
+      EXPECT_GT(banner.materialAt(0)->color.r, own.r * 2);
+    }
+    screenFlash = screenFlash || obj("RunCanvas/Flash").getComponent<Image>()->enabled();
+  }
+  EXPECT_GT(peak, 0.9f) << "the gate lit up";
+  EXPECT_FALSE(screenFlash) << "the finish does not flash the whole screen";
+  EXPECT_EQ(hud.gateGlow(), 0);
+  EXPECT_EQ(banner.materialAt(0)->color, own) << "back in its own colours";
 }
 
 // Three runs of the first level: a slow one, a faster one that becomes the best, a slower one
@@ -392,6 +447,74 @@ TEST_F(RunHudTest, AVehicleStuckUnderThrottleIsOfferedTheResetAfterFiveSeconds) 
   EXPECT_TRUE(reset.offered());
   reset.Reset();
   EXPECT_FALSE(reset.offered());
+}
+
+// Left hung up on a bank, leaning and with wheels in the air, the vehicle is offered the Reset
+// after the stuck time even with no throttle held (rocking as it may); standing still on its
+// wheels it is not.
+TEST_F(RunHudTest, AVehicleHungUpTiltedIsOfferedTheResetWithoutThrottle) {
+  play(0);
+  const auto& pts = route();
+  const Quat facing = Quat::axisAngle(Vec3::up(), routeYawAt(pts, 1));
+  drive().teleport(pts[1] + Vec3{0, 1, 0}, facing);
+  seconds(2);
+  FlipReset& reset = live<FlipReset>();
+  const Vec3 rest = vehicle().position();
+  EXPECT_FALSE(reset.offered()) << "standing still on its wheels is no reason";
+
+  // A bank under its right wheels, which it is put down on leaning left.
+  const float ground = drive().wheels.at(0)->position().y - drive().wheelRadius;
+  SceneObject* bank = rt().activeScene()->addRoot(std::make_unique<SceneObject>("Bank"));
+  Vec3 at = rest + facing * Vec3{0.4f, 0, 0};
+  at.y = ground + 1.3f - 0.95f;
+  bank->setPosition(at);
+  bank->setRotation(facing);
+  bank->add<RigidBody>()->kind = "static";
+  bank->add<BoxShape>()->size = {0.5f, 1.9f, 8};
+  for (const auto& c : bank->components()) c->awake();
+  Quat lean = facing * Quat::axisAngle(Vec3::forward(), 30);
+  if ((lean * Vec3::right()).y < 0) lean = facing * Quat::axisAngle(Vec3::forward(), -30);
+  drive().teleport(rest + Vec3{0, 1.3f, 0}, lean);
+  seconds(1.5);
+  // Leaning about 25 degrees on the ridge, its left wheels down and its right ones in the air.
+  EXPECT_LT(vehicle().up().y, 0.94f);
+  EXPECT_GT(vehicle().up().y, 0.8f);
+  EXPECT_FALSE(drive().wheelOnGround(1) && drive().wheelOnGround(3));
+  seconds(3);
+  EXPECT_FALSE(reset.offered());
+  seconds(2.2);
+  EXPECT_TRUE(reset.offered());
+}
+
+// The settings panel's control choice, from the level's pause: Tilt switches the devices'
+// steering to the tilt (and hides the steering pedals), the next choices switch it back; the
+// choice is the save's, and out of the level nothing steers by tilt.
+TEST_F(RunHudTest, TheTiltSchemeSwitchesSteeringToTheTiltAndBack) {
+  play(0);
+  DriveSettings& settings = live<DriveSettings>();
+  frames(1);
+  EXPECT_FALSE(rt().input().steerByTilt());
+  const std::vector<SceneObject*> steerPedals = live<RunHud>().SteerPedals;
+  ASSERT_FALSE(steerPedals.empty());
+  struct Step {
+    int scheme;
+    bool byTilt, steerPedals;
+  };
+  for (Step want : {Step{1, true, false}, Step{2, false, false}, Step{0, false, true}}) {
+    settings.NextControl();
+    frames(1);
+    SCOPED_TRACE(want.scheme);
+    EXPECT_EQ(store().getInt("ControlScheme"), want.scheme);
+    EXPECT_EQ(rt().input().steerByTilt(), want.byTilt);
+    EXPECT_EQ(steerPedals.front()->activeSelf(), want.steerPedals);
+  }
+  settings.NextControl();
+  frames(1);
+  ASSERT_TRUE(rt().input().steerByTilt());
+  session().runtime().loadScene("MainMenuVorn1");
+  frames(2);
+  EXPECT_FALSE(rt().input().steerByTilt());
+  EXPECT_EQ(store().getInt("ControlScheme"), 1) << "kept for the next level";
 }
 
 // Choosing the follow camera again gives the level's camera back as it was: its own offset, its
