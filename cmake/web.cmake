@@ -78,3 +78,7 @@ add_link_options(-sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sAS
                  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
                  "SHELL:--preload-file ${VORN_WEB_FONT}@${VORN_WEB_FONT}"
                  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html")
+# The page is remade when its shell or the packed assets change (the game target comes later).
+file(GLOB_RECURSE VORN_WEB_ASSETS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+cmake_language(DEFER CALL set_property TARGET vorn-offroad APPEND PROPERTY LINK_DEPENDS
+               "${CMAKE_SOURCE_DIR}/web/shell.html" ${VORN_WEB_ASSETS})

@@ -1,6 +1,7 @@
 // The browser page's smoke test: loads the served page in headless Chromium (Debian's package),
-// waits for the main menu, taps Play with the page's touch events, waits for the next screen and
-// keeps screenshots of both. Chromium is driven over its DevTools protocol on a pipe (no network
+// waits for the main menu, taps Play with the page's touch events and checks the next screen,
+// chooses an avatar there and checks that a reloaded page gets it back from IndexedDB; keeps
+// the screenshots. Chromium is driven over its DevTools protocol on a pipe (no network
 // port, no extra packages).
 //   node tools/web/smoke-page.js URL OUT_DIR
 'use strict';
@@ -188,6 +189,34 @@ async function main() {
   }
   if (isPlayGreen(after.rgb(point.x, point.y))) throw new Error('the tap on Play changed nothing');
   if (colourCount(after) < 12) throw new Error('the screen after Play is nearly blank');
+
+  // Saves: a tap on an avatar of the profile screen stores it; the page writes the store back to
+  // IndexedDB, and a reloaded page finds it there.
+  const avatar = { x: Math.round(0.54 * WIDTH), y: Math.round(0.64 * HEIGHT), id: 2 };
+  await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [avatar] });
+  await sleep(120);
+  await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  for (let i = 0; i < 40 && !(await evaluate('Module.vornSavesWritten || 0')); ++i) await sleep(250);
+  if (!(await evaluate('Module.vornSavesWritten || 0')))
+    throw new Error('the avatar tap wrote nothing back to IndexedDB');
+  await shot('profile.png');
+  consoleLines.length = 0;
+  await page('Page.reload', { ignoreCache: true });
+  const restored = await waitForLog(/^saves: restored \d+ files/, 120);
+  if (/restored 0 files/.test(restored)) throw new Error('the reloaded page found no saves');
+  await waitForLog(/^scene: .*main_?menu/i, 120);
+  const kept = await evaluate(`(() => {
+    const dir = '/home/web_user/.local/share/vorn-offroad';
+    let text = '';
+    for (const f of FS.readdir(dir))
+      if (FS.isFile(FS.stat(dir + '/' + f).mode))
+        text += new TextDecoder('latin1').decode(FS.readFile(dir + '/' + f));
+    return /(Girl|Boy)[123]/.exec(text)?.[0] || '';
+  })()`);
+  if (!kept) throw new Error('the reloaded saves do not hold the chosen avatar');
+  console.log(`smoke-page: the avatar ${kept} came back from IndexedDB after a reload`);
+  await sleep(1500);
+  await shot('main_menu_reloaded.png');
   const errors = consoleLines.filter((l) => /^exception:|error/i.test(l));
   if (errors.length) throw new Error('the page reported errors:\n' + errors.join('\n'));
 }
