@@ -1,7 +1,7 @@
 // The browser page's smoke test: loads the served page in headless Chromium (Debian's package),
 // waits for the main menu, taps Play with the page's touch events and checks the next screen,
-// chooses an avatar there and checks that a reloaded page gets it back from IndexedDB; keeps
-// the screenshots. Chromium is driven over its DevTools protocol on a pipe (no network
+// chooses an avatar there and checks that a reloaded page gets it back from IndexedDB, then goes
+// through the garage to level 1 and checks that it is drawn; keeps the screenshots. Chromium is driven over its DevTools protocol on a pipe (no network
 // port, no extra packages).
 //   node tools/web/smoke-page.js URL OUT_DIR
 'use strict';
@@ -133,10 +133,18 @@ function waitForLog(pattern, seconds) {
   });
 }
 
+let tapPage = null;
+async function tap(x, y) {
+  await tapPage('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 3 }] });
+  await sleep(100);
+  await tapPage('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
 async function main() {
   const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
   const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
   const page = (method, params) => send(method, params, sessionId);
+  tapPage = page;
   listeners.push((m) => {
     if (m.sessionId !== sessionId) return;
     if (m.method === 'Runtime.consoleAPICalled')
@@ -217,6 +225,32 @@ async function main() {
   console.log(`smoke-page: the avatar ${kept} came back from IndexedDB after a reload`);
   await sleep(1500);
   await shot('main_menu_reloaded.png');
+
+  // On to a level, as a new player goes: Play, the profile kept as it is (Edit, Save), Play
+  // again, the garage's Select and Play, level 1. Points on a 1280x720 screen, from the scenes'
+  // layouts; the interstitials before the garage and the level are closed by their corner button.
+  const steps = (process.env.VORN_SMOKE_STEPS ||
+                 'play 640,418;edit 510,605;save 770,605;play 640,418;ad 1236,44;' +
+                 'select 640,654;go 1140,650;level 200,306;ad 1236,44').split(';');
+  let n = 0;
+  for (const step of steps) {
+    const [name, at] = step.split(' ');
+    const [x, y] = at.split(',').map(Number);
+    // An interstitial comes up a moment after the tap that calls it: wait for its grey close box.
+    for (let i = 0; name === 'ad' && i < 40; ++i) {
+      const [r, g, b] = (await shot(`step${n + 1}_waiting.png`)).rgb(x, y);
+      if (r > 180 && Math.abs(r - g) < 12 && Math.abs(g - b) < 12) break;
+      await sleep(250);
+    }
+    await tap(x, y);
+    await sleep(name === 'ad' ? 1500 : 700);
+    await shot(`step${++n}_${name}.png`);
+  }
+  const level = await waitForLog(/^scene: GamePlay/i, Number(process.env.VORN_SMOKE_LEVEL_WAIT || 150));
+  console.log(`smoke-page: ${level}`);
+  await sleep(5000);  // the countdown and the first seconds of the level
+  const drive = await shot('level.png');
+  if (colourCount(drive) < 40) throw new Error('the level screenshot is nearly blank');
   const errors = consoleLines.filter((l) => /^exception:|error/i.test(l));
   if (errors.length) throw new Error('the page reported errors:\n' + errors.join('\n'));
 }
