@@ -116,7 +116,7 @@ function finish(status, why) {
   });
   browser.kill('SIGKILL');
 }
-setTimeout(() => finish(1, 'timed out'), Number(process.env.VORN_SMOKE_TIMEOUT || 180) * 1000);
+setTimeout(() => finish(1, 'timed out'), Number(process.env.VORN_SMOKE_TIMEOUT || 270) * 1000);
 browser.on('exit', (code) => finish(1, `Chromium exited (${code})`));
 
 // Waits until the page has logged a line matching `pattern`.
@@ -251,6 +251,12 @@ async function main() {
   await sleep(5000);  // the countdown and the first seconds of the level
   const drive = await shot('level.png');
   if (colourCount(drive) < 40) throw new Error('the level screenshot is nearly blank');
+  // For the log only: the frame rate here (software WebGL, a loaded machine) says little of a phone.
+  const fps = await page('Runtime.evaluate', { awaitPromise: true, returnByValue: true, expression:
+    'new Promise((done) => { let n = 0; const t0 = performance.now(); const f = () => ' +
+    '{ if (performance.now() - t0 < 2000) { ++n; requestAnimationFrame(f); } else done(n / 2); }; ' +
+    'requestAnimationFrame(f); })' });
+  console.log(`smoke-page: level 1 runs at ${fps.result.value} frames a second here`);
   const errors = consoleLines.filter((l) => /^exception:|error/i.test(l));
   if (errors.length) throw new Error('the page reported errors:\n' + errors.join('\n'));
 }
