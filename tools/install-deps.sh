@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core xvfb xauth xdotool
   desktop-file-utils
   clang-14 libclang-rt-14-dev
+  chromium
 )
 
 missing=()

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/store/durable_sync.h"
+
 namespace vorn {
 namespace {
 
@@ -265,6 +267,7 @@ bool writeReplay(const std::string& path, const RunRecord& run, std::string* err
     fs::remove(tmp, ec);
     return false;
   }
+  syncSavedFiles();
   return true;
 }
 

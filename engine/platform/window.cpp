@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -22,6 +26,19 @@
 
 #ifndef VORN_FONT_FILE
 #error "VORN_FONT_FILE must name the UI font"
+#endif
+
+#ifdef __EMSCRIPTEN__
+// The browser page's frame loop is the desktop's: each turn of it hands the browser its turn until
+// the next animation frame (Asyncify keeps the game's stack meanwhile).
+EM_JS(void, vorn_web_next_frame, (), {
+  Asyncify.handleSleep(function(wakeUp) { requestAnimationFrame(function() { wakeUp(); }); });
+});
+// Tells the page which scene is up (Module.vornScene and one console line per change).
+EM_JS(void, vorn_web_scene_shown, (const char* name), {
+  Module["vornScene"] = UTF8ToString(name);
+  console.log("scene: " + Module["vornScene"]);
+});
 #endif
 
 namespace vorn {
@@ -43,6 +60,9 @@ struct GameWindow::State {
   Runtime* rt = nullptr;
   SDL_Window* window = nullptr;
   bool screenKeptAwake = false;
+#ifdef __EMSCRIPTEN__
+  std::string pageScene;  // the scene the page was last told is up
+#endif
   SDL_GLContext gl = nullptr;
   bool extraSubsystems = false;
   std::unique_ptr<render::TextureCache> textures;
@@ -374,9 +394,16 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& g
   state->tilt = o.tiltSteering;
   state->extraSubsystems = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0;
 
+#ifdef __EMSCRIPTEN__
+  // In the browser: WebGL 2, which is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -402,10 +429,12 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& g
   state->gl = SDL_GL_CreateContext(state->window);
   if (!state->gl)
     return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+#ifndef __EMSCRIPTEN__
   if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33)
     return fail("OpenGL 3.3 core is needed; the driver offers " +
                 std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10));
+#endif
   if (o.vsync) {
     // Adaptive sync where the driver has it, else plain vsync; refusal only costs tearing.
     if (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0)
@@ -472,6 +501,13 @@ GameWindow::~GameWindow() {
 
 bool GameWindow::pumpEvents() {
   State& s = *state_;
+#ifdef __EMSCRIPTEN__
+  vorn_web_next_frame();
+  if (const Scene* scene = s.rt->activeScene(); scene && scene->name() != s.pageScene) {
+    s.pageScene = scene->name();
+    vorn_web_scene_shown(s.pageScene.c_str());
+  }
+#endif
   // The game asks to keep the screen awake while it plays; follow it when it changes its mind.
   if (bool awake = s.rt->app().screenKeptOn(); awake != s.screenKeptAwake) {
     s.screenKeptAwake = awake;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "engine/base/log.h"
 
@@ -28,8 +30,25 @@ uint8_t byte(float f) {
   return static_cast<uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255));
 }
 
+#ifdef __EMSCRIPTEN__
+// The shaders are written for OpenGL 3.3 core; WebGL 2 takes the same text as GLSL ES 3.00 once
+// the version line says so and the fragment stage names its precisions.
+std::string forGlslEs(const char* src) {
+  constexpr std::string_view kDesktop = "#version 330 core";
+  std::string_view text(src);
+  if (text.substr(0, kDesktop.size()) != kDesktop) return std::string(text);
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+         "precision highp sampler2D;\nprecision highp sampler2DShadow;" +
+         std::string(text.substr(kDesktop.size()));
+}
+#endif
+
 unsigned int compile(GLenum kind, const char* src, std::string* error) {
   GLuint s = glCreateShader(kind);
+#ifdef __EMSCRIPTEN__
+  std::string es = forGlslEs(src);
+  src = es.c_str();
+#endif
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
   GLint ok = 0;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/base/log.h"
+#include "engine/store/durable_sync.h"
 #include "engine/store/json_text.h"
 #include "engine/store/pref_db.h"
 #include "engine/store/store_files.h"
@@ -97,11 +98,13 @@ void PrefStore::remember(std::string_view key, const std::string& writeError, Pr
     it->second = std::move(value);
   else
     values_.emplace(std::string(key), std::move(value));
+  syncSavedFiles();
 }
 
 void PrefStore::checkpoint() {
   if (std::string error = db_->checkpoint(); !error.empty())
     Log::error("save store: checkpoint of " + file_.string() + " failed: " + error);
+  syncSavedFiles();
 }
 
 std::string PrefStore::dumpJson() const {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the web build links (Bullet and SQLite) for WebAssembly from Debian's own
+# Builds the libraries the web build links (Bullet and SQLite; SDL2 and friends by build-sdl.sh) for WebAssembly from Debian's own
 # source packages, with Debian's Emscripten, into build/web-deps/{include,lib}. Header-only
 # libraries (JSON, stb) come from the machine's Debian packages. Nothing else is downloaded.
 #   bash tools/web/build-deps.sh
@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 out=$root/build/web-deps
-[ -f "$out/.done" ] && { echo "web-deps: already built in $out"; exit 0; }
+# The browser page's window and sound libraries are a second step with a stamp of its own.
+[ -f "$out/.done" ] && { echo "web-deps: already built in $out"; exec bash tools/web/build-sdl.sh; }
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
@@ -94,3 +95,4 @@ emar rcs "$out/lib/libtinygltf.a" tiny_gltf.o
 
 touch "$out/.done"
 echo "web-deps: built in $out"
+cd "$root" && exec bash tools/web/build-sdl.sh

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the browser page (preset web-page), serves it on this machine and runs the smoke test in
+# headless Chromium: the main menu loads, a tap on Play goes on, and the screenshots are kept in
+# OUT_DIR (default build/web-page/smoke).
+#   bash tools/web/test-page.sh [OUT_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+out=${1:-build/web-page/smoke}
+command -v chromium >/dev/null || { echo "test-page: chromium is missing (tools/install-deps.sh)" >&2; exit 2; }
+bash tools/web/build-deps.sh
+cmake --preset web-page >/dev/null
+cmake --build --preset web-page -j "$(nproc)"
+# A free port on the loopback, taken by the server for as long as the test runs.
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+bash tools/serve-web.sh "$port" >"$PWD/build/web-page/serve.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 0.2)" 2>/dev/null && break
+  sleep 0.1
+done
+timeout 300 node tools/web/smoke-page.js "http://127.0.0.1:$port/" "$out"
