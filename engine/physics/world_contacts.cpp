@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/physics/ground_surface.h"
+#include "engine/physics/terrain_surfaces.h"
 #include "engine/physics/world_impl.h"
 #include "engine/scene/scene_object.h"
 
@@ -13,15 +14,18 @@ uint64_t pairKey(int a, int b) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
 }
 
-// What the wheel stands on: a body's GroundSurface names it; anything else is dirt.
+// What the wheel stands on: a body's GroundSurface names it, a terrain's TerrainSurfaces names
+// the cell under the wheel; anything else is dirt.
 Surface groundOf(const btWheelInfo& w, const WheelRaycaster& rays) {
   if (!w.m_raycastInfo.m_isInContact) return Surface::Dirt;
   const btCollisionObject* ground = rays.hitFrom(w.m_raycastInfo.m_hardPointWS);
   if (!ground) return Surface::Dirt;
   auto* c = static_cast<const Collider*>(ground->getUserPointer());
   if (!c || !c->component) return Surface::Dirt;
-  auto* named = c->owner().getComponent<GroundSurface>();
-  return named ? named->kind() : Surface::Dirt;
+  if (auto* named = c->owner().getComponent<GroundSurface>()) return named->kind();
+  if (auto* cells = c->owner().getComponent<TerrainSurfaces>())
+    return cells->kindOf(cells->surfaceAt(toVec(w.m_raycastInfo.m_contactPointWS)));
+  return Surface::Dirt;
 }
 
 }  // namespace

@@ -453,7 +453,7 @@ void SceneRenderer::useSplat(const Material* m, TextureCache& textures) {
   const int* mu = meshUniforms_[program_];
   if (m) {
     int n = static_cast<int>(std::min<size_t>(m->surfaces.size(), 6));
-    const SurfaceWeights& w = textures.surfaceWeights(*m->surfaceMap, n);
+    const SurfaceWeights& w = textures.surfaceWeights(*m->surfaceMap, n, m->surfaceColors);
     glUniform2f(mu[MU::mapSize], static_cast<float>(w.width), static_cast<float>(w.height));
     glUniform1f(mu[MU::tile], m->tileMetres > 0 ? m->tileMetres : 8.0f);
     glActiveTexture(GL_TEXTURE2);
