@@ -34,6 +34,9 @@ void ParticleEmitter::emit(int count) {
                                        : normalize(cross(axis, Vec3{1, 0, 0}));
   Vec3 other = cross(axis, side);
   float maxTilt = std::clamp(spread, 0.0f, 180.0f) * kDegToRad;
+  // Room for the most it may hold at once, so that a steady spray allocates nothing.
+  if (count > 0 && particles_.capacity() < static_cast<size_t>(std::max(0, maxParticles)))
+    particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, 4096)));
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     float tilt = maxTilt * std::sqrt(random());
     float turn = 2 * 3.14159265f * random();
