@@ -51,9 +51,9 @@ for k in range(VEHICLES):
             surfaces=["dirt", "gravel", "rock"], wheel=wheel)]})
         objects.append({"name": f"Mud{k}{side}", "components": [emitter(
             follow=f"Truck{k}", followOffset=[x, -0.5, -1.5], direction=[0, 0.8, -1], spread=30,
-            rate=40, minSpeed=1.5, emitting=True, burst=0, speed=5, speedJitter=1.5, gravity=9,
-            drag=0.6, lifetime=0.9, size=0.22, sizeEnd=0.3, color=[0.27, 0.19, 0.11, 1],
-            colorEnd=[0.3, 0.22, 0.14, 0], maxParticles=90, seed=21 + 2 * k + (x > 0),
+            rate=60, minSpeed=1.5, emitting=True, burst=0, speed=6, speedJitter=1.5, gravity=9,
+            drag=0.6, lifetime=0.9, size=0.35, sizeEnd=0.5, color=[0.4, 0.29, 0.18, 1],
+            colorEnd=[0.36, 0.27, 0.17, 0], maxParticles=90, seed=21 + 2 * k + (x > 0),
             surfaces=["mud"], wheel=wheel)]})
         objects.append({"name": f"Splash{k}{side}", "components": [emitter(
             follow=f"Truck{k}", followOffset=[x, -0.45, -1.2], direction=[x, 1.2, -0.6], spread=40,
