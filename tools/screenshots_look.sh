@@ -1,7 +1,8 @@
 #!/bin/sh
 # Pictures of how the game looks, for a person to judge: the main menu, the profile with its
 # avatars, the garage with its paint, rim and flag shops, and three levels with the sun's shadows
-# and the dust, mud or spray behind the vehicle, written as PNGs into OUTDIR (default ./screenshots_look):
+# and the dust, mud or spray behind the vehicle, written as PNGs into OUTDIR
+# (default ./screenshots_look):
 #   tools/screenshots_look.sh [BUILD_DIR] [OUTDIR]
 # Runs the game windowed under xvfb-run with automation scripts of `show`, `wait` and
 # `screenshot`, each in a fresh save directory.
