@@ -57,4 +57,4 @@ level() {  # name level seconds-of-autopilot
 }
 level level1 1 5
 level level7_mud 7 13
-level level6_ford 6 56
+level level6_ford 6 52
