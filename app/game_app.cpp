@@ -12,6 +12,8 @@
 #include "app/script/script_commands.h"
 #include "app/script/script_runner.h"
 #include "app/script_wiring.h"
+#include "core/prefs.h"
+#include "core/save_keys.h"
 #include "engine/base/log.h"
 #include "engine/platform/audio_backend.h"
 #include "engine/platform/window.h"
@@ -42,6 +44,9 @@ int play(GameSession& session, const Options& o, const LogCapture& capture,
     std::string error;
     window = GameWindow::open(rt, WindowOptions{}, &error);
     if (!window) return fatal(error + " (run with --headless to play without a window)", 3);
+    // The settings panel's graphics choice reaches the sun's shadows and the particles at once.
+    window->setGraphicsQuality(
+        [] { return hasPrefs() ? prefs().getInt(keys::GraphicsQuality) : 0; });
   }
   // Sound in a window only; without a device it goes on silent.
   std::unique_ptr<AudioBackend> audio = window ? createAudioBackend(rt) : nullptr;

@@ -187,6 +187,11 @@ class Reader {
       if (s[i].contains("rolling")) f.rolling = number(s[i]["rolling"], at / "rolling");
       if (s[i].contains("drag")) f.drag = number(s[i]["drag"], at / "drag");
       if (f.rolling < 0 || f.drag < 0) at.fail("expected rolling and drag of 0 or more");
+      // The ground is drawn with the surface's picture where the game has one by that name.
+      std::string picture = "images/terrain/" + f.name + ".png";
+      if (f.name.find_first_of("/\\.") == std::string::npos &&
+          fs::is_regular_file(assetDir_ / picture))
+        f.picture = picture;
       out.push_back(f);
     }
     out_.surfaces(out);

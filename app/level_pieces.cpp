@@ -12,6 +12,7 @@ using json = nlohmann::json;
 
 constexpr float kStartHeight = 1.0f;  // vehicle origin above the ground at the start pose
 constexpr float kFallDepth = 14.0f;   // the level's fall zone lies this far below its lowest ground
+constexpr float kSurfaceTile = 6.0f;  // metres each surface picture covers on the ground
 
 float r4(float v) {
   return std::round(v * 10000.0f) / 10000.0f;
@@ -143,8 +144,29 @@ void LevelPieces::surfaces(const std::vector<Surface>& s) {
   }
   std::string map = terrain_["surfacemap"];
   terrain_.erase("surfacemap");
+  // The ground blends the surfaces' pictures where the map paints them (up to six; more keep the
+  // map itself stretched over the ground).
+  if (!s.empty() && s.size() <= 6) {
+    json& mat = assets_["materials"][name_ + "Ground"];
+    json pictures = json::array();
+    for (size_t i = 0; i < s.size(); ++i) {
+      std::string tex = name_ + "Surface" + std::to_string(i);
+      if (s[i].picture.empty())
+        assets_["textures"][tex] = {{"color", color(s[i].paint)}};
+      else
+        assets_["textures"][tex] = {{"file", s[i].picture}};
+      pictures.push_back(tex);
+    }
+    mat["surfaceMap"] = name_ + "GroundMap";
+    mat["surfaces"] = pictures;
+    mat["surfaceColors"] = colors;
+    mat["tileMetres"] = kSurfaceTile;
+  }
+  json names = json::array();
+  for (const Surface& f : s) names.push_back(f.name);
   terrain_["components"].push_back({{"type", "TerrainSurfaces"},
                                     {"image", map},
+                                    {"names", names},
                                     {"colors", colors},
                                     {"grip", grip},
                                     {"rolling", rolling},

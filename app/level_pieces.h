@@ -22,6 +22,7 @@ class LevelPieces {
     std::string name;
     Color paint;
     float grip = 1, rolling = 0, drag = 0;
+    std::string picture;  // its tiling picture below the asset directory; empty: drawn in paint
   };
   struct Obstacle {
     std::string kind;

@@ -1,8 +1,9 @@
 // Frame time of the game's own levels in the window at 1280x720 (llvmpipe under Xvfb on the
 // build machines), each level seen from its start by the follow camera, with dust thrown from the
 // vehicle's rear wheels. Modes, same run: 0 everything on (pictures, shadows, particles),
-// 1 shadows and particles off, 2 plain colours with shadows and particles off. Counters: draws and
-// triangles per frame, particles alive. Needs a display (xvfb-run -a -s "-screen 0 1280x720x24").
+// 1 shadows and particles off, 2 plain colours with shadows and particles off, 3 and 4 the
+// player's graphics setting at medium and low. Counters: draws and triangles per frame, particles
+// alive. Needs a display (xvfb-run -a -s "-screen 0 1280x720x24").
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -44,9 +45,14 @@ void BM_LevelView(benchmark::State& state) {
     return;
   }
   render::RenderSettings& rs = window->renderSettings();
-  rs.shadows = mode == 0;
-  rs.particles = mode == 0 ? 1.0f : 0.0f;
-  rs.textures = mode != 2;
+  if (mode >= 3) {
+    // The player's graphics setting, as the game passes it on: 3 medium, 4 low.
+    window->setGraphicsQuality([mode] { return mode - 2; });
+  } else {
+    rs.shadows = mode == 0;
+    rs.particles = mode == 0 ? 1.0f : 0.0f;
+    rs.textures = mode != 2;
+  }
   auto frame = [&] {
     window->pumpEvents();
     session.frame();
@@ -75,11 +81,13 @@ void BM_LevelView(benchmark::State& state) {
   render::FrameStats s = window->lastFrameStats();
   state.counters["draws"] = s.drawCalls;
   state.counters["triangles"] = static_cast<double>(s.triangles);
-  state.SetLabel(mode == 0 ? "all on" : mode == 1 ? "shadows+particles off" : "plain colours");
+  const char* labels[] = {"all on", "shadows+particles off", "plain colours", "setting medium",
+                          "setting low"};
+  state.SetLabel(labels[mode]);
 }
 
 BENCHMARK(BM_LevelView)
-    ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {0, 1, 2}})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(60);
 

@@ -5,7 +5,7 @@ Run from anywhere: /usr/bin/python3 tools/gen_art.py (Debian's Python, where pyt
 PNGs are the source: edit them in any paint program; run this again only to start over.
 Needs Debian's python3-pil and python3-numpy. Output is the same on every run (fixed seeds).
 
-  terrain/   dirt grass mud rock gravel sand   256x256, tiling without seams (periodic noise)
+  terrain/   dirt grass mud rock gravel sand water   256x256, tiling without seams (periodic noise)
   paints/    body paints per vehicle: stock, camo, stripe, flame, plus extra designs
   rims/      rim designs (stock chrome gold black spoke)
   flags/     a dozen flags of our own
@@ -72,6 +72,8 @@ def terrain():
                  [(0, (70, 70, 72)), (0.5, (118, 116, 112)), (1, (170, 166, 158))]),
         "sand": (0.3 * big + 0.2 * mid + 0.5 * noise(S, 8, 0.2),
                  [(0, (186, 160, 112)), (0.5, (214, 190, 138)), (1, (236, 216, 168))]),
+        "water": (0.6 * noise(S, 11, 2.8) + 0.4 * noise(S, 12, 1.0),
+                  [(0, (34, 70, 96)), (0.5, (56, 104, 138)), (0.85, (84, 136, 168)), (1, (150, 190, 210))]),
     }
     for name, (n, stops) in surfaces.items():
         a = colorize(n, stops)
@@ -81,6 +83,9 @@ def terrain():
         if name == "sand":  # wind ripples, periodic in the tile
             y = np.arange(S)[:, None] + 6 * big
             a *= (0.93 + 0.07 * np.sin(y * 2 * math.pi * 24 / S))[..., None]
+        if name == "water":  # small ripples, periodic in the tile
+            y = np.arange(S)[:, None] + 10 * noise(S, 13, 2.4)
+            a *= (0.94 + 0.06 * np.sin(y * 2 * math.pi * 16 / S))[..., None]
         save(rgb(a), f"terrain/{name}.png")
     # Gravel: round stones on dirt, wrapped at the edges so that the tile repeats.
     rng = np.random.default_rng(10)

@@ -45,7 +45,8 @@ void registerPhysicsTypes(TypeRegistry& r) {
       .field("colors", &TerrainSurfaces::colors)
       .field("grip", &TerrainSurfaces::grip)
       .field("rolling", &TerrainSurfaces::rolling)
-      .field("drag", &TerrainSurfaces::drag);
+      .field("drag", &TerrainSurfaces::drag)
+      .field("names", &TerrainSurfaces::names);
   r.add<GroundSurface>("GroundSurface").field("surface", &GroundSurface::surface);
   r.add<BoxTrigger>("BoxTrigger")
       .field("size", &BoxTrigger::size)

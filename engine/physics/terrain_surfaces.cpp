@@ -79,4 +79,14 @@ float TerrainSurfaces::dragOf(int surface) const {
   return entry(drag, surface, 0);
 }
 
+Surface TerrainSurfaces::kindOf(int surface) {
+  if (kinds_.size() != names.size()) {
+    kinds_.assign(names.size(), Surface::Dirt);
+    for (size_t i = 0; i < names.size(); ++i) surfaceFromName(names[i], kinds_[i]);
+  }
+  return surface >= 0 && static_cast<size_t>(surface) < kinds_.size()
+             ? kinds_[static_cast<size_t>(surface)]
+             : Surface::Dirt;
+}
+
 }  // namespace vorn

@@ -23,11 +23,16 @@ Collider* groundOf(const btWheelInfo& w, const WheelRaycaster& rays) {
   return c && c->component ? c : nullptr;
 }
 
-// What the wheel stands on: a body's GroundSurface names it; anything else is dirt.
-Surface surfaceOf(Collider* c) {
+// What the wheel stands on: a body's GroundSurface names it, a terrain's TerrainSurfaces names
+// the cell under the wheel; anything else is dirt.
+Surface surfaceOf(Collider* c, const btWheelInfo& w) {
   if (!c) return Surface::Dirt;
   c->lookUpSurfaces();
-  return c->groundSurface ? c->groundSurface->kind() : Surface::Dirt;
+  if (c->groundSurface) return c->groundSurface->kind();
+  if (c->terrainSurfaces)
+    return c->terrainSurfaces->kindOf(
+        c->terrainSurfaces->surfaceAt(toVec(w.m_raycastInfo.m_contactPointWS)));
+  return Surface::Dirt;
 }
 
 // Sorts the pairs' impulses by key and sums those of a pair's several manifolds into one entry.
@@ -127,7 +132,7 @@ void WorldImpl::noteVehicleContacts(const std::vector<std::pair<int, int>>& bega
     r->groundId.assign(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
       Collider* c = groundOf(r->vehicle->getWheelInfo(i), *r->raycaster);
-      r->ground[static_cast<size_t>(i)] = surfaceOf(c);
+      r->ground[static_cast<size_t>(i)] = surfaceOf(c, r->vehicle->getWheelInfo(i));
       r->groundId[static_cast<size_t>(i)] = c ? c->id : 0;
     }
   }

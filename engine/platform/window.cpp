@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -84,6 +85,9 @@ struct GameWindow::State {
   bool quit = false;
   bool screenshotRequested = false;
   render::FrameStats last;
+  std::function<int()> quality;
+  bool lowGraphics = false;  // from the options or the environment: never higher
+  int appliedQuality = -1;
 
   ~State();
   void drawableSize(int* w, int* h) const { SDL_GL_GetDrawableSize(window, w, h); }
@@ -361,6 +365,12 @@ void GameWindow::State::draw(render::FrameStats& stats) {
 void GameWindow::State::renderFrame() {
   if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) return;
   SDL_GL_MakeCurrent(window, gl);
+  if (quality) {
+    int asked = quality();  // anything but medium or low reads as high, as the level does
+    int q = lowGraphics ? 2 : (asked == 1 || asked == 2 ? asked : 0);
+    if (q != appliedQuality) GameWindow::applyGraphicsQuality(scene->settings(), q);
+    appliedQuality = q;
+  }
   draw(last);
   if (screenshotRequested) {
     screenshotRequested = false;
@@ -457,11 +467,8 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& g
   state->textures->setAssetDir(rt.assetDir());
   state->scene = std::make_unique<render::SceneRenderer>();
   if (!state->scene->init(&why)) return fail("cannot build the 3D shaders: " + why);
-  if (o.lowGraphics) {
-    render::RenderSettings& rs = state->scene->settings();
-    rs.shadows = false;
-    rs.particles = 0.25f;
-  }
+  state->lowGraphics = o.lowGraphics;
+  if (o.lowGraphics) GameWindow::applyGraphicsQuality(state->scene->settings(), 2);
   state->ui = std::make_unique<render::UiRenderer>();
   if (!state->ui->init(o.fontFile.empty() ? VORN_FONT_FILE : o.fontFile, &why))
     return fail("cannot set up UI drawing: " + why);
@@ -575,6 +582,33 @@ render::FrameStats GameWindow::lastFrameStats() const {
 
 render::RenderSettings& GameWindow::renderSettings() {
   return state_->scene->settings();
+}
+
+void GameWindow::setGraphicsQuality(std::function<int()> quality) {
+  state_->quality = std::move(quality);
+  state_->appliedQuality = -1;
+}
+
+void GameWindow::applyGraphicsQuality(render::RenderSettings& s, int quality) {
+  const render::RenderSettings full;
+  switch (quality) {
+    case 2:
+      s.shadows = false;
+      s.particles = 0.25f;
+      break;
+    case 1:
+      s.shadows = true;
+      s.shadowMapSize = full.shadowMapSize / 2;
+      s.shadowDistance = full.shadowDistance * 0.6f;
+      s.particles = 0.5f;
+      break;
+    default:
+      s.shadows = true;
+      s.shadowMapSize = full.shadowMapSize;
+      s.shadowDistance = full.shadowDistance;
+      s.particles = 1;
+      break;
+  }
 }
 
 }  // namespace vorn

@@ -19,6 +19,7 @@
 // a stand-in device (TiltStandIn).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,13 @@ class GameWindow {
   void drawableSize(int* width, int* height) const;  // pixels (larger on high-DPI screens)
   render::FrameStats lastFrameStats() const;
   render::RenderSettings& renderSettings();
+  // The player's graphics setting, asked before every drawn frame and applied when it changes:
+  // 0 high (sun shadows, every particle), 1 medium (a smaller shadow map over a shorter distance,
+  // half the particles), 2 low (no shadows, a quarter of the particles); anything else reads as
+  // high. Low graphics from the options or VORN_GRAPHICS=low stay low whatever it answers. Null
+  // stops asking.
+  void setGraphicsQuality(std::function<int()> quality);
+  static void applyGraphicsQuality(render::RenderSettings& settings, int quality);
 
   struct State;
 

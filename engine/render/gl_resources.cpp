@@ -293,9 +293,17 @@ void TextureCache::size(const Texture* t, int* width, int* height) {
   *height = it->second.height;
 }
 
-const SurfaceWeights& TextureCache::surfaceWeights(const Texture& map, int surfaces) {
+const SurfaceWeights& TextureCache::surfaceWeights(const Texture& map, int surfaces,
+                                                   const std::vector<Color>& colors) {
+  auto sameColors = [&](const std::vector<Color>& held) {
+    if (held.size() != colors.size()) return false;
+    for (size_t i = 0; i < held.size(); ++i)
+      if (held[i].r != colors[i].r || held[i].g != colors[i].g || held[i].b != colors[i].b)
+        return false;
+    return true;
+  };
   auto it = weights_.find(&map);
-  if (it != weights_.end() && it->second.surfaces == surfaces &&
+  if (it != weights_.end() && it->second.surfaces == surfaces && sameColors(it->second.colors) &&
       sameTexture(it->second.source, map)) {
     it->second.lastUsed = frame_;
     return it->second.weights;
@@ -307,11 +315,13 @@ const SurfaceWeights& TextureCache::surfaceWeights(const Texture& map, int surfa
   WeightEntry& e = weights_[&map];
   e.source = map;
   e.surfaces = surfaces;
+  e.colors = colors;
   e.lastUsed = frame_;
   std::vector<uint8_t> px;
   int w = 1, h = 1;
   std::string why;
-  if (map.file.empty() || !readImage(map.file, &px, &w, &h, &why)) {
+  const bool read = !map.file.empty() && readImage(map.file, &px, &w, &h, &why);
+  if (!read) {
     Log::warning("surface map \"" + map.name +
                  "\": " + (map.file.empty() ? std::string("has no image file") : why) +
                  "; drawn as its first surface");
@@ -321,8 +331,21 @@ const SurfaceWeights& TextureCache::surfaceWeights(const Texture& map, int surfa
   size_t n = static_cast<size_t>(w) * h;
   std::vector<uint8_t> low(n * 4, 0), high(n * 4, 0);
   int last = std::clamp(surfaces, 1, 6) - 1;
+  // A painted map: each pixel the nearest listed colour (an unreadable map stays surface 0).
+  auto nearest = [&](const uint8_t* p) {
+    int best = 0;
+    float bestD = 1e30f;
+    for (size_t c = 0; c < colors.size(); ++c) {
+      float dr = p[0] - colors[c].r * 255, dg = p[1] - colors[c].g * 255,
+            db = p[2] - colors[c].b * 255;
+      float d = dr * dr + dg * dg + db * db;
+      if (d < bestD) bestD = d, best = static_cast<int>(c);
+    }
+    return best;
+  };
+  const bool painted = read && !colors.empty();
   for (size_t i = 0; i < n; ++i) {
-    int id = std::min<int>(px[i * 4], last);
+    int id = std::min<int>(painted ? nearest(&px[i * 4]) : px[i * 4], last);
     (id < 4 ? low : high)[i * 4 + static_cast<size_t>(id % 4)] = 255;
   }
   e.weights.width = w;

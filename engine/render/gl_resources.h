@@ -81,7 +81,9 @@ class TextureCache {
   unsigned int white() const { return white_; }
   // The weights of a surface-id map (`surfaces` names how many ids there are; larger ids count
   // as the last). An unreadable map is one warning and then every pixel is surface 0.
-  const SurfaceWeights& surfaceWeights(const Texture& map, int surfaces);
+  // With `colors` (a painted map) a pixel is the id of the nearest listed colour instead.
+  const SurfaceWeights& surfaceWeights(const Texture& map, int surfaces,
+                                       const std::vector<Color>& colors = {});
   void endFrame(int frames = 600);
   size_t size() const { return map_.size(); }
 
@@ -95,6 +97,7 @@ class TextureCache {
   struct WeightEntry {
     Texture source;
     int surfaces = 0;
+    std::vector<Color> colors;
     SurfaceWeights weights;
     int64_t lastUsed = 0;
   };

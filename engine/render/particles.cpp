@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/vehicle.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/type_registry.h"
@@ -60,6 +61,25 @@ void ParticleEmitter::awake() {
       static_cast<size_t>(std::clamp(most, 0.0f, static_cast<float>(std::max(0, maxParticles)))));
 }
 
+bool ParticleEmitter::onListedGround() {
+  if (maskedNames_ != surfaces.size()) {
+    maskedNames_ = surfaces.size();
+    surfaceMask_ = 0;
+    for (const std::string& name : surfaces) {
+      Surface s = Surface::Dirt;
+      if (surfaceFromName(name, s)) surfaceMask_ |= 1u << static_cast<unsigned>(s);
+    }
+  }
+  const Vehicle* v = source().getComponent<Vehicle>();
+  if (!v || !v->vehicleFeed(feed_)) return false;
+  for (size_t i = 0; i < feed_.wheels.size(); ++i) {
+    if (wheel >= 0 && static_cast<size_t>(wheel) != i) continue;
+    const WheelFeed& w = feed_.wheels[i];
+    if (w.onGround && (surfaceMask_ & (1u << static_cast<unsigned>(w.surface)))) return true;
+  }
+  return false;
+}
+
 void ParticleEmitter::Play() {
   emit(burst);
 }
@@ -93,7 +113,8 @@ void ParticleEmitter::step(float dt) {
   lastPosition_ = here;
   havePosition_ = true;
   bool sourceLive = !follow || follow->activeInHierarchy();
-  if (emitting && rate > 0 && fastEnough && sourceLive) {
+  bool ground = surfaces.empty() || (emitting && rate > 0 && sourceLive && onListedGround());
+  if (emitting && rate > 0 && fastEnough && sourceLive && ground) {
     owed_ += rate * dt;
     int n = static_cast<int>(owed_);
     owed_ -= static_cast<float>(n);
@@ -140,6 +161,8 @@ void registerParticleTypes(TypeRegistry& r) {
       .field("watch", &ParticleEmitter::watch)
       .field("burstWhenShown", &ParticleEmitter::burstWhenShown)
       .field("burstWhenHidden", &ParticleEmitter::burstWhenHidden)
+      .field("surfaces", &ParticleEmitter::surfaces)
+      .field("wheel", &ParticleEmitter::wheel)
       .handler("Play", &ParticleEmitter::Play);
 }
 

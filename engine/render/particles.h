@@ -17,11 +17,17 @@
 // With `watch`, a burst is thrown when that object's own active flag turns on (`burstWhenShown`)
 // or off (`burstWhenHidden`): a sparkle where a coin was picked up, confetti when a panel shows.
 // A followed object out of play throws no burst unless it is the watched one.
+//
+// With `surfaces` (ground names as GroundSurface takes them: "mud", "water", ...), `rate` applies
+// only while a wheel of the followed object's Vehicle rolls on one of them (wheel `wheel`, or any
+// for -1): mud spray on mud, a splash in water, dust on dirt.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/audio/vehicle_feed.h"
 #include "engine/base/math.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/component.h"
@@ -60,6 +66,8 @@ class ParticleEmitter : public Component {
   Vec3 followOffset;
   SceneObject* watch = nullptr;
   bool burstWhenShown = false, burstWhenHidden = false;
+  std::vector<std::string> surfaces;
+  int wheel = -1;
 
   void Play();  // throws `burst` particles now
   void awake() override;
@@ -75,6 +83,7 @@ class ParticleEmitter : public Component {
   SceneObject& source() const { return follow ? *follow : object(); }
   Vec3 origin() const;
   float random();  // 0..1
+  bool onListedGround();
   std::vector<Particle> particles_;
   uint32_t state_ = 0;
   float owed_ = 0;  // fractional particles carried to the next frame
@@ -82,6 +91,9 @@ class ParticleEmitter : public Component {
   bool havePosition_ = false;
   int64_t lastFrame_ = -2;
   int watched_ = -1;  // the watched object's active flag last frame; -1 before the first look
+  VehicleFeed feed_;  // kept between frames: reading the wheels allocates nothing
+  uint32_t surfaceMask_ = 0;
+  size_t maskedNames_ = ~size_t{0};  // surfaces.size() when surfaceMask_ was made
   LiveList<ParticleEmitter>::Member listed_{this};
 };
 

@@ -250,6 +250,7 @@ SceneRenderer::~SceneRenderer() {
   if (shadowProgram_) glDeleteProgram(shadowProgram_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (layerSampler_) glDeleteSamplers(1, &layerSampler_);
   for (unsigned int p : meshPrograms_)
     if (p) glDeleteProgram(p);
   if (skyProgram_) glDeleteProgram(skyProgram_);
@@ -453,17 +454,27 @@ void SceneRenderer::useSplat(const Material* m, TextureCache& textures) {
   const int* mu = meshUniforms_[program_];
   if (m) {
     int n = static_cast<int>(std::min<size_t>(m->surfaces.size(), 6));
-    const SurfaceWeights& w = textures.surfaceWeights(*m->surfaceMap, n);
+    const SurfaceWeights& w = textures.surfaceWeights(*m->surfaceMap, n, m->surfaceColors);
     glUniform2f(mu[MU::mapSize], static_cast<float>(w.width), static_cast<float>(w.height));
     glUniform1f(mu[MU::tile], m->tileMetres > 0 ? m->tileMetres : 8.0f);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, w.low);
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, w.high);
+    // Six pictures blended on every ground pixel: filtered anisotropically they cost software GL
+    // a whole frame (over 300 ms at 1280x720 on llvmpipe), trilinear keeps them a few ms.
+    if (!layerSampler_) {
+      glGenSamplers(1, &layerSampler_);
+      glSamplerParameteri(layerSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glSamplerParameteri(layerSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glSamplerParameteri(layerSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+      glSamplerParameteri(layerSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
     for (int i = 0; i < 6; ++i) {
       glActiveTexture(static_cast<GLenum>(GL_TEXTURE4 + i));
       glBindTexture(GL_TEXTURE_2D,
                     textures.get(m->surfaces[static_cast<size_t>(std::min(i, n - 1))]));
+      glBindSampler(static_cast<GLuint>(4 + i), layerSampler_);
     }
     glActiveTexture(GL_TEXTURE0);
   }

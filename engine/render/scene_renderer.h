@@ -101,6 +101,7 @@ class SceneRenderer {
   int program_ = 0;  // the variant in use
   unsigned int skyProgram_ = 0, skyVao_ = 0, instanceVbo_ = 0;
   unsigned int shadowProgram_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
+  unsigned int layerSampler_ = 0;  // the blended ground's surfaces: trilinear, not anisotropic
   int shadowSize_ = 0, shadowMatrixAt_ = -1;
   int meshUniforms_[kVariants][19] = {};
   int skyUniforms_[4] = {};

@@ -39,9 +39,12 @@ struct Material {
   // Ground blended from surface textures: `surfaceMap` is an image laid over the mesh's extent
   // (image row 0 at its -Z edge, column 0 at -X, one pixel per grid sample) whose red channel is
   // a surface id; `surfaces[id]` is drawn there, tiled every `tileMetres`, blending between
-  // neighbouring pixels. Ids past the list draw the last surface. Up to 6 surfaces.
+  // neighbouring pixels. Ids past the list draw the last surface. Up to 6 surfaces. With
+  // `surfaceColors` the map is painted instead: a pixel is the surface of the nearest listed
+  // colour (as a level's TerrainSurfaces reads the same picture).
   Texture* surfaceMap = nullptr;
   std::vector<Texture*> surfaces;
+  std::vector<Color> surfaceColors;
   float tileMetres = 8;
 };
 

@@ -626,10 +626,14 @@ class Loader {
     bool reused = startAsset(AssetKind::Material, name, def, at, "material");
     Material m;
     m.name = name;
-    keys(def, at, {"color", "texture", "surfaceMap", "surfaces", "tileMetres"},
+    keys(def, at, {"color", "texture", "surfaceMap", "surfaces", "surfaceColors", "tileMetres"},
          [&](const std::string& k, const json& v, const Where& w) {
            if (k == "color") {
              m.color = color(v, w);
+           } else if (k == "surfaceColors") {
+             if (!v.is_array() || v.empty() || v.size() > 6)
+               w.expected("a list of 1 to 6 colours", v);
+             for (size_t i = 0; i < v.size(); ++i) m.surfaceColors.push_back(color(v[i], w / i));
            } else if (k == "tileMetres") {
              if (!v.is_number() || !(v.get<float>() > 0)) w.expected("a positive number", v);
              m.tileMetres = v.get<float>();

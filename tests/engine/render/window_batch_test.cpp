@@ -2,7 +2,8 @@
 // there are and whatever their colours, each copy where its object is; objects out of view are
 // not drawn; a mesh edited after its first draw is drawn anew once it says so (Mesh::changed),
 // and a new mesh at a freed one's address is never drawn with the old one's buffers. The sun
-// casts shadows where it shines; VORN_GRAPHICS=low turns shadows and particles down.
+// casts shadows where it shines; VORN_GRAPHICS=low turns shadows and particles down, and so does
+// the player's graphics setting while the window runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,6 +133,49 @@ TEST_F(WindowBatchTest, LowGraphicsFromTheEnvironmentTurnsShadowsAndParticlesDow
   open("scenes/fixtures/render_empty.json");
   unsetenv("VORN_GRAPHICS");
   if (IsSkipped() || HasFatalFailure()) return;
+  EXPECT_FALSE(window_->renderSettings().shadows);
+  EXPECT_LT(window_->renderSettings().particles, 0.5f);
+}
+
+TEST_F(WindowBatchTest, TheGraphicsSettingReachesShadowsAndParticlesWhileTheWindowRuns) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
+  camera();
+  box("Ground", {0, -0.05f, 0}, scene().assets().addMesh(Mesh{"Ground", "box", {24, 0.1f, 16}, {}}),
+      {0.8f, 0.8f, 0.8f, 1});
+  box("Block", {0, 3, 0}, scene().assets().addMesh(Mesh{"Block", "box", {2, 2, 2}, {}}),
+      {0.8f, 0.2f, 0.2f, 1});
+  int chosen = 0;
+  window_->setGraphicsQuality([&chosen] { return chosen; });
+  const struct {
+    int quality;
+    bool shadows;
+    float particles;
+    int drawCalls;  // the sky, then the ground and the block per pass
+  } cases[] = {{2, false, 0.25f, 3},
+               {1, true, 0.5f, 5},
+               {0, true, 1, 5},
+               {2, false, 0.25f, 3},
+               {7, true, 1, 5}};
+  for (const auto& c : cases) {
+    chosen = c.quality;
+    frames(1);
+    const render::RenderSettings& s = window_->renderSettings();
+    EXPECT_EQ(s.shadows, c.shadows) << "quality " << c.quality;
+    EXPECT_FLOAT_EQ(s.particles, c.particles) << "quality " << c.quality;
+    EXPECT_EQ(window_->lastFrameStats().drawCalls, c.drawCalls) << "quality " << c.quality;
+  }
+  chosen = 1;
+  frames(1);
+  EXPECT_LT(window_->renderSettings().shadowMapSize, render::RenderSettings{}.shadowMapSize);
+}
+
+TEST_F(WindowBatchTest, LowGraphicsFromTheEnvironmentOutranksAHigherSetting) {
+  setenv("VORN_GRAPHICS", "low", 1);
+  open("scenes/fixtures/render_empty.json");
+  unsetenv("VORN_GRAPHICS");
+  if (IsSkipped() || HasFatalFailure()) return;
+  window_->setGraphicsQuality([] { return 0; });
+  frames(1);
   EXPECT_FALSE(window_->renderSettings().shadows);
   EXPECT_LT(window_->renderSettings().particles, 0.5f);
 }

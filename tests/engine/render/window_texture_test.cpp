@@ -161,5 +161,32 @@ TEST_F(WindowTextureTest, AGroundBlendsItsSurfacesWhereTheMapPutsThem) {
   EXPECT_TRUE(mid.r > 60 && mid.b > 60 && mid.g < 40) << mid;
 }
 
+TEST_F(WindowTextureTest, APaintedMapBlendsTheSurfaceOfTheNearestListedColour) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
+  look({0, 10, 0}, Quat::axisAngle(Vec3::right(), 90));
+  // A level's map is painted in its surfaces' colours (a little off here, as a brush leaves it):
+  // grass and mud on the -Z row, rock on the +Z row.
+  std::string map =
+      png("painted.png", 2, 2, {{90, 136, 60}, {80, 60, 30}, {126, 128, 118}, {130, 124, 122}});
+  Material m;
+  m.name = "Ground";
+  m.surfaceMap = texture("Map", map);
+  m.surfaces = {texture("Red", "", {1, 0, 0, 1}), texture("Blue", "", {0, 0, 1, 1}),
+                texture("Green", "", {0, 1, 0, 1})};
+  m.surfaceColors = {{86 / 255.f, 140 / 255.f, 58 / 255.f, 1},
+                     {82 / 255.f, 58 / 255.f, 36 / 255.f, 1},
+                     {128 / 255.f, 126 / 255.f, 120 / 255.f, 1}};
+  drawn(Mesh{"Ground", "plane", {8, 1, 8}, {}}, m);
+  frames(1);
+  Picture p = shot("splat_painted.png");
+  ASSERT_TRUE(p.ok());
+  auto at = [&](float x, float z) {
+    return p.at(static_cast<int>(640 + x * 62.4f), static_cast<int>(360 - z * 62.4f));
+  };
+  EXPECT_TRUE(near(at(-3.8f, -3.8f), {255, 0, 0}, 40)) << at(-3.8f, -3.8f);
+  EXPECT_TRUE(near(at(3.8f, -3.8f), {0, 0, 255}, 40)) << at(3.8f, -3.8f);
+  EXPECT_TRUE(near(at(0, 3.8f), {0, 255, 0}, 40)) << at(0, 3.8f);
+}
+
 }  // namespace
 }  // namespace vorn::test
