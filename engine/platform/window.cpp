@@ -90,7 +90,9 @@ struct GameWindow::State {
   int appliedQuality = -1;
 
   ~State();
-  void drawableSize(int* w, int* h) const { SDL_GL_GetDrawableSize(window, w, h); }
+  void drawableSize(int* w, int* h) const {
+    SDL_GL_GetDrawableSize(window, w, h);
+  }
   float pixelsPerPoint() const;
   Vec2 pointToPixels(float x, float y) const;
   Vec2 normalizedToPixels(float x, float y) const;

@@ -14,10 +14,10 @@
 //   terrain   params = [columns, rows, heights...]: a grid of columns x rows heights, row-major,
 //             row 0 at -Z and column 0 at -X, spanning size.x by size.z; each height is metres
 //             times size.y (local y = height * size.y, not re-centred). Grids finer than
-//             kMaxTerrainCells cells a side are resampled for drawing. Texture repeats every textureSpan
-//             metres (10), or spans the grid once when it is 0.
-//             A Renderer whose terrain mesh has no params draws its object's TerrainShape
-//             instead (see TerrainMeshes).
+//             kMaxTerrainCells cells a side are resampled for drawing. Texture repeats every
+//             textureSpan metres (10), or spans the grid once when it is 0. A Renderer whose
+//             terrain mesh has no params draws its object's TerrainShape instead (see
+//             TerrainMeshes).
 //   model     a node of a glTF model file (Mesh::geometry, see model_file.h); size and params
 //             unused. Sub-meshes: the node's primitives in file order.
 //   road      params = centre-line points as x, y, z triples (local metres); width size.x; the

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/app_services.h"
 #include "engine/base/main_thread_queue.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"
+#include "engine/services/app_services.h"
 #include "engine/time/clock.h"
 
 namespace vorn {

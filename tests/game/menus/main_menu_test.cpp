@@ -9,8 +9,8 @@
 
 #include "ads/ads_manager.h"
 #include "core/prefs.h"
-#include "engine/services/app_services.h"
 #include "engine/audio/sound_source.h"
+#include "engine/services/app_services.h"
 #include "menu_fixture.h"
 #include "menus/main_menu_vorn_kx.h"
 
