@@ -13,6 +13,7 @@ packages=(
   desktop-file-utils
   clang-14 libclang-rt-14-dev
   chromium
+  openssl  # the certificate tools/serve-web.sh --lan makes
 )
 
 missing=()

@@ -6,6 +6,9 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
 #endif
 
 #include <algorithm>
@@ -40,6 +43,15 @@ EM_JS(void, vorn_web_scene_shown, (const char* name), {
   Module["vornScene"] = UTF8ToString(name);
   console.log("scene: " + Module["vornScene"]);
 });
+// How far the screen is turned from the device's upright form, degrees counter-clockwise.
+EM_JS(int, vorn_web_screen_angle, (), {
+  var a = screen.orientation ? screen.orientation.angle : (window.orientation || 0);
+  return ((Math.round(a) % 360) + 360) % 360;
+});
+// One console line when the phone's motion sensor first reports.
+EM_JS(void, vorn_web_tilt_found, (double lateral), {
+  console.log("tilt: the motion sensor reports, lateral " + lateral.toFixed(2) + " m/s^2");
+});
 #endif
 
 namespace vorn {
@@ -48,6 +60,23 @@ namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 constexpr float kStickDeadZone = 0.15f;
+
+#ifdef __EMSCRIPTEN__
+// The browser gives the phone's attitude as angles (beta about its x axis, gamma about its y axis,
+// degrees, in its upright frame: x right, y up, z out of the screen). Steering wants what the
+// desktop's accelerometer gives: gravity's pull along the screen's horizontal axis as the player
+// holds it, m/s^2, positive when the screen's right edge dips.
+float webTiltLateral(double betaDegrees, double gammaDegrees, int screenAngleDegrees) {
+  constexpr double g = 9.80665, toRadians = 3.14159265358979 / 180;
+  const double beta = betaDegrees * toRadians, gamma = gammaDegrees * toRadians;
+  // What an accelerometer at rest reads in the upright frame.
+  const double ax = -g * std::sin(gamma) * std::cos(beta);
+  const double ay = g * std::sin(beta);
+  // The screen's rightward axis in that frame, turned with the screen.
+  const double a = screenAngleDegrees * toRadians;
+  return static_cast<float>(-(ax * std::cos(a) - ay * std::sin(a)));
+}
+#endif
 
 struct Pad {
   SDL_GameController* controller = nullptr;
@@ -81,6 +110,10 @@ struct GameWindow::State {
   bool tilt = true;
   float lateral = 0;
   TiltStandIn tiltStandIn;  // Q and E, a gamepad's right stick: the tilt without an accelerometer
+#ifdef __EMSCRIPTEN__
+  bool webSensor = false;  // the browser has reported the phone's attitude
+  static EM_BOOL onDeviceOrientation(int, const EmscriptenDeviceOrientationEvent* e, void* self);
+#endif
   bool textInputOn = false;
   bool quit = false;
   bool screenshotRequested = false;
@@ -109,6 +142,19 @@ struct GameWindow::State {
   void openPad(int index);
 };
 
+#ifdef __EMSCRIPTEN__
+EM_BOOL GameWindow::State::onDeviceOrientation(int, const EmscriptenDeviceOrientationEvent* e,
+                                               void* self) {
+  auto* s = static_cast<State*>(self);
+  // A browser without the sensor may send one event of nothing but nulls (zeros here).
+  if (!s->webSensor && e->alpha == 0 && e->beta == 0 && e->gamma == 0) return EM_FALSE;
+  s->lateral = webTiltLateral(e->beta, e->gamma, vorn_web_screen_angle());
+  if (!s->webSensor) vorn_web_tilt_found(s->lateral);
+  s->webSensor = true;
+  return EM_FALSE;
+}
+#endif
+
 GameWindow::State::~State() {
   if (gl) {
     SDL_GL_MakeCurrent(window, gl);
@@ -119,6 +165,9 @@ GameWindow::State::~State() {
   }
   for (auto& [id, pad] : pads) SDL_GameControllerClose(pad.controller);
   if (accel) SDL_SensorClose(accel);
+#ifdef __EMSCRIPTEN__
+  emscripten_set_deviceorientation_callback(nullptr, EM_FALSE, nullptr);
+#endif
   if (window) SDL_DestroyWindow(window);
   if (extraSubsystems) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   SDL_QuitSubSystem(kSubsystems);
@@ -324,6 +373,9 @@ VehicleControls GameWindow::State::deviceControls() const {
   }
   ControlSources sources{kb, pad, router.pedalControls()};
   sources.tiltLateral = accel && tilt ? lateral : tiltStandIn.lateral();
+#ifdef __EMSCRIPTEN__
+  if (webSensor && tilt) sources.tiltLateral = lateral;
+#endif
   return chooseControls(sources, rt->input().steerByTilt());
 }
 
@@ -483,6 +535,10 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& g
         if (state->accel) break;
       }
   }
+#ifdef __EMSCRIPTEN__
+  if (o.tiltSteering)
+    emscripten_set_deviceorientation_callback(state.get(), EM_FALSE, State::onDeviceOrientation);
+#endif
   SDL_StopTextInput();  // SDL starts with text input on; it is on only while a field is edited
 
   std::unique_ptr<GameWindow> w(new GameWindow());

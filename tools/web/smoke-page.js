@@ -1,7 +1,8 @@
 // The browser page's smoke test: loads the served page in headless Chromium (Debian's package),
 // waits for the main menu, taps Play with the page's touch events and checks the next screen,
 // chooses an avatar there and checks that a reloaded page gets it back from IndexedDB, then goes
-// through the garage to level 1 and checks that it is drawn; keeps the screenshots. Chromium is driven over its DevTools protocol on a pipe (no network
+// through the garage to level 1 and checks that it is drawn and that the phone's tilt reaches the
+// game; keeps the screenshots. Chromium is driven over its DevTools protocol on a pipe (no network
 // port, no extra packages).
 //   node tools/web/smoke-page.js URL OUT_DIR
 'use strict';
@@ -157,7 +158,8 @@ async function main() {
   await page('Page.enable');
   // A phone held across: touch input, landscape screen.
   await page('Emulation.setDeviceMetricsOverride',
-             { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: true });
+             { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: true,
+               screenOrientation: { type: 'landscapePrimary', angle: 90 } });
   await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   await page('Page.navigate', { url });
 
@@ -251,6 +253,15 @@ async function main() {
   await sleep(5000);  // the countdown and the first seconds of the level
   const drive = await shot('level.png');
   if (colourCount(drive) < 40) throw new Error('the level screenshot is nearly blank');
+  // Tilt: the phone turned a quarter to the left (as the screen's angle says) and its right end
+  // dipped by 20 degrees, which lifts the top of its upright form: the game reads gravity's
+  // pull along the screen's horizontal axis, 9.81 sin 20 = +3.35 m/s^2 (to the right).
+  await evaluate(`window.dispatchEvent(new DeviceOrientationEvent('deviceorientation',
+    { alpha: 0, beta: 20, gamma: 0, absolute: false }))`);
+  const tilt = await waitForLog(/^tilt: /, 10);
+  console.log(`smoke-page: ${tilt}`);
+  const lateral = Number(/lateral (-?[\d.]+)/.exec(tilt)?.[1]);
+  if (!(Math.abs(lateral - 3.35) < 0.05)) throw new Error(`the tilt reads ${lateral}, not +3.35`);
   // For the log only: the frame rate here (software WebGL, a loaded machine) says little of a phone.
   const fps = await page('Runtime.evaluate', { awaitPromise: true, returnByValue: true, expression:
     'new Promise((done) => { let n = 0; const t0 = performance.now(); const f = () => ' +
