@@ -22,6 +22,7 @@ bool GameWindow::screenshot(const std::string&) {
 }
 void GameWindow::toggleFullscreen() {}
 void GameWindow::setSize(int, int) {}
+void GameWindow::setGraphicsQuality(std::function<int()>) {}
 void GameWindow::drawableSize(int* width, int* height) const {
   *width = *height = 0;
 }
