@@ -15,28 +15,7 @@ OUT=$(cd "$OUT" && pwd)
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 
-shoot() {  # name scene script-lines...
-  name=$1 scene=$2
-  shift 2
-  printf '%s\n' "wait 1" "$@" "wait 0.5" "screenshot $OUT/$name.png" > "$TMP/$name.script"
-  mkdir -p "$TMP/$name.data"
-  xvfb-run -a -s "-screen 0 1280x720x24" "$GAME" --scene "$scene" --data-dir "$TMP/$name.data" \
-    --script "$TMP/$name.script" > "$TMP/$name.log" 2>&1 || {
-    echo "$name: the run failed:" >&2
-    cat "$TMP/$name.log" >&2
-    return 1
-  }
-  echo "$OUT/$name.png"
-}
-
-# A player with a profile, so that the menu leads on to the garage.
-PROFILE='click MainMenuScreen/StartToProfileBtn
-click ProfileScreen/EditBtn
-type ProfileScreen/NameEntry Dana
-click ProfileScreen/GirlBtn
-click ProfileScreen/Avatars/Girl3
-click ProfileScreen/SaveBtn
-wait 0.2'
+. "$(dirname "$0")/screenshots/shoot.sh"
 GARAGE="$PROFILE
 click MainMenuScreen/StartToVehicleSelectionBtn"
 shoot splash SplashVorn1 "# the logo while the hub loads"

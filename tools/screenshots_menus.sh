@@ -16,28 +16,9 @@ OUT=$(cd "$OUT" && pwd)
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 
-shoot() {  # name scene script-lines...
-  name=$1 scene=$2
-  shift 2
-  printf '%s\n' "set-pref TotalCash 12345" "wait 1" "$@" "wait 0.5" "screenshot $OUT/$name.png" \
-    > "$TMP/$name.script"
-  mkdir -p "$TMP/$name.data"
-  xvfb-run -a -s "-screen 0 1280x720x24" "$GAME" --scene "$scene" --data-dir "$TMP/$name.data" \
-    --ads none --script "$TMP/$name.script" > "$TMP/$name.log" 2>&1 || {
-    echo "$name: the run failed:" >&2
-    cat "$TMP/$name.log" >&2
-    return 1
-  }
-  echo "$OUT/$name.png"
-}
-
-PROFILE='click MainMenuScreen/StartToProfileBtn
-click ProfileScreen/EditBtn
-type ProfileScreen/NameEntry Dana
-click ProfileScreen/GirlBtn
-click ProfileScreen/Avatars/Girl3
-click ProfileScreen/SaveBtn
-wait 0.2'
+SHOOT_FIRST="set-pref TotalCash 12345"
+SHOOT_FLAGS="--ads none"
+. "$(dirname "$0")/screenshots/shoot.sh"
 shoot menu MainMenuVorn1 "$PROFILE"
 shoot menu_settings MainMenuVorn1 "$PROFILE" "click MainMenuScreen/TopBar/SettingsBtn"
 shoot menu_exit MainMenuVorn1 "$PROFILE" "click MainMenuScreen/TopBar/ExitBtn"

@@ -3,50 +3,23 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "app/game_session.h"
-#include "engine/platform/window.h"
 #include "gameplay/touch_rotation.h"
-#include "support/temp_dir.h"
-#include "support/video_hold.h"
+#include "level_window_fixture.h"
 
 namespace vorn::testing {
 namespace {
 
-class WindowLook : public ::testing::Test {
+class WindowLook : public LevelWindowTest {
  protected:
   void SetUp() override {
-    SessionOptions o;
-    o.dataDir = data_.path();
-    o.ads.fill = adsdk::FillMode::None;  // no interstitial stands the level still
-    session_ = std::make_unique<GameSession>(o);
-    ASSERT_TRUE(session_->start("GamePlayVorn1"));
-    std::string error;
-    holdVideoForTheProgram();
-    WindowOptions w;
-    w.vsync = false;
-    w.tiltSteering = false;
-    window_ = GameWindow::open(session_->runtime(), w, &error);
-    if (!window_) GTEST_SKIP() << "no window can be opened here: " << error;
-    frames(30);
+    openLevel(30, /*countdownOff=*/false);
+    if (IsSkipped() || HasFatalFailure()) return;
     for (Scene* s : session_->runtime().scenes())
       s->forEachObject([&](SceneObject& obj) {
         if (auto* t = obj.getComponent<TouchRotation>(); t && obj.activeInHierarchy())
           camera_ = &obj;
       });
     ASSERT_NE(camera_, nullptr);
-  }
-  void TearDown() override {
-    window_.reset();
-    session_.reset();
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      window_->pumpEvents();
-      session_->frame();
-    }
   }
   void push(Uint32 type, int x, int y, int dx = 0, int dy = 0) {
     SDL_Event e{};
@@ -79,9 +52,6 @@ class WindowLook : public ::testing::Test {
     return angleBetween(before, camera_->rotation());
   }
 
-  TempDir data_;
-  std::unique_ptr<GameSession> session_;
-  std::unique_ptr<GameWindow> window_;
   SceneObject* camera_ = nullptr;
 };
 

@@ -3,64 +3,23 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "app/game_session.h"
-#include "core/save_keys.h"
 #include "engine/physics/vehicle.h"
-#include "engine/platform/window.h"
 #include "gameplay/flip_reset.h"
 #include "gameplay/gameplay_vorn_kx.h"
-#include "support/temp_dir.h"
-#include "support/video_hold.h"
+#include "level_window_fixture.h"
 
 namespace vorn::testing {
 namespace {
 
-class WindowResetKey : public ::testing::Test {
+class WindowResetKey : public LevelWindowTest {
  protected:
-  void SetUp() override {
-    SessionOptions o;
-    o.dataDir = data_.path();
-    o.ads.fill = adsdk::FillMode::None;
-    session_ = std::make_unique<GameSession>(o);
-    session_->store().setInt(keys::CountdownOff, 1);
-    ASSERT_TRUE(session_->start("GamePlayVorn1"));
-    std::string error;
-    holdVideoForTheProgram();
-    WindowOptions w;
-    w.vsync = false;
-    w.tiltSteering = false;
-    window_ = GameWindow::open(session_->runtime(), w, &error);
-    if (!window_) GTEST_SKIP() << "no window can be opened here: " << error;
-    frames(30);
-  }
-  void TearDown() override {
-    window_.reset();
-    session_.reset();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      window_->pumpEvents();
-      session_->frame();
-    }
-  }
+  void SetUp() override { openLevel(30); }
   void pressR() {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.scancode = SDL_SCANCODE_R;
-      e.key.keysym.sym = SDLK_r;
-      SDL_PushEvent(&e);
+    for (bool down : {true, false}) {
+      key(SDL_SCANCODE_R, down);
       frames(1);
     }
   }
-
-  TempDir data_;
-  std::unique_ptr<GameSession> session_;
-  std::unique_ptr<GameWindow> window_;
 };
 
 TEST_F(WindowResetKey, RPutsAFlippedVehicleBackOnlyOnceTheResetIsOffered) {

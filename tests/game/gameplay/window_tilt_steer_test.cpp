@@ -4,58 +4,15 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "app/game_session.h"
-#include "core/save_keys.h"
-#include "engine/platform/window.h"
-#include "support/temp_dir.h"
-#include "support/video_hold.h"
+#include "level_window_fixture.h"
 
 namespace vorn::testing {
 namespace {
 
-class WindowTiltSteer : public ::testing::Test {
+class WindowTiltSteer : public LevelWindowTest {
  protected:
-  void SetUp() override {
-    SessionOptions o;
-    o.dataDir = data_.path();
-    o.ads.fill = adsdk::FillMode::None;
-    session_ = std::make_unique<GameSession>(o);
-    session_->store().setInt(keys::CountdownOff, 1);
-    ASSERT_TRUE(session_->start("GamePlayVorn1"));
-    std::string error;
-    holdVideoForTheProgram();
-    WindowOptions w;
-    w.vsync = false;
-    w.tiltSteering = false;  // whatever sensor the machine has, the stand-in is what is tested
-    window_ = GameWindow::open(session_->runtime(), w, &error);
-    if (!window_) GTEST_SKIP() << "no window can be opened here: " << error;
-    frames(10);
-  }
-  void TearDown() override {
-    window_.reset();
-    session_.reset();
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      window_->pumpEvents();
-      session_->frame();
-    }
-  }
-  void key(SDL_Scancode sc, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = sc;
-    SDL_PushEvent(&e);
-  }
+  void SetUp() override { openLevel(10); }
   float steer() { return session_->runtime().input().vehicle().steer; }
-
-  TempDir data_;
-  std::unique_ptr<GameSession> session_;
-  std::unique_ptr<GameWindow> window_;
 };
 
 TEST_F(WindowTiltSteer, TheTiltSteersOnlyWhileTiltSteeringIsChosen) {
