@@ -68,9 +68,9 @@ class GameWindow {
   render::RenderSettings& renderSettings();
   // The player's graphics setting, asked before every drawn frame and applied when it changes:
   // 0 high (sun shadows, every particle), 1 medium (a smaller shadow map over a shorter distance,
-  // half the particles), 2 low (no shadows, a quarter of the particles); anything else reads as
-  // high. Low graphics from the options or VORN_GRAPHICS=low stay low whatever it answers. Null
-  // stops asking.
+  // half the particles), 2 low (no shadows, a quarter of the particles, the ground drawn with one
+  // picture instead of its blend); anything else reads as high. Low graphics from the options or
+  // VORN_GRAPHICS=low stay low whatever it answers. Null stops asking.
   void setGraphicsQuality(std::function<int()> quality);
   static void applyGraphicsQuality(render::RenderSettings& settings, int quality);
 

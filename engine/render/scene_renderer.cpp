@@ -631,7 +631,10 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
       // Slots past the last sub-mesh draw the last one again, over it.
       d.sub = g.submeshes[std::min(i, g.submeshes.size() - 1)];
       const Material* m = r.materialAt(i);
-      d.splat = settings_.textures && m && m->surfaceMap && !m->surfaces.empty() ? m : nullptr;
+      d.splat =
+          settings_.textures && settings_.blendGround && m && m->surfaceMap && !m->surfaces.empty()
+              ? m
+              : nullptr;
       d.texture = d.splat || !settings_.textures ? textures.white()
                                                  : textures.get(m ? m->mainTexture : nullptr);
       put(m ? m->color : r.color);

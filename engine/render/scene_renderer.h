@@ -43,6 +43,9 @@ struct RenderSettings {
   float particles = 1;
   // False: every surface in its material's plain colour (no pictures, no blended ground).
   bool textures = true;
+  // False: a ground blended from surfaces is drawn with its material's own picture instead, one
+  // texture read a pixel in place of the blend's seven (for slow machines).
+  bool blendGround = true;
 };
 
 class SceneRenderer {
