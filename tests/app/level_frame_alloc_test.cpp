@@ -4,10 +4,9 @@
 
 #include "app/game_session.h"
 #include "engine/scene/scene.h"
-#include "garage/garage_vorn_kx.h"
-#include "menus/levels_vorn_kx.h"
 #include "support/alloc_count.h"
 #include "support/temp_dir.h"
+#include "tests/app/drive/drive_fixture.h"
 
 namespace vorn::testing {
 namespace {
@@ -19,9 +18,7 @@ TEST(LevelFrame, SteadyFramesOfTheFirstLevelAllocateNothing) {
   so.headless = true;
   so.ads.latency = 0;  // the level's ad is loaded once, up front, and then waits
   GameSession s(so);
-  Levels_Vorn_Kx::LevelNo = 0;
-  Garage_Vorn_Kx::_index = 0;
-  ASSERT_TRUE(s.start("GamePlayVorn1")) << s.fatalError();
+  ASSERT_TRUE(startLevel(s));
   s.drive().setMode(DriveControl::Mode::Autopilot);
   // Past the countdown and the ads' first loads, and under way: every list has its room.
   s.run(6.0);

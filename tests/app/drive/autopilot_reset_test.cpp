@@ -7,8 +7,6 @@
 #include "engine/physics/vehicle.h"
 #include "engine/scene/scene.h"
 #include "gameplay/flip_reset.h"
-#include "garage/garage_vorn_kx.h"
-#include "menus/levels_vorn_kx.h"
 #include "tests/app/drive/drive_fixture.h"
 
 namespace vorn::testing {
@@ -19,9 +17,7 @@ TEST(AutopilotReset, PressesTheOfferedResetWhenOnItsRoofAndFinishes) {
   SessionOptions so;
   so.dataDir = data.path();
   GameSession s(so);
-  Levels_Vorn_Kx::LevelNo = 0;
-  Garage_Vorn_Kx::_index = 0;
-  ASSERT_TRUE(s.start("GamePlayVorn1"));
+  ASSERT_TRUE(startLevel(s));
   s.drive().setMode(DriveControl::Mode::Autopilot);
   s.run(10.0);  // past the countdown and well under way
   ASSERT_NE(s.drive().current(), nullptr);

@@ -10,9 +10,20 @@
 #include "app/command_line.h"
 #include "app/drive/level_run.h"
 #include "app/game_session.h"
+#include "garage/garage_vorn_kx.h"
+#include "menus/levels_vorn_kx.h"
 #include "support/temp_dir.h"
 
 namespace vorn::testing {
+
+// Starts the gameplay scene on `level` with `vehicle` (both 0-based), as the level select and the
+// garage leave them; a failure carries the scene loader's message.
+inline ::testing::AssertionResult startLevel(GameSession& s, int level = 0, int vehicle = 0) {
+  Levels_Vorn_Kx::LevelNo = level;
+  Garage_Vorn_Kx::_index = vehicle;
+  if (s.start("GamePlayVorn1")) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "GamePlayVorn1 did not load: " << s.fatalError();
+}
 
 struct DrivenRun {
   RunResult result;

@@ -12,8 +12,6 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle.h"
 #include "engine/scene/components/renderer.h"
-#include "garage/garage_vorn_kx.h"
-#include "menus/levels_vorn_kx.h"
 #include "tests/app/drive/drive_fixture.h"
 
 namespace vorn::testing {
@@ -26,9 +24,7 @@ class BestRun : public ::testing::Test {
     so.dataDir = data_.path();
     auto s = std::make_unique<GameSession>(so);
     s->drive().setGhost(ghost);
-    Levels_Vorn_Kx::LevelNo = 0;
-    Garage_Vorn_Kx::_index = vehicle;
-    EXPECT_TRUE(s->start("GamePlayVorn1"));
+    EXPECT_TRUE(startLevel(*s, 0, vehicle));
     return s;
   }
   std::optional<RunRecord> best() {

@@ -11,8 +11,6 @@
 #include "engine/physics/vehicle.h"
 #include "engine/scene/scene.h"
 #include "gameplay/flip_reset.h"
-#include "garage/garage_vorn_kx.h"
-#include "menus/levels_vorn_kx.h"
 #include "tests/app/drive/drive_fixture.h"
 
 namespace vorn::testing {
@@ -36,9 +34,7 @@ TEST(PlayerReset, IsRecordedAndPlaysBackIdentically) {
     SessionOptions so;
     so.dataDir = data.path();
     GameSession s(so);
-    Levels_Vorn_Kx::LevelNo = 0;
-    Garage_Vorn_Kx::_index = 0;
-    ASSERT_TRUE(s.start("GamePlayVorn1"));
+    ASSERT_TRUE(startLevel(s));
     ASSERT_EQ(s.drive().mode(), DriveControl::Mode::Player);
     s.runtime().input().setVehicle({1, 0, 0});
     s.run(kUnderWay);

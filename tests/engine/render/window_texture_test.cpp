@@ -136,6 +136,18 @@ TEST_F(WindowTextureTest, AnEditedTextureIsMadeAgainOnceChanged) {
   EXPECT_TRUE(near(shot("edit_texture_2.png").at(640, 360), {0, 0, 255}, 30));
 }
 
+// A ground of 8 m seen straight down from 10 m: 62.4 pixels a metre, +X right, +Z up the picture.
+Rgb groundAt(const Picture& p, float x, float z) {
+  return p.at(static_cast<int>(640 + x * 62.4f), static_cast<int>(360 - z * 62.4f));
+}
+
+// Red at the -Z row's left corner, blue at its right, green along the +Z row.
+void expectRedBlueAndGreenGround(const Picture& p) {
+  EXPECT_TRUE(near(groundAt(p, -3.8f, -3.8f), {255, 0, 0}, 40)) << groundAt(p, -3.8f, -3.8f);
+  EXPECT_TRUE(near(groundAt(p, 3.8f, -3.8f), {0, 0, 255}, 40)) << groundAt(p, 3.8f, -3.8f);
+  EXPECT_TRUE(near(groundAt(p, 0, 3.8f), {0, 255, 0}, 40)) << groundAt(p, 0, 3.8f);
+}
+
 TEST_F(WindowTextureTest, AGroundBlendsItsSurfacesWhereTheMapPutsThem) {
   VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
   // Straight down from 10 m: 62.4 pixels a metre, +X right, +Z up the picture.
@@ -151,13 +163,8 @@ TEST_F(WindowTextureTest, AGroundBlendsItsSurfacesWhereTheMapPutsThem) {
   frames(1);
   Picture p = shot("splat.png");
   ASSERT_TRUE(p.ok());
-  auto at = [&](float x, float z) {
-    return p.at(static_cast<int>(640 + x * 62.4f), static_cast<int>(360 - z * 62.4f));
-  };
-  EXPECT_TRUE(near(at(-3.8f, -3.8f), {255, 0, 0}, 40)) << at(-3.8f, -3.8f);
-  EXPECT_TRUE(near(at(3.8f, -3.8f), {0, 0, 255}, 40)) << at(3.8f, -3.8f);
-  EXPECT_TRUE(near(at(0, 3.8f), {0, 255, 0}, 40)) << at(0, 3.8f);
-  Rgb mid = at(0, -3.8f);  // between red and blue: some of each
+  expectRedBlueAndGreenGround(p);
+  Rgb mid = groundAt(p, 0, -3.8f);  // between red and blue: some of each
   EXPECT_TRUE(mid.r > 60 && mid.b > 60 && mid.g < 40) << mid;
 }
 
@@ -180,12 +187,7 @@ TEST_F(WindowTextureTest, APaintedMapBlendsTheSurfaceOfTheNearestListedColour) {
   frames(1);
   Picture p = shot("splat_painted.png");
   ASSERT_TRUE(p.ok());
-  auto at = [&](float x, float z) {
-    return p.at(static_cast<int>(640 + x * 62.4f), static_cast<int>(360 - z * 62.4f));
-  };
-  EXPECT_TRUE(near(at(-3.8f, -3.8f), {255, 0, 0}, 40)) << at(-3.8f, -3.8f);
-  EXPECT_TRUE(near(at(3.8f, -3.8f), {0, 0, 255}, 40)) << at(3.8f, -3.8f);
-  EXPECT_TRUE(near(at(0, 3.8f), {0, 255, 0}, 40)) << at(0, 3.8f);
+  expectRedBlueAndGreenGround(p);
 }
 
 }  // namespace
