@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #include "engine/base/handle.h"
+#include "engine/scene/component_pool.h"
 #include "engine/time/sequence.h"
 
 namespace vorn {
@@ -25,6 +27,18 @@ class Component {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component();
+
+  // Components live in slabs by size (component_pool.h); over-aligned ones on the heap.
+  static void* operator new(std::size_t size) { return component_pool::allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept {
+    component_pool::release(p, size);
+  }
+  static void* operator new(std::size_t size, std::align_val_t a) {
+    return ::operator new(size, a);
+  }
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept {
+    ::operator delete(p, a);
+  }
 
   virtual void awake() {}
   virtual void start() {}
