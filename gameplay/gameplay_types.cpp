@@ -44,6 +44,7 @@ void registerRunTypes(TypeRegistry& r) {
       .field("Flash", &RunHud::Flash)
       .field("SteerPedals", &RunHud::SteerPedals)
       .field("DrivePedals", &RunHud::DrivePedals)
+      .field("TiltButton", &RunHud::TiltButton)
       .field("PauseExtras", &RunHud::PauseExtras)
       .field("Gauges", &RunHud::Gauges)
       .field("SettingsPanel", &RunHud::SettingsPanel)

@@ -58,6 +58,9 @@ void GamePlay_Vorn_Kx::start() {
 
 void GamePlay_Vorn_Kx::Tilt() {
   prefs().setInt(keys::MobileControl, 0);
+  // The HUD's Tilt button switches the steering to the device's tilt, as the settings' choice
+  // does; the settings switch it back.
+  prefs().setInt(keys::ControlScheme, 1);
 }
 
 void GamePlay_Vorn_Kx::pause() {

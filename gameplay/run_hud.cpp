@@ -172,6 +172,7 @@ void RunHud::showPedals() {
     if (o) o->setActive(scheme == 0);
   for (SceneObject* o : DrivePedals)
     if (o) o->setActive(scheme == 0 || scheme == 1);
+  if (TiltButton) TiltButton->setActive(scheme != 1);
 }
 
 void RunHud::showPanels() {

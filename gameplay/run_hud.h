@@ -41,6 +41,7 @@ class RunHud : public Component {
   // tilt steering; the keyboard scheme hides both.
   std::vector<SceneObject*> SteerPedals;
   std::vector<SceneObject*> DrivePedals;
+  SceneObject* TiltButton = nullptr;  // the HUD's switch to tilt steering, hidden while it is on
   // Shown together with the pause panel (its settings button).
   std::vector<SceneObject*> PauseExtras;
   SceneObject* Gauges = nullptr;           // hidden while a panel or the loading screen is up

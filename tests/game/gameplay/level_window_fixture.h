@@ -28,7 +28,7 @@ class LevelWindowTest : public ::testing::Test {
     o.ads.fill = adsdk::FillMode::None;
     session_ = std::make_unique<GameSession>(o);
     if (countdownOff) session_->store().setInt(keys::CountdownOff, 1);
-    ASSERT_TRUE(session_->start("GamePlayVorn1"));
+    ASSERT_TRUE(session_->start("GamePlayVorn1")) << session_->runtime().fatalError();
     std::string error;
     holdVideoForTheProgram();
     WindowOptions w;

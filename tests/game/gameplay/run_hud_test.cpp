@@ -517,6 +517,28 @@ TEST_F(RunHudTest, TheTiltSchemeSwitchesSteeringToTheTiltAndBack) {
   EXPECT_EQ(store().getInt("ControlScheme"), 1) << "kept for the next level";
 }
 
+// The HUD's Tilt button does what the settings' Tilt does, and hides itself while tilt steers;
+// choosing the pedals in the settings brings it back.
+TEST_F(RunHudTest, TheHudTiltButtonSwitchesToTiltSteering) {
+  play(0);
+  frames(1);
+  SceneObject& tilt = obj("Canvas/Hud/TiltButton");
+  ASSERT_TRUE(tilt.activeInHierarchy());
+  ASSERT_TRUE(tilt.getComponent<Button>()->click());
+  frames(1);
+  EXPECT_TRUE(rt().input().steerByTilt());
+  EXPECT_EQ(store().getInt("ControlScheme"), 1);
+  EXPECT_EQ(store().getInt("MobileControl"), 0);
+  EXPECT_FALSE(tilt.activeSelf());
+  EXPECT_FALSE(live<RunHud>().SteerPedals.front()->activeSelf());
+  DriveSettings& settings = live<DriveSettings>();
+  settings.NextControl();  // keyboard
+  settings.NextControl();  // pedals
+  frames(1);
+  EXPECT_FALSE(rt().input().steerByTilt());
+  EXPECT_TRUE(tilt.activeSelf());
+}
+
 // Choosing the follow camera again gives the level's camera back as it was: its own offset, its
 // own view, its own turn speed.
 TEST_F(RunHudTest, SwitchingBackToTheFollowCameraRestoresIt) {
