@@ -115,14 +115,14 @@ def leave(handler):
     return [call(handler), {"setActive": "Canvas/Hud/PauseButton", "value": False}]
 
 
-def panel(name, title, children, color=(0.05, 0.07, 0.1, 0.8), box=(640, 0)):
+def panel(name, title, children, color=(0.05, 0.07, 0.1, 0.8), box=(640, 0), width=560):
     """A full-screen dimmed panel; `box` is the height and the centre of its framed box."""
     return {
         "name": name,
         "active": False,
         "components": [rect((0, 0, 1, 1), (0, 0)), {"type": "Image", "color": list(color)}],
         # The box the panel's buttons stand on, under the title and above the run's picture.
-        "children": [image("Box", "UiPanel", rect((0.5, 0.5, 0.5, 0.5), (560, box[0]), (0, box[1])), (1, 1, 1, 0.97), border=18),
+        "children": [image("Box", "UiPanel", rect((0.5, 0.5, 0.5, 0.5), (width, box[0]), (0, box[1])), (1, 1, 1, 0.97), border=18),
                      label("Title", title, (0.5, 0.5, 0.5, 0.5), (800, 90), (0, 230), font=60)] + children,
     }
 
@@ -169,19 +169,20 @@ def hud_file():
                 button("FailButton", "Give up", (0, -190), [{"setActive": "Canvas/Panels/Pause", "value": False}, call("fail")]),
             ]),
             panel("Complete", "LEVEL COMPLETE", [
-                label("RewardCaption", "Reward", (0.5, 0.5, 0.5, 0.5), (200, 50), (-120, 140)),
-                label("Reward", "0", (0.5, 0.5, 0.5, 0.5), (200, 50), (120, 140), color=[1, 0.85, 0.2]),
-                image("RewardCoin", "UiCoin", rect((0.5, 0.5, 0.5, 0.5), (36, 36), (0, 140))),
-                label("TotalCaption", "Coins", (0.5, 0.5, 0.5, 0.5), (200, 50), (-120, 90)),
-                label("Total", "0", (0.5, 0.5, 0.5, 0.5), (200, 50), (120, 90), color=[1, 0.85, 0.2]),
-                image("TotalCoin", "UiCoin", rect((0.5, 0.5, 0.5, 0.5), (36, 36), (0, 90))),
+                # The coins on the left; the run's time and the best (the HUD's) on the right.
+                label("RewardCaption", "Reward", (0.5, 0.5, 0.5, 0.5), (200, 50), (-350, 140)),
+                label("Reward", "0", (0.5, 0.5, 0.5, 0.5), (200, 50), (-110, 140), color=[1, 0.85, 0.2]),
+                image("RewardCoin", "UiCoin", rect((0.5, 0.5, 0.5, 0.5), (36, 36), (-230, 140))),
+                label("TotalCaption", "Coins", (0.5, 0.5, 0.5, 0.5), (200, 50), (-350, 90)),
+                label("Total", "0", (0.5, 0.5, 0.5, 0.5), (200, 50), (-110, 90), color=[1, 0.85, 0.2]),
+                image("TotalCoin", "UiCoin", rect((0.5, 0.5, 0.5, 0.5), (36, 36), (-230, 90))),
                 button("DoubleButton", "Watch ad: +1000", (0, 10), [call("Reward2X", 14)], size=(380, 70), color=(0.85, 0.55, 0.1),
                        icon="UiCoin"),
                 button("NextButton", "Next", (0, -80), leave("Next"), icon="IconPlay"),
                 # Clear of the 300x250 rectangle banner the panel shows at the bottom left.
                 button("RestartButton", "Restart", (-165, -170), leave("Restart"), icon="IconRestart"),
                 button("HomeButton", "Home", (165, -170), leave("Home"), icon="IconHome"),
-            ]),
+            ], width=980),
             panel("Fail", "LEVEL FAILED", [
                 button("RestartButton", "Restart", (0, 20), leave("Restart"), icon="IconRestart"),
                 button("HomeButton", "Home", (0, -70), leave("Home"), icon="IconHome"),

@@ -1,7 +1,7 @@
 // The screens' layouts at a desktop window, a full-HD window, a phone-like and a tablet-like
 // screen: no banner a screen shows covers a button the player can press, no two labels of the
-// layer in front overlap, and every label's text fits its box (a long player name and a large
-// balance included).
+// layer in front overlap, every label's text fits its box (a long player name and a large
+// balance included), and what stands on a panel's framed box stays inside it.
 #include <cmath>
 #include <sstream>
 
@@ -26,6 +26,12 @@ bool intersects(const UiRect& a, const UiRect& b) {
   constexpr float kSlack = 0.5f;  // edges that only touch
   return a.x + kSlack < b.x + b.w && b.x + kSlack < a.x + a.w && a.y + kSlack < b.y + b.h &&
          b.y + kSlack < a.y + a.h;
+}
+
+bool inside(const UiRect& a, const UiRect& box) {
+  constexpr float kSlack = 0.5f;
+  return a.x + kSlack >= box.x && a.y + kSlack >= box.y && a.x + a.w <= box.x + box.w + kSlack &&
+         a.y + a.h <= box.y + box.h + kSlack;
 }
 
 std::string describe(const UiRect& r) {
@@ -70,8 +76,21 @@ class LayoutTest : public ScreenStateTest {
       UiRect box;
     };
     std::vector<Drawn> labels;
+    // Once a panel's framed box is up, every button and text drawn over the dimmed screen
+    // stands inside a framed box drawn before it.
+    std::vector<const render::UiNode*> frames;
+    auto checkFramed = [&frames](const std::string& path, const UiRect& r) {
+      if (frames.empty()) return;
+      bool framed = false;
+      for (const render::UiNode* f : frames) framed = framed || inside(r, f->rect);
+      EXPECT_TRUE(framed) << path << " " << describe(r) << " stands outside every framed box, "
+                          << "the last being " << frames.back()->object->path() << " "
+                          << describe(frames.back()->rect);
+    };
     for (size_t i = render::firstReachable(ui); i < ui.nodes.size(); ++i) {
       const render::UiNode& n = ui.nodes[i];
+      if (n.button) checkFramed(n.object->path(), n.rect);
+      if (n.image && n.object->name() == "Box") frames.push_back(&n);
       if (n.button && n.button->interactable) {
         for (const render::BannerBox& b : ads.banners) {
           EXPECT_FALSE(intersects(n.rect, b.rect)) << n.object->path() << " " << describe(n.rect)
@@ -97,6 +116,7 @@ class LayoutTest : public ScreenStateTest {
                       : align == "right" ? n.rect.x + n.rect.w - w
                                          : n.rect.x + (n.rect.w - w) * 0.5f;
       labels.push_back({n.object->path(), f.text, {x, n.rect.y + (n.rect.h - h) * 0.5f, w, h}});
+      checkFramed(labels.back().path, labels.back().box);
     }
     for (size_t a = 0; a < labels.size(); ++a)
       for (size_t b = a + 1; b < labels.size(); ++b)
