@@ -257,16 +257,17 @@ def horn_objects():
 
 
 def stats_panel(ui_root):
-    """The garage's stat panel (under its Canvas): a label and a bar per rating."""
-    rows, stats = [], {"type": "VehicleStats", "barWidth": 120}
+    """The garage's stat panel (under its Canvas): a label and a bar per rating, clear of the
+    showroom's previous-vehicle arrow."""
+    rows, stats = [], {"type": "VehicleStats", "barWidth": 100}
     stats.update(ratings())
     for j, (key, label) in enumerate((("Speed", "Speed"), ("Grip", "Grip"), ("Strength", "Strength"))):
         y = -36 - 38 * j
         rows.append({"name": f"{key}Label", "components": [
-            {"type": "Rect", "anchor": [0, 1, 0, 1], "pivot": [0, 0.5], "offset": [12, y], "size": [90, 30]},
+            {"type": "Rect", "anchor": [0, 1, 0, 1], "pivot": [0, 0.5], "offset": [12, y], "size": [94, 30]},
             {"type": "TextLabel", "text": label, "fontSize": 20, "align": "left"}]})
         rows.append({"name": f"{key}Track", "components": [
-            {"type": "Rect", "anchor": [0, 1, 0, 1], "pivot": [0, 0.5], "offset": [100, y], "size": [120, 16]},
+            {"type": "Rect", "anchor": [0, 1, 0, 1], "pivot": [0, 0.5], "offset": [108, y], "size": [100, 16]},
             {"type": "Image", "color": [0.2, 0.21, 0.24, 0.9]}], "children": [
             {"name": "Fill", "components": [
                 {"type": "Rect", "anchor": [0, 0, 0, 1], "pivot": [0, 0.5], "size": [60, 0]},
@@ -274,7 +275,7 @@ def stats_panel(ui_root):
         stats[f"{key}Bar"] = f"{ui_root}/StatPanel/{key}Track/Fill"
     return {"name": "StatPanel",
             "comment": "Speed, grip and strength of the vehicle on show, from the measured handling table.",
-            "components": [{"type": "Rect", "anchor": [0, 1, 0, 1], "pivot": [0, 1], "offset": [20, -150], "size": [235, 135]},
+            "components": [{"type": "Rect", "anchor": [0, 1, 0, 1], "pivot": [0, 1], "offset": [20, -150], "size": [220, 135]},
                            {"type": "Image", "color": [1, 1, 1, 0.9], "texture": "UiPanel", "border": 18}, stats],
             "children": rows}
 
