@@ -55,7 +55,11 @@ bool TerrainSurfaces::load() {
 int TerrainSurfaces::surfaceAt(Vec3 world) {
   if (!tried_) load();
   if (cells_.empty()) return -1;
-  const TerrainShape* shape = object().getComponent<TerrainShape>();
+  if (object().components().size() != shapeSeenAt_) {
+    shapeSeenAt_ = object().components().size();
+    shape_ = object().getComponent<TerrainShape>();
+  }
+  const TerrainShape* shape = shape_;
   if (!shape || shape->columns < 2 || shape->rows < 2) return -1;
   // The map spans the terrain grid exactly, whatever its own resolution.
   Vec3 local = object().rotation().conjugate() * (world - object().position());

@@ -17,6 +17,8 @@
 
 namespace vorn {
 
+class TerrainShape;
+
 class TerrainSurfaces : public Component {
  public:
   std::string image;  // RGB PNG below the asset directory, row 0 at the -Z edge
@@ -38,6 +40,10 @@ class TerrainSurfaces : public Component {
   bool tried_ = false;
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> cells_;  // surface index per pixel
+  // The terrain the map lies on, looked up again only when the object's component count changes
+  // (components are added to a live object, never taken off it): wheels ask every step.
+  const TerrainShape* shape_ = nullptr;
+  size_t shapeSeenAt_ = static_cast<size_t>(-1);
   std::vector<Surface> kinds_;  // per name, made on the first lookup
 };
 
