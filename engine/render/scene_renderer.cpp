@@ -573,11 +573,27 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   }
   glActiveTexture(GL_TEXTURE0);
 
-  // Gather the draws; cull whole renderers by a bounding sphere against the view frustum.
+  // The sun's shadow box, fitted to the view.
+  const bool shadows = settings_.shadows && shadowProgram_ &&
+                       ensureShadowMap(std::clamp(settings_.shadowMapSize, 256, 4096));
+  const gl::Mat4 lightViewProj =
+      shadows ? fitSun(camPos, camRot * Vec3{0, 0, 1}, fov, aspect, lightDir) : gl::Mat4{};
+  // Whether a sphere reaches into the shadow box: each of the box's rows maps its axis to -1..1.
+  auto inShadowBox = [&lightViewProj](Vec3 c, float r) {
+    for (int k = 0; k < 3; ++k) {
+      Vec3 axis{lightViewProj.at(k, 0), lightViewProj.at(k, 1), lightViewProj.at(k, 2)};
+      if (std::fabs(dot(axis, c) + lightViewProj.at(k, 3)) - r * length(axis) > 1) return false;
+    }
+    return true;
+  };
+
+  // Gather the draws; cull whole renderers by a bounding sphere against the view frustum. One out
+  // of view but in the shadow box still casts its shadow into the view.
   float tanY = std::tan(fov * kDegToRad * 0.5f), tanX = tanY * aspect;
   float cosY = 1 / std::sqrt(1 + tanY * tanY), cosX = 1 / std::sqrt(1 + tanX * tanX);
   opaque_.clear();
   translucent_.clear();
+  casters_.clear();
   LiveList<Renderer>::all().forEach([&](Renderer& r) {
     if (!r.enabled() || !inScenes(r.scene(), scenes)) return;
     SceneObject& o = r.object();
@@ -602,9 +618,10 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
     float radius = length(g.boundsMax - g.boundsMin) * 0.5f * maxScale;
     Vec3 v = view.transformPoint(centre);
     float depth = -v.z;
-    if (depth + radius < nearZ || depth - radius > farZ) return;
-    if (std::fabs(v.y) - radius / cosY > depth * tanY) return;
-    if (std::fabs(v.x) - radius / cosX > depth * tanX) return;
+    const bool inView = !(depth + radius < nearZ || depth - radius > farZ ||
+                          std::fabs(v.y) - radius / cosY > depth * tanY ||
+                          std::fabs(v.x) - radius / cosX > depth * tanX);
+    if (!inView && !(shadows && inShadowBox(centre, radius))) return;
     Draw d{};
     d.mesh = &g;
     std::copy(model.m.begin(), model.m.end(), d.instance.model);
@@ -617,7 +634,11 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
     auto put = [&](const Color& c) {
       d.instance.color[0] = c.r, d.instance.color[1] = c.g, d.instance.color[2] = c.b;
       d.instance.color[3] = c.a;
-      (c.a < 0.999f ? translucent_ : opaque_).push_back(d);
+      if (c.a < 0.999f) {
+        if (inView) translucent_.push_back(d);  // see-through: casts no shadow
+      } else {
+        (inView ? opaque_ : casters_).push_back(d);
+      }
     };
     size_t slots = r.slotCount();
     if (slots == 0) {
@@ -649,9 +670,12 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   };
   std::stable_sort(opaque_.begin(), opaque_.end(),
                    [&](const Draw& a, const Draw& b) { return key(a) < key(b); });
+  std::stable_sort(casters_.begin(), casters_.end(),
+                   [&](const Draw& a, const Draw& b) { return key(a) < key(b); });
   instances_.clear();
   for (const Draw& d : opaque_) instances_.push_back(d.instance);
   for (const Draw& d : translucent_) instances_.push_back(d.instance);
+  for (const Draw& d : casters_) instances_.push_back(d.instance);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                instances_.data(), GL_STREAM_DRAW);
@@ -660,11 +684,8 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
 
-  // The sun's shadow map: every opaque draw again, depth only, one instanced call per run.
-  bool shadows = settings_.shadows && shadowProgram_ && !opaque_.empty() &&
-                 ensureShadowMap(std::clamp(settings_.shadowMapSize, 256, 4096));
-  gl::Mat4 lightViewProj =
-      shadows ? fitSun(camPos, camRot * Vec3{0, 0, 1}, fov, aspect, lightDir) : gl::Mat4{};
+  // The sun's shadow map: every opaque draw again and the casters out of view, depth only, one
+  // instanced call per run.
   if (shadows) {
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
@@ -678,22 +699,28 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(shadowMatrixAt_, 1, GL_FALSE, lightViewProj.data());
     unsigned int vao = 0;
-    for (size_t i = 0; i < opaque_.size();) {
-      const Draw& d = opaque_[i];
-      size_t n = 1;
-      while (i + n < opaque_.size() && opaque_[i + n].mesh == d.mesh &&
-             opaque_[i + n].sub.firstIndex == d.sub.firstIndex &&
-             opaque_[i + n].sub.indexCount == d.sub.indexCount)
-        ++n;
-      if (d.mesh->vao != vao) glBindVertexArray(vao = d.mesh->vao);
-      bindInstances(i * sizeof(Instance));
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub.firstIndex) * 4),
-                              static_cast<GLsizei>(n));
-      stats.drawCalls += 1;
-      stats.triangles += static_cast<long>(d.sub.indexCount / 3 * n);
-      i += n;
-    }
+    // `list`'s instances start at instance `first` of the frame's buffer.
+    auto depthRuns = [&](const std::vector<Draw>& list, size_t first) {
+      for (size_t i = 0; i < list.size();) {
+        const Draw& d = list[i];
+        size_t n = 1;
+        while (i + n < list.size() && list[i + n].mesh == d.mesh &&
+               list[i + n].sub.firstIndex == d.sub.firstIndex &&
+               list[i + n].sub.indexCount == d.sub.indexCount)
+          ++n;
+        if (d.mesh->vao != vao) glBindVertexArray(vao = d.mesh->vao);
+        bindInstances((first + i) * sizeof(Instance));
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub.firstIndex) * 4),
+            static_cast<GLsizei>(n));
+        stats.drawCalls += 1;
+        stats.triangles += static_cast<long>(d.sub.indexCount / 3 * n);
+        i += n;
+      }
+    };
+    depthRuns(opaque_, 0);
+    depthRuns(casters_, opaque_.size() + translucent_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(0, 0, width, height);

@@ -98,6 +98,7 @@ class SceneRenderer {
   gl::Mat4 fitSun(Vec3 camPos, Vec3 camForward, float fovY, float aspect, Vec3 lightDir) const;
 
   std::vector<Draw> opaque_, translucent_;
+  std::vector<Draw> casters_;  // opaque, out of view, casting into it: drawn to the shadow map only
   std::vector<Instance> instances_;
   static constexpr int kShadowVariant = 1, kSplatVariant = 2, kVariants = 4;
   unsigned int meshPrograms_[kVariants] = {};

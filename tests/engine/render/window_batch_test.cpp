@@ -1,9 +1,9 @@
 // How the window batches the world: copies of one mesh with one texture are one draw however many
 // there are and whatever their colours, each copy where its object is; objects out of view are
-// not drawn; a mesh edited after its first draw is drawn anew once it says so (Mesh::changed),
-// and a new mesh at a freed one's address is never drawn with the old one's buffers. The sun
-// casts shadows where it shines; VORN_GRAPHICS=low turns shadows and particles down, and so does
-// the player's graphics setting while the window runs.
+// not drawn (but still cast their shadows into the view); a mesh edited after its first draw is
+// drawn anew once it says so (Mesh::changed), and a new mesh at a freed one's address is never
+// drawn with the old one's buffers. The sun casts shadows where it shines; VORN_GRAPHICS=low turns
+// shadows and particles down, and so does the player's graphics setting while the window runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,9 +71,10 @@ TEST_F(WindowBatchTest, CopiesOfOneMeshAreOneDrawEachInItsPlaceAndOutOfViewIsNot
   EXPECT_TRUE(slabSeen.r > 90 && slabSeen.g > 90 && slabSeen.b < 60) << slabSeen;
   render::FrameStats s = window_->lastFrameStats();
   // The sky, then per pass (the sun's depth map, the picture) one draw of the three cubes in
-  // view and one of the slab; nothing else.
-  EXPECT_EQ(s.drawCalls, 1 + 2 * 2);
-  EXPECT_EQ(s.triangles, 1 + 2 * 4 * 12);
+  // view and one of the slab, and in the depth map the cube above the camera, which shades the
+  // view; nothing of the slab far aside.
+  EXPECT_EQ(s.drawCalls, 1 + 2 * 2 + 1);
+  EXPECT_EQ(s.triangles, 1 + 2 * 4 * 12 + 12);
   window_->renderSettings().shadows = false;
   frames(1);
   EXPECT_EQ(window_->lastFrameStats().drawCalls, 3);
@@ -126,6 +127,32 @@ TEST_F(WindowBatchTest, ABoxOverThePlaneShadowsTheSideAwayFromTheSun) {
   frames(1);
   Rgb off = shot("shadow_off.png").at(px(away), py(0));
   EXPECT_NEAR(off.g, light.g, 8) << "with shadows off both sides are lit alike";
+}
+
+// A tall pillar just out of the picture on the sun's side: its shadow still lies across the
+// ground in view.
+TEST_F(WindowBatchTest, APillarOutOfViewStillCastsItsShadowIntoIt) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
+  camera();
+  auto sun = std::make_unique<SceneObject>("Sun");
+  sun->setRotation(Quat::axisAngle(Vec3::up(), 90) * Quat::axisAngle(Vec3::right(), 45));
+  const float side = sun->forward().x > 0 ? 1.0f : -1.0f;  // the way the shadows fall
+  sun->add<Light>();
+  scene().addRoot(std::move(sun));
+  box("Ground", {0, -0.05f, 0}, scene().assets().addMesh(Mesh{"Ground", "box", {80, 0.1f, 30}, {}}),
+      {0.8f, 0.8f, 0.8f, 1});
+  // 26 m aside, 12 m tall: out of the picture (which shows 20.5 m either side on the ground);
+  // its shadow reaches 12 m back toward the middle.
+  box("Pillar", {-26 * side, 6, 0}, scene().assets().addMesh(Mesh{"Pillar", "box", {2, 12, 2}, {}}),
+      {0.8f, 0.2f, 0.2f, 1});
+  frames(1);
+  Picture p = shot("shadow_from_aside.png");
+  ASSERT_TRUE(p.ok());
+  Rgb shade = p.at(px(-17 * side), py(0)), light = p.at(px(17 * side), py(0));
+  EXPECT_LT(shade.g + 40, light.g) << "shadowed " << shade << ", lit " << light;
+  EXPECT_GT(light.g, 150) << light;
+  const Rgb edge = p.at(px(-20 * side), py(0));
+  EXPECT_LT(edge.r, edge.g + 20) << "the red pillar is not in view: " << edge;
 }
 
 TEST_F(WindowBatchTest, LowGraphicsFromTheEnvironmentTurnsShadowsAndParticlesDown) {
