@@ -9,7 +9,12 @@
 namespace vorn::component_pool {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VORN_UNDER_ASAN)
 constexpr bool kPooled = false;
 #else
 constexpr bool kPooled = true;
@@ -71,6 +76,10 @@ std::size_t classOf(std::size_t size) {
 }
 
 }  // namespace
+
+bool pooled() {
+  return kPooled;
+}
 
 void* allocate(std::size_t size) {
   if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);

@@ -12,5 +12,7 @@ namespace vorn::component_pool {
 
 void* allocate(std::size_t size);
 void release(void* p, std::size_t size) noexcept;
+// False under AddressSanitizer, where allocate and release are plain operator new and delete.
+bool pooled();
 
 }  // namespace vorn::component_pool

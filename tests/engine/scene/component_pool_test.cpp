@@ -58,9 +58,8 @@ TEST(ComponentPool, SlotsAreAlignedDisjointAndReused) {
   auto big = std::make_unique<Sized<4000>>();
   std::memset(big->payload, 1, sizeof big->payload);
 
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "components are heap blocks of their own under AddressSanitizer";
-#else
+  if (!component_pool::pooled())
+    GTEST_SKIP() << "components are heap blocks of their own under AddressSanitizer";
   // Made in a row, one size: neighbours in memory (within a slab).
   constexpr size_t kAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
   constexpr uintptr_t kSlot = (sizeof(Sized<40>) + kAlign - 1) / kAlign * kAlign;
@@ -73,7 +72,6 @@ TEST(ComponentPool, SlotsAreAlignedDisjointAndReused) {
   made[1].first.reset();
   auto again = std::make_unique<Sized<40>>();
   EXPECT_EQ(at(again.get()), freed);
-#endif
 }
 
 }  // namespace
