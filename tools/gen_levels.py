@@ -182,7 +182,7 @@ def hud_file():
                 # Clear of the 300x250 rectangle banner the panel shows at the bottom left.
                 button("RestartButton", "Restart", (-165, -170), leave("Restart"), icon="IconRestart"),
                 button("HomeButton", "Home", (165, -170), leave("Home"), icon="IconHome"),
-            ], width=980),
+            ], box=(560, 20), width=980),
             panel("Fail", "LEVEL FAILED", [
                 button("RestartButton", "Restart", (0, 20), leave("Restart"), icon="IconRestart"),
                 button("HomeButton", "Home", (0, -70), leave("Home"), icon="IconHome"),
