@@ -49,7 +49,8 @@ void applySurfaces(VehicleRig& rig) {
     btWheelInfo& w = car.getWheelInfo(i);
     float base = rig.baseSlip[static_cast<size_t>(i)];
     TerrainSurfaces* s = surfacesUnder(rig, w, static_cast<size_t>(i));
-    int kind = s ? s->surfaceAt(toVec(w.m_raycastInfo.m_contactPointWS)) : -1;
+    // The cell the last step's contacts found under the wheel (the same ground, by id).
+    int kind = s ? rig.groundCell[static_cast<size_t>(i)] : -1;
     if (kind < 0) {
       w.m_frictionSlip = base;
       continue;

@@ -23,15 +23,20 @@ Collider* groundOf(const btWheelInfo& w, const WheelRaycaster& rays) {
   return c && c->component ? c : nullptr;
 }
 
+// The surface of the terrain cell under the wheel, -1 off a terrain with surfaces.
+int cellUnder(Collider* c, const btWheelInfo& w) {
+  if (!c) return -1;
+  c->lookUpSurfaces();
+  return c->terrainSurfaces ? c->terrainSurfaces->surfaceAt(toVec(w.m_raycastInfo.m_contactPointWS))
+                            : -1;
+}
+
 // What the wheel stands on: a body's GroundSurface names it, a terrain's TerrainSurfaces names
 // the cell under the wheel; anything else is dirt.
-Surface surfaceOf(Collider* c, const btWheelInfo& w) {
+Surface surfaceOf(const Collider* c, int cell) {
   if (!c) return Surface::Dirt;
-  c->lookUpSurfaces();
   if (c->groundSurface) return c->groundSurface->kind();
-  if (c->terrainSurfaces)
-    return c->terrainSurfaces->kindOf(
-        c->terrainSurfaces->surfaceAt(toVec(w.m_raycastInfo.m_contactPointWS)));
+  if (c->terrainSurfaces) return c->terrainSurfaces->kindOf(cell);
   return Surface::Dirt;
 }
 
@@ -130,10 +135,14 @@ void WorldImpl::noteVehicleContacts(const std::vector<std::pair<int, int>>& bega
     int n = r->vehicle->getNumWheels();
     r->ground.assign(static_cast<size_t>(n), Surface::Dirt);
     r->groundId.assign(static_cast<size_t>(n), 0);
+    r->groundCell.assign(static_cast<size_t>(n), -1);
     for (int i = 0; i < n; ++i) {
-      Collider* c = groundOf(r->vehicle->getWheelInfo(i), *r->raycaster);
-      r->ground[static_cast<size_t>(i)] = surfaceOf(c, r->vehicle->getWheelInfo(i));
-      r->groundId[static_cast<size_t>(i)] = c ? c->id : 0;
+      const btWheelInfo& w = r->vehicle->getWheelInfo(i);
+      Collider* c = groundOf(w, *r->raycaster);
+      const size_t at = static_cast<size_t>(i);
+      r->groundCell[at] = cellUnder(c, w);
+      r->ground[at] = surfaceOf(c, r->groundCell[at]);
+      r->groundId[at] = c ? c->id : 0;
     }
   }
   for (auto [x, y] : began) {

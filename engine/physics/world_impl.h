@@ -158,6 +158,9 @@ struct VehicleRig {
   std::vector<Surface> ground;  // per wheel: what it stood on in the last step (worldContacts)
   // Per wheel: the id of the collider its ray hit in the last step, 0 for none (worldContacts).
   std::vector<int> groundId;
+  // Per wheel: the surface (TerrainSurfaces index) of the cell under it, -1 for none
+  // (worldContacts).
+  std::vector<int> groundCell;
   float impact = 0;         // m/s: the strongest contact the chassis began in the last step
   bool wheelsPosed = true;  // the wheel objects show the last step
   // Per wheel, before and after the last step (equal after a reset), drawn in between.

@@ -579,11 +579,16 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   const gl::Mat4 lightViewProj =
       shadows ? fitSun(camPos, camRot * Vec3{0, 0, 1}, fov, aspect, lightDir) : gl::Mat4{};
   // Whether a sphere reaches into the shadow box: each of the box's rows maps its axis to -1..1.
-  auto inShadowBox = [&lightViewProj](Vec3 c, float r) {
-    for (int k = 0; k < 3; ++k) {
-      Vec3 axis{lightViewProj.at(k, 0), lightViewProj.at(k, 1), lightViewProj.at(k, 2)};
-      if (std::fabs(dot(axis, c) + lightViewProj.at(k, 3)) - r * length(axis) > 1) return false;
-    }
+  Vec3 boxAxes[3];
+  float boxScales[3];
+  for (int k = 0; k < 3; ++k) {
+    boxAxes[k] = {lightViewProj.at(k, 0), lightViewProj.at(k, 1), lightViewProj.at(k, 2)};
+    boxScales[k] = length(boxAxes[k]);
+  }
+  auto inShadowBox = [&](Vec3 c, float r) {
+    for (int k = 0; k < 3; ++k)
+      if (std::fabs(dot(boxAxes[k], c) + lightViewProj.at(k, 3)) - r * boxScales[k] > 1)
+        return false;
     return true;
   };
 

@@ -103,13 +103,18 @@ std::vector<Place> places(const fs::path& assets, const fs::path& data) {
   o.dataDir = data;
   o.assets = assets;
   o.ads.fill = adsdk::FillMode::None;
-  {
-    GameSession s(o);
-    if (!s.start("GamePlayVorn1")) {
-      add("gameplay scene", "does not load: " + s.fatalError(), "loads");
-      return out;
+  // Starts `name` and runs its first frame; a row says so when it does not load.
+  auto started = [&](GameSession& s, const std::string& name, const std::string& where) {
+    if (!s.start(name)) {
+      add(where, "does not load: " + s.fatalError(), "loads");
+      return false;
     }
     s.frame();
+    return true;
+  };
+  {
+    GameSession s(o);
+    if (!started(s, "GamePlayVorn1", "gameplay scene")) return out;
     const Scene& scene = *s.runtime().activeScene();
     const GamePlay_Vorn_Kx* g = scene.findComponent<GamePlay_Vorn_Kx>();
     if (!g) {
@@ -136,11 +141,7 @@ std::vector<Place> places(const fs::path& assets, const fs::path& data) {
   }
   {
     GameSession s(o);
-    if (!s.start("MainMenuVorn1")) {
-      add("main menu scene", "does not load: " + s.fatalError(), "loads");
-      return out;
-    }
-    s.frame();
+    if (!started(s, "MainMenuVorn1", "main menu scene")) return out;
     const Scene& scene = *s.runtime().activeScene();
     const Levels_Vorn_Kx* select = scene.findComponent<Levels_Vorn_Kx>();
     // Level 1 is always open: the buttons are those of the other levels.
