@@ -12,7 +12,7 @@ the vehicles change, build the game and run, from anywhere:
     python3 tools/medal_times.py --game PATH --levels 3,7 --jobs 4 --dry-run
 
 It prints each run, the table of the times it set and the medal rows of the autopilot gate
-(tests/app/drive/level_gate_test.cpp) to paste there; --dry-run writes no file.
+(tests/content/drive/level_gate_test.cpp) to paste there; --dry-run writes no file.
 """
 
 import argparse
@@ -148,7 +148,7 @@ def main():
         print("| %d | %s | %.1f | %.1f |" % (level, " | ".join(cells), silver, gold))
         if not args.dry_run:
             write_medals(level, silver, gold)
-    # The gate's table (tests/app/drive/level_gate_test.cpp): each vehicle's medal, as earned and
+    # The gate's table (tests/content/drive/level_gate_test.cpp): each vehicle's medal, as earned and
     # by its run timer alone, against the times just set.
     print("\nThe gate's rows:")
     for level in levels:

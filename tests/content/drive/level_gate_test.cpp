@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/game_table.h"
-#include "tests/app/drive/drive_fixture.h"
+#include "tests/content/drive/drive_fixture.h"
 
 namespace vorn::testing {
 namespace {

@@ -1,5 +1,5 @@
 // Reading a level description file into the scene objects of one level (see level_file.h).
-#include "app/level_file.h"
+#include "content/level/level_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/level_ground.h"
-#include "app/level_pieces.h"
+#include "content/level/level_ground.h"
+#include "content/level/level_pieces.h"
 #include "engine/scene/scene_loader.h"
 
 namespace vorn {
