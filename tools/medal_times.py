@@ -52,7 +52,11 @@ def drive(game, level, vehicle):
     with tempfile.TemporaryDirectory(prefix="vorn-medals-") as data:
         cmd = [game, "--headless", "--ads", "none", "--data-dir", data, "--assets", os.path.join(ROOT, "assets"),
                "--autopilot", "--level", str(level), "--vehicle", str(vehicle)]
-        out = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+        try:
+            out = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+        except subprocess.TimeoutExpired:
+            return {"level": level, "vehicle": vehicle, "seconds": None,
+                    "line": "level %d, vehicle %d: no result in 600 s" % (level, vehicle)}
     for line in out.stdout.splitlines():
         m = RUN_LINE.match(line)
         if m:
@@ -118,6 +122,8 @@ def main():
     ap.add_argument("--dry-run", action="store_true", help="print the times, write no file")
     args = ap.parse_args()
     game = args.game or default_game()
+    if not os.access(game, os.X_OK):
+        raise SystemExit("medal_times: %s is not a game binary that can be run" % game)
     levels = range(1, LEVEL_COUNT + 1)
     if args.levels:
         try:
