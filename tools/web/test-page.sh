@@ -10,6 +10,8 @@ command -v chromium >/dev/null || { echo "test-page: chromium is missing (tools/
 bash tools/web/build-deps.sh
 cmake --preset web-page >/dev/null
 cmake --build --preset web-page -j "$(nproc)"
+# The server refuses all but the page's own files (its --lan mode too, now that the page is built).
+python3 tools/web/test_serve.py
 # A free port on the loopback, taken by the server for as long as the test runs.
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 bash tools/serve-web.sh "$port" >"$PWD/build/web-page/serve.log" 2>&1 &
