@@ -38,9 +38,11 @@
 EM_JS(void, vorn_web_next_frame, (), {
   Asyncify.handleSleep(function(wakeUp) { requestAnimationFrame(function() { wakeUp(); }); });
 });
-// Tells the page which scene is up (Module.vornScene and one console line per change).
+// Tells the page which scene is up (Module.vornScene, the page's own hook and one console line
+// per change).
 EM_JS(void, vorn_web_scene_shown, (const char* name), {
   Module["vornScene"] = UTF8ToString(name);
+  if (Module["vornSceneShown"]) Module["vornSceneShown"](Module["vornScene"]);
   console.log("scene: " + Module["vornScene"]);
 });
 // How far the screen is turned from the device's upright form, degrees counter-clockwise.
@@ -124,6 +126,11 @@ struct GameWindow::State {
 
   ~State();
   void drawableSize(int* w, int* h) const {
+#ifdef __EMSCRIPTEN__
+    // The page sets the canvas's own pixels (its drawing resolution follows the frame time);
+    // SDL would report the window's points times the device's pixel ratio.
+    if (emscripten_get_canvas_element_size("#canvas", w, h) == EMSCRIPTEN_RESULT_SUCCESS) return;
+#endif
     SDL_GL_GetDrawableSize(window, w, h);
   }
   float pixelsPerPoint() const;
@@ -450,6 +457,10 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& g
     return std::unique_ptr<GameWindow>();
   };
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+  // The page switches stacks only at the frame loop's wait: SDL must not sleep through Asyncify.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(kSubsystems) != 0)
     return fail(std::string("cannot open a window: ") + SDL_GetError());
