@@ -45,6 +45,9 @@ EM_JS(void, vorn_web_scene_shown, (const char* name), {
   if (Module["vornSceneShown"]) Module["vornSceneShown"](Module["vornScene"]);
   console.log("scene: " + Module["vornScene"]);
 });
+// The page's floor under the graphics setting (0 high, 1 medium, 2 low): it lowers the costly
+// effects when even half the device's pixels cannot be drawn in time.
+EM_JS(int, vorn_web_graphics_floor, (), { return Module["vornGraphicsFloor"] | 0; });
 // How far the screen is turned from the device's upright form, degrees counter-clockwise.
 EM_JS(int, vorn_web_screen_angle, (), {
   var a = screen.orientation ? screen.orientation.angle : (window.orientation || 0);
@@ -429,6 +432,9 @@ void GameWindow::State::renderFrame() {
   if (quality) {
     int asked = quality();  // anything but medium or low reads as high, as the level does
     int q = lowGraphics ? 2 : (asked == 1 || asked == 2 ? asked : 0);
+#ifdef __EMSCRIPTEN__
+    q = std::max(q, vorn_web_graphics_floor());
+#endif
     if (q != appliedQuality) GameWindow::applyGraphicsQuality(scene->settings(), q);
     appliedQuality = q;
   }

@@ -178,9 +178,13 @@ async function main() {
   const evaluate = async (expression) =>
     (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
 
+  // The splash is the first screen; the menu follows it after the splash's own 4 s.
   const loadStart = Date.now();
+  const since = () => ((Date.now() - loadStart) / 1000).toFixed(2);
+  await waitForLog(/^scene: Splash/i, 120);
+  console.log(`smoke-page: the splash is up ${since()} s after the load began`);
   await waitForLog(/^scene: .*main_?menu/i, 120);
-  console.log(`smoke-page: the main menu is up ${((Date.now() - loadStart) / 1000).toFixed(2)} s after the load began`);
+  console.log(`smoke-page: the main menu is up ${since()} s after the load began`);
   const sizes = await evaluate(`performance.getEntriesByType('resource').concat(
     performance.getEntriesByType('navigation')).map((e) => e.name.replace(/^.*\\//, '') + ' ' +
     e.transferSize + ' ' + e.decodedBodySize).join('; ')`);
@@ -289,9 +293,10 @@ async function main() {
       'new Promise((done) => { let n = 0; const t0 = performance.now(); const f = () => ' +
       '{ if (performance.now() - t0 < 4000) { ++n; requestAnimationFrame(f); } else done(n / 4); }; ' +
       'requestAnimationFrame(f); })' });
-    const canvas = await evaluate('Module.canvas.width + "x" + Module.canvas.height');
+    const drawing = await evaluate(`Module.canvas.width + 'x' + Module.canvas.height + ' pixels, ' +
+      'graphics at most ' + ['high', 'medium', 'low'][Module.vornGraphicsFloor | 0]`);
     console.log(`smoke-page: level 1 runs at ${fps.result.value} frames a second at ${what} ` +
-                `(drawing ${canvas} pixels)`);
+                `(drawing ${drawing})`);
   };
   await frameRate(`${WIDTH}x${HEIGHT}`);
   await page('Emulation.setDeviceMetricsOverride',

@@ -22,5 +22,13 @@ for _ in $(seq 50); do
   python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 0.2)" 2>/dev/null && break
   sleep 0.1
 done
+# A browser without WebGL 2 is told so in words.
+profile=$(mktemp -d)
+said=$(timeout 60 chromium --headless=new --no-sandbox --user-data-dir="$profile" --disable-3d-apis \
+         --virtual-time-budget=5000 --dump-dom "http://127.0.0.1:$port/" 2>/dev/null || true)
+rm -rf "$profile"
+grep -q 'needs WebGL 2, which this browser does not offer' <<<"$said" ||
+  { echo "test-page: a browser without WebGL 2 is not told why the game does not start" >&2; exit 1; }
+echo "test-page: a browser without WebGL 2 is told so"
 # The smoke test stops the server (this process, serve-web.sh's Python) to reload the page offline.
 VORN_SMOKE_SERVER_PID=$server timeout 420 node tools/web/smoke-page.js "http://127.0.0.1:$port/" "$out"
