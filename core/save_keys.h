@@ -21,11 +21,10 @@ inline constexpr std::string_view LevelBase = "Level";
 inline constexpr std::string_view VehicleBase = "Vehicle";
 inline constexpr std::string_view UnlockAllCars = "UnlockAllCars";
 
-// Chosen body texture of body-texture families 1 to 4, one family per showroom vehicle.
-inline constexpr std::string_view Truck1Texture = "Truck1Texture";
-inline constexpr std::string_view Truck2Texture = "Truck2Texture";
-inline constexpr std::string_view Truck3Texture = "Truck3Texture";
-inline constexpr std::string_view Truck4Texture = "Truck4Texture";
+// Chosen body texture of body-texture family K, one family per showroom vehicle: "Truck" + K +
+// "Texture" ("Truck1Texture" for the first vehicle's), formed by truckTextureKey().
+inline constexpr std::string_view TruckTextureStem = "Truck";
+inline constexpr std::string_view TruckTextureEnd = "Texture";
 
 // The plain key holds the chosen index; the same text as a Base stems the per-item flags.
 inline constexpr std::string_view FlagTexture = "FlagTexture";
@@ -51,8 +50,8 @@ inline constexpr std::string_view VolumeUi = "VolumeUi";
 inline constexpr std::string_view CameraMode = "CameraMode";        // 0 follow, 1 chase
 inline constexpr std::string_view ControlScheme = "ControlScheme";  // 0 pedals, 1 tilt, 2 keyboard
 inline constexpr std::string_view CameraSensitivity = "CameraSensitivity";  // percent; absent = 100
-inline constexpr std::string_view GraphicsQuality = "GraphicsQuality";      // 0 high, 1 medium, 2 low
-inline constexpr std::string_view CountdownOff = "CountdownOff";  // 1 = levels start at once
+inline constexpr std::string_view GraphicsQuality = "GraphicsQuality";  // 0 high, 1 medium, 2 low
+inline constexpr std::string_view CountdownOff = "CountdownOff";        // 1 = levels start at once
 // "BestTime" + k: the fastest finish of level index k in milliseconds (absent: none yet).
 inline constexpr std::string_view BestTimeBase = "BestTime";
 
@@ -69,5 +68,9 @@ inline constexpr std::string_view kDefaultPlayerName = "Player Name";
 // `base` followed directly by `index` in decimal: compositeKey(keys::LevelBase, 3) is "Level3".
 // Indexes count from 0; a negative one is a programmer error.
 std::string compositeKey(std::string_view base, int index);
+
+// The chosen body texture of body-texture family `family` (from 1): truckTextureKey(2) is
+// "Truck2Texture". A family below 1 is a programmer error.
+std::string truckTextureKey(int family);
 
 }  // namespace vorn

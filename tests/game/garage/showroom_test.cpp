@@ -101,8 +101,8 @@ TEST_F(GarageTest, FlagAndHornOwnedMarksComeBackWithTheSameStore) {
   g.BuyFlagTexture();
   g.HornLock(2);
   g.BuyHornSound();
-  g.Rim1TextureLock(2);
-  g.BuyRim1Texture();
+  g.rimTextureLock(1, 2);
+  g.buyRimTexture(1);
   open();
   G& again = openGarage();
   EXPECT_TRUE(ownedMark(again.FlagTextureButton[3], 1));
@@ -110,7 +110,7 @@ TEST_F(GarageTest, FlagAndHornOwnedMarksComeBackWithTheSameStore) {
   EXPECT_FALSE(ownedMark(again.FlagTextureButton[2], 1));
   EXPECT_FALSE(ownedMark(again.HornButton[3], 0));
   // Rim buttons start every visit as the scene sets them.
-  EXPECT_FALSE(ownedMark(again.Rim1TextureButton[2], 0));
+  EXPECT_FALSE(ownedMark(again.rimShop(1).buttons[2], 0));
 }
 
 TEST_F(GarageTest, BackLoadsMainmenuAndKeepsTheVehicleOnShow) {

@@ -35,12 +35,14 @@ TEST_F(VehicleListTest, GarageShopsAndLevelShareOneListAndOneSetOfMaterials) {
   ASSERT_EQ(n, 4u) << "the garage component holds four body and rim families";
   ASSERT_EQ(g.VehiclePrice.size(), n);
   ASSERT_EQ(g.VehiclePosition.size(), n);
-  const Material* bodyMats[] = {g.Truck1Mat, g.Truck2Mat, g.Truck3Mat, g.Truck4Mat};
-  const std::vector<Renderer*>* rims[] = {&g.Rim1Rend, &g.Rim2Rend, &g.Rim3Rend, &g.Rim4Rend};
-  const std::vector<Texture*>* bodyLists[] = {&g.Truck1Texture, &g.Truck2Texture, &g.Truck3Texture,
-                                              &g.Truck4Texture};
-  const std::vector<Texture*>* rimLists[] = {&g.LockRim1Texture, &g.LockRim2Texture,
-                                             &g.LockRim3Texture, &g.LockRim4Texture};
+  const Material* bodyMats[] = {g.bodyShop(1).material, g.bodyShop(2).material,
+                                g.bodyShop(3).material, g.bodyShop(4).material};
+  const std::vector<Renderer*>* rims[] = {&g.rimShop(1).renderers, &g.rimShop(2).renderers,
+                                          &g.rimShop(3).renderers, &g.rimShop(4).renderers};
+  const std::vector<Texture*>* bodyLists[] = {&g.bodyShop(1).textures, &g.bodyShop(2).textures,
+                                              &g.bodyShop(3).textures, &g.bodyShop(4).textures};
+  const std::vector<Texture*>* rimLists[] = {&g.rimShop(1).textures, &g.rimShop(2).textures,
+                                             &g.rimShop(3).textures, &g.rimShop(4).textures};
   Material* flag = g.FlagMat.empty() ? nullptr : g.FlagMat[0];
   ASSERT_NE(flag, nullptr);
   std::vector<Material*> garageRims;
@@ -56,11 +58,12 @@ TEST_F(VehicleListTest, GarageShopsAndLevelShareOneListAndOneSetOfMaterials) {
   }
   const StoredLook* look = s.runtime().findComponent<StoredLook>();
   ASSERT_NE(look, nullptr);
-  const std::vector<Texture*>* lookBodies[] = {&look->Truck1Texture, &look->Truck2Texture,
-                                               &look->Truck3Texture, &look->Truck4Texture};
-  const std::vector<Texture*>* lookRims[] = {&look->LockRim1Texture, &look->LockRim2Texture,
-                                             &look->LockRim3Texture, &look->LockRim4Texture};
-  const Material* lookMats[] = {look->Truck1Mat, look->Truck2Mat, look->Truck3Mat, look->Truck4Mat};
+  const std::vector<Texture*>* lookBodies[] = {&look->body(1).textures, &look->body(2).textures,
+                                               &look->body(3).textures, &look->body(4).textures};
+  const std::vector<Texture*>* lookRims[] = {&look->rim(1).textures, &look->rim(2).textures,
+                                             &look->rim(3).textures, &look->rim(4).textures};
+  const Material* lookMats[] = {look->body(1).material, look->body(2).material,
+                                look->body(3).material, look->body(4).material};
   for (size_t i = 0; i < n; ++i) {
     EXPECT_EQ(lookMats[i], bodyMats[i]);
     EXPECT_EQ(names(*lookBodies[i]), names(*bodyLists[i]));
