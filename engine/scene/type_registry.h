@@ -302,8 +302,6 @@ class TypeRegistry {
   const TypeInfo* find(std::type_index t) const;
   // Makes a component of the named type, tagged with its TypeInfo; null for unknown names.
   std::unique_ptr<Component> create(const TypeInfo& t) const;
-  // The most specific registered type of a live component.
-  const TypeInfo* typeOf(const Component& c) const { return c.type(); }
   void forEach(const std::function<void(const TypeInfo&)>& fn) const;
   // Every registered type's class-wide state back as at program start (between tests, which
   // share one process).
