@@ -164,9 +164,10 @@ void registerFamily(TypeBuilder<G>& g, int members, Record& (*record)(G&, int),
     for (const FieldRow<Record>& row : fields)
       std::visit(
           [&](auto field) {
-            g.fieldAt(
-                garage::numbered(row.name, member),
-                [ record, field, member ](G & c) -> auto& { return record(c, member).*field; });
+            auto get = [record, field, member](G& c) -> decltype(auto) {
+              return (record(c, member).*field);
+            };
+            g.fieldAt(garage::numbered(row.name, member), get);
           },
           row.member);
     for (const Handler& row : handlers) addHandler(g, row, member);
@@ -211,20 +212,19 @@ void registerGarageTypes(TypeRegistry& r) {
   using L = StoredLook;
   TypeBuilder<L> look = r.add<L>("StoredLook");
   look.classWide(&L::resetUnlistedClassWide);
-  for (int k = 1; k <= game::kBodyFamilies; ++k)
-    look.fieldAt(
-            garage::numbered("Truck#Mat", k), [k](L & l) -> auto& { return l.body(k).material; })
-        .fieldAt(
-            garage::numbered("Truck#Texture", k), [k](L & l) -> auto& {
-              return l.body(k).textures;
-            });
-  for (int k = 1; k <= game::kRimFamilies; ++k)
-    look.fieldAt(
-            garage::numbered("Rim#Mat", k), [k](L & l) -> auto& { return l.rim(k).material; })
-        .fieldAt(
-            garage::numbered("LockRim#Texture", k), [k](L & l) -> auto& {
-              return l.rim(k).textures;
-            });
+  using Textures = std::vector<Texture*>;
+  for (int k = 1; k <= game::kBodyFamilies; ++k) {
+    look.fieldAt(garage::numbered("Truck#Mat", k),
+                 [k](L& l) -> Material*& { return l.body(k).material; });
+    look.fieldAt(garage::numbered("Truck#Texture", k),
+                 [k](L& l) -> Textures& { return l.body(k).textures; });
+  }
+  for (int k = 1; k <= game::kRimFamilies; ++k) {
+    look.fieldAt(garage::numbered("Rim#Mat", k),
+                 [k](L& l) -> Material*& { return l.rim(k).material; });
+    look.fieldAt(garage::numbered("LockRim#Texture", k),
+                 [k](L& l) -> Textures& { return l.rim(k).textures; });
+  }
   look.field("FlagMat", &L::FlagMat)
       .field("FlagTexture", &L::FlagTexture)
       .handler("Apply", &L::Apply);

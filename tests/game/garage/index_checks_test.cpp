@@ -2,6 +2,7 @@
 // operation takes no coins, records nothing, changes nothing on screen and writes one warning.
 #include <functional>
 
+#include "core/game_table.h"
 #include "garage_fixture.h"
 
 namespace vorn::testing {
@@ -81,7 +82,8 @@ TEST_F(GarageTest, AnOutOfRangeIndexDoesNothingButWarnOnce) {
          g.HornButton[1] = &g.HornPriceText->object();
        },
        [](G& g) { g.BuyHornSound(); }},
-      {"vehicle purchase", [](G&, PrefStore&) { G::_index = 4; }, [](G& g) { g.Buy(); }},
+      {"vehicle purchase", [](G&, PrefStore&) { G::_index = game::kVehicleCount; },
+       [](G& g) { g.Buy(); }},
       {"vehicle purchase without its stand",
        [](G& g, PrefStore&) {
          G::_index = 1;
@@ -104,13 +106,11 @@ TEST_F(GarageTest, AnOutOfRangeIndexDoesNothingButWarnOnce) {
     c.arrange(g, store());
     // What the screen shows: the materials, the rims, the labels and every object's flag.
     auto textures = [&] {
-      std::vector<Texture*> t = {g.bodyShop(1).material->mainTexture,
-                                 g.bodyShop(2).material->mainTexture,
-                                 g.bodyShop(3).material->mainTexture,
-                                 g.bodyShop(4).material->mainTexture, g.FlagMat[0]->mainTexture};
-      for (auto* rims : {&g.rimShop(1).renderers, &g.rimShop(2).renderers, &g.rimShop(3).renderers,
-                         &g.rimShop(4).renderers})
-        for (Renderer* r : *rims) t.push_back(r->materialAt(1)->mainTexture);
+      std::vector<Texture*> t = {g.FlagMat[0]->mainTexture};
+      for (int k = 1; k <= game::kBodyFamilies; ++k)
+        t.push_back(g.bodyShop(k).material->mainTexture);
+      for (int k = 1; k <= game::kRimFamilies; ++k)
+        for (Renderer* r : g.rimShop(k).renderers) t.push_back(r->materialAt(1)->mainTexture);
       return t;
     };
     auto screen = [&] {

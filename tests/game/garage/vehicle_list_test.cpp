@@ -32,42 +32,38 @@ TEST_F(VehicleListTest, GarageShopsAndLevelShareOneListAndOneSetOfMaterials) {
   Garage_Vorn_Kx& g = openGarage("MainMenuVorn1");
   const size_t n = g.Vehicle.size();
   ASSERT_EQ(n, static_cast<size_t>(game::kVehicleCount)) << "the game table's vehicles";
-  ASSERT_EQ(n, 4u) << "the garage component holds four body and rim families";
+  ASSERT_EQ(game::kBodyFamilies, game::kVehicleCount) << "a body family per vehicle";
+  ASSERT_EQ(game::kRimFamilies, game::kVehicleCount) << "a rim family per vehicle";
   ASSERT_EQ(g.VehiclePrice.size(), n);
   ASSERT_EQ(g.VehiclePosition.size(), n);
-  const Material* bodyMats[] = {g.bodyShop(1).material, g.bodyShop(2).material,
-                                g.bodyShop(3).material, g.bodyShop(4).material};
-  const std::vector<Renderer*>* rims[] = {&g.rimShop(1).renderers, &g.rimShop(2).renderers,
-                                          &g.rimShop(3).renderers, &g.rimShop(4).renderers};
-  const std::vector<Texture*>* bodyLists[] = {&g.bodyShop(1).textures, &g.bodyShop(2).textures,
-                                              &g.bodyShop(3).textures, &g.bodyShop(4).textures};
-  const std::vector<Texture*>* rimLists[] = {&g.rimShop(1).textures, &g.rimShop(2).textures,
-                                             &g.rimShop(3).textures, &g.rimShop(4).textures};
+  // Vehicle i's body and rim families are family i + 1.
+  const auto paints = [&](size_t i) -> Garage_Vorn_Kx::BodyPaintShop& {
+    return g.bodyShop(static_cast<int>(i) + 1);
+  };
+  const auto rims = [&](size_t i) -> Garage_Vorn_Kx::RimShop& {
+    return g.rimShop(static_cast<int>(i) + 1);
+  };
   Material* flag = g.FlagMat.empty() ? nullptr : g.FlagMat[0];
   ASSERT_NE(flag, nullptr);
-  std::vector<Material*> garageRims;
+  std::vector<Material*> bodyMats, garageRims;  // kept for the level, after the garage is gone
   for (size_t i = 0; i < n; ++i) {
     SCOPED_TRACE("vehicle " + std::to_string(i));
     SceneObject* model = g.Vehicle[i];
     ASSERT_NE(model, nullptr);
+    bodyMats.push_back(paints(i).material);
     EXPECT_EQ(slot(model->find("Body"), 0), bodyMats[i]);
-    ASSERT_EQ(rims[i]->size(), 4u);
-    for (Renderer* r : *rims[i]) EXPECT_EQ(r->object().parent(), model);
-    garageRims.push_back((*rims[i])[0]->materialAt(1));
+    ASSERT_EQ(rims(i).renderers.size(), 4u);
+    for (Renderer* r : rims(i).renderers) EXPECT_EQ(r->object().parent(), model);
+    garageRims.push_back(rims(i).renderers[0]->materialAt(1));
     EXPECT_EQ(slot(model->find("FlagPole/Flag"), 0), flag);
   }
   const StoredLook* look = s.runtime().findComponent<StoredLook>();
   ASSERT_NE(look, nullptr);
-  const std::vector<Texture*>* lookBodies[] = {&look->body(1).textures, &look->body(2).textures,
-                                               &look->body(3).textures, &look->body(4).textures};
-  const std::vector<Texture*>* lookRims[] = {&look->rim(1).textures, &look->rim(2).textures,
-                                             &look->rim(3).textures, &look->rim(4).textures};
-  const Material* lookMats[] = {look->body(1).material, look->body(2).material,
-                                look->body(3).material, look->body(4).material};
   for (size_t i = 0; i < n; ++i) {
-    EXPECT_EQ(lookMats[i], bodyMats[i]);
-    EXPECT_EQ(names(*lookBodies[i]), names(*bodyLists[i]));
-    EXPECT_EQ(names(*lookRims[i]), names(*rimLists[i]));
+    const int family = static_cast<int>(i) + 1;
+    EXPECT_EQ(look->body(family).material, bodyMats[i]);
+    EXPECT_EQ(names(look->body(family).textures), names(paints(i).textures));
+    EXPECT_EQ(names(look->rim(family).textures), names(rims(i).textures));
   }
   EXPECT_EQ(look->FlagMat, flag);
   EXPECT_EQ(names(look->FlagTexture), names(g.FlagTexture));
