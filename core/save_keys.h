@@ -54,6 +54,8 @@ inline constexpr std::string_view GraphicsQuality = "GraphicsQuality";  // 0 hig
 inline constexpr std::string_view CountdownOff = "CountdownOff";        // 1 = levels start at once
 // "BestTime" + k: the fastest finish of level index k in milliseconds (absent: none yet).
 inline constexpr std::string_view BestTimeBase = "BestTime";
+// "Medal" + k: the best medal won on level index k, 1 bronze, 2 silver, 3 gold (absent: none).
+inline constexpr std::string_view MedalBase = "Medal";
 
 // Profile.
 inline constexpr std::string_view pic = "pic";
