@@ -141,6 +141,8 @@ template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 void addHandler(TypeBuilder<G>& g, const HandlerRow& row, int) {
   std::visit([&](auto operation) { g.handler(std::string(row.name), operation); }, row.operation);
