@@ -6,6 +6,7 @@
 #include "app/drive/drive_control.h"
 #include "app/drive/replay_file.h"
 #include "app/game_session.h"
+#include "core/game_table.h"
 #include "core/save_keys.h"
 #include "engine/time/clock.h"
 #include "garage/garage_vorn_kx.h"
@@ -41,9 +42,13 @@ std::optional<RunRecord> loadReplay(const std::string& path, std::string* error)
              buildId() + ", and a replay repeats exactly only in the build that recorded it";
     return std::nullopt;
   }
-  if (run->level < 0 || run->level > 9 || run->vehicle < 0 || run->vehicle > 63) {
-    *error = "the replay " + path + " is damaged: level " + std::to_string(run->level) +
-             ", vehicle " + std::to_string(run->vehicle);
+  // Shown 1-based, as the command line and the result line count them.
+  if (run->level < 0 || run->level >= game::kLevelCount || run->vehicle < 0 ||
+      run->vehicle >= game::kVehicleCount) {
+    *error = "the replay " + path + " is damaged: it names level " +
+             std::to_string(int64_t{run->level} + 1) + " of " + std::to_string(game::kLevelCount) +
+             " and vehicle " + std::to_string(int64_t{run->vehicle} + 1) + " of " +
+             std::to_string(game::kVehicleCount);
     return std::nullopt;
   }
   return run;
