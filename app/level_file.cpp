@@ -202,8 +202,9 @@ class Reader {
 
   // Decoded here, once, so that a picture the decoder refuses is a refusal of the level file
   // rather than a ground without surfaces.
-  void surfaceMap(const std::string& file, const At& at) const {
-    const fs::path path = assetDir_ / file;
+  void surfaceMap(const std::string& relative, const At& at) const {
+    const fs::path path = assetDir_ / relative;
+    const std::string file = fs::path(relative).filename().generic_string();
     const std::string rule =
         "an RGB PNG of at most " + std::to_string(kMaxSurfaceMapSide) + " pixels a side";
     if (!fs::is_regular_file(path)) at.fail("expected " + rule + ", found no file " + file);
@@ -261,6 +262,10 @@ class Reader {
     o.kind = text(j["kind"], at / "kind");
     if (!LevelPieces::knownObstacle(o.kind))
       (at / "kind").expected(std::string("one of ") + LevelPieces::obstacleKinds(), j["kind"]);
+    if (LevelPieces::movableObstacle(o.kind) && ++movable_ > kMaxMovableObstacles)
+      (at / "kind")
+          .fail("expected at most " + std::to_string(kMaxMovableObstacles) +
+                " crates and barrels in a level (the physics moves each one)");
     o.at = ground(j["at"], at / "at");
     onMap(o.at, at / "at");
     auto s = numbers(j["size"], at / "size", 3, 3, "a size [x, y, z] in metres");
@@ -316,6 +321,7 @@ class Reader {
   LevelGround ground_;
   LevelPieces out_;
   int64_t scenery_ = 0;
+  int movable_ = 0;
 };
 
 }  // namespace

@@ -28,7 +28,8 @@ size_t listCap(const std::string& key);
 inline constexpr size_t kMaxLevelFileBytes = 4u << 20;
 inline constexpr size_t kMaxLevelText = 500;
 inline constexpr int64_t kMaxSceneryPerArea = 5000;
-inline constexpr int64_t kMaxScenery = 5000;  // in all the areas of a level
+inline constexpr int64_t kMaxScenery = 5000;      // in all the areas of a level
+inline constexpr int kMaxMovableObstacles = 100;  // crates and barrels: bodies the physics moves
 inline constexpr int kMaxSurfaceMapSide = 2048;
 
 }  // namespace vorn

@@ -167,6 +167,7 @@ class Loader {
       at.fail(std::string("the reader of ") + path + " made no document (" + err.what() + ")");
     }
     Where made{path, ""};
+    if (!name.empty()) readRoots_[name] = path;
     if (doc.contains("assets")) loadAssets(doc["assets"], made / "assets");
     if (doc.contains("objects")) loadObjectList(doc["objects"], made / "objects", place);
   }
@@ -336,7 +337,15 @@ class Loader {
   SceneObject* objectRef(const json& v, const Where& at, SceneObject* holder) const {
     const std::string& p = str(v, at, "an object path");
     SceneObject* o = findPath(p, holder);
-    if (!o) at.expected("the path of an object in the scene", v);
+    if (!o) {
+      // A path into an object a file reader made (a level) names that file: what is missing
+      // there is the file's to say, not the referring scene file's.
+      const std::string root = p.substr(0, p.find('/'));
+      if (auto it = readRoots_.find(root); it != readRoots_.end() && root != p)
+        at.fail("expected the path of an object in the scene, found " + found(v) + ": " +
+                it->second + " makes no " + p.substr(root.size() + 1) + " in " + root);
+      at.expected("the path of an object in the scene", v);
+    }
     return o;
   }
 
@@ -689,6 +698,7 @@ class Loader {
   std::vector<std::string> stack_;
   int objectDepth_ = 0;
   std::vector<PendingRef> refs_;
+  std::map<std::string, std::string> readRoots_;  // root object name -> the file read into it
   std::vector<MaterialTexture> materialTextures_;
   std::map<std::string, std::shared_ptr<Model>> models_;
   AssetLibrary staged_;  // this load's new assets, adopted by the run's library at the end

@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "/terrain/heightmap: expected a heightmap PNG, found no file levels/nothing.png"},
         BadCase{"MissingSurfaceMap", [](json& d) { d["terrain"]["surfacemap"] = "nothing.png"; },
                 "/terrain/surfacemap: expected an RGB PNG of at most 2048 pixels a side, found no "
-                "file levels/nothing.png"},
+                "file nothing.png"},
         BadCase{"NoSurfaces", [](json& d) { d["surfaces"] = json::array(); },
                 "/surfaces: expected at least one surface"},
         BadCase{"BrightPaint", [](json& d) { d["surfaces"][0]["paint"][0] = 300; },
@@ -226,6 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
                   for (int i = 0; i < 20000; ++i) d["coins"].push_back(json::array({0, 0}));
                 },
                 "/coins: expected at most 500 entries, found 20000"},
+        BadCase{
+            "BarrelsOnOneSpot",
+            [](json& d) {
+              for (int i = 0; i < 101; ++i)
+                d["obstacles"].push_back({{"kind", "barrel"}, {"at", {0, 0}}, {"size", {1, 1, 1}}});
+            },
+            "/obstacles/101/kind: expected at most 100 crates and barrels in a level"},
         BadCase{"LongRoute",
                 [](json& d) {
                   for (int i = 0; i < 40000; ++i) d["route"].push_back(json::array({0, 0, 5}));
@@ -252,13 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "a side, found junk.png unreadable"},
         BadCase{"DamagedSurfaceMap", [](json& d) { d["terrain"]["surfacemap"] = "junk.png"; },
                 "/terrain/surfacemap: expected an RGB PNG of at most 2048 pixels a side, found "
-                "levels/junk.png unreadable"},
+                "junk.png unreadable"},
         BadCase{"GiantSurfaceMap", [](json& d) { d["terrain"]["surfacemap"] = "giant.png"; },
                 "/terrain/surfacemap: expected an RGB PNG of at most 2048 pixels a side, found "
-                "levels/giant.png of 20000x20000 pixels"},
+                "giant.png of 20000x20000 pixels"},
         BadCase{"NotAPicture", [](json& d) { d["terrain"]["surfacemap"] = "test.json"; },
                 "/terrain/surfacemap: expected an RGB PNG of at most 2048 pixels a side, found "
-                "levels/test.json unreadable (not a PNG file)"}),
+                "test.json unreadable (not a PNG file)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The scene file's own entry is checked by the scene loader, naming the scene file.
