@@ -5,12 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/drive/level_run.h"
-#include "app/drive/replay_file.h"
 #include "app/game_session.h"
 #include "app/game_types.h"
-#include "app/level_file.h"
 #include "app/script/script_runner.h"
+#include "content/drive/replay_file.h"
+#include "content/level/level_file.h"
 #include "engine/base/log.h"
 #include "engine/physics/shapes.h"
 #include "engine/physics/terrain_surfaces.h"

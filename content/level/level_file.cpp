@@ -1,5 +1,5 @@
 // Reading a level description file into the scene objects of one level (see level_file.h).
-#include "app/level_file.h"
+#include "content/level/level_file.h"
 
 #include <stb_image.h>
 
@@ -7,9 +7,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "app/level_ground.h"
-#include "app/level_limits.h"
-#include "app/level_pieces.h"
+#include "content/level/level_ground.h"
+#include "content/level/level_limits.h"
+#include "content/level/level_pieces.h"
 #include "engine/base/bounded_file.h"
 #include "engine/physics/image_reason.h"
 #include "engine/scene/json_document.h"

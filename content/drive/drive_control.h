@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "app/drive/run_record.h"
+#include "content/drive/run_record.h"
 #include "engine/scene/scene_system.h"
 
 namespace vorn {

@@ -1,4 +1,4 @@
-#include "app/level_limits.h"
+#include "content/level/level_limits.h"
 
 #include <cstdio>
 

@@ -1,11 +1,11 @@
-#include "app/drive/level_run.h"
+#include "app/level_run.h"
 
 #include <cstdio>
 
-#include "app/drive/build_id.h"
-#include "app/drive/drive_control.h"
-#include "app/drive/replay_file.h"
 #include "app/game_session.h"
+#include "content/drive/build_id.h"
+#include "content/drive/drive_control.h"
+#include "content/drive/replay_file.h"
 #include "core/game_table.h"
 #include "core/save_keys.h"
 #include "engine/time/clock.h"

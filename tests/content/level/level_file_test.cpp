@@ -1,6 +1,6 @@
 // Level description files: a small level read into its scene objects, placed in a scene through
 // a "level" entry, and the one clear message a bad file gives (naming the file and the entry).
-#include "app/level_file.h"
+#include "content/level/level_file.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>

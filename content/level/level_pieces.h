@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/level_ground.h"
+#include "content/level/level_ground.h"
 #include "engine/base/math.h"
 
 namespace vorn {

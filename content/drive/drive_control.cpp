@@ -1,13 +1,13 @@
-#include "app/drive/drive_control.h"
+#include "content/drive/drive_control.h"
 
 #include <sys/stat.h>
 
 #include <cmath>
 #include <vector>
 
-#include "app/drive/build_id.h"
-#include "app/drive/ghost.h"
-#include "app/drive/replay_file.h"
+#include "content/drive/build_id.h"
+#include "content/drive/ghost.h"
+#include "content/drive/replay_file.h"
 #include "engine/base/log.h"
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/rigid_body.h"

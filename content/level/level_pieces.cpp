@@ -1,5 +1,5 @@
 // Building a level's scene objects (see level_pieces.h).
-#include "app/level_pieces.h"
+#include "content/level/level_pieces.h"
 
 #include <algorithm>
 #include <cmath>

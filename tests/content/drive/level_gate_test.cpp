@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/game_table.h"
-#include "tests/app/drive/drive_fixture.h"
+#include "tests/content/drive/drive_fixture.h"
 
 namespace vorn::testing {
 namespace {
