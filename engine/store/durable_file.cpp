@@ -12,6 +12,14 @@
 namespace vorn {
 namespace {
 
+const DurableFileCalls kSystem{
+    [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+    ::write,
+    ::fsync,
+    ::rename,
+};
+const DurableFileCalls* calls = &kSystem;
+
 bool fail(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + std::strerror(errno);
   return false;
@@ -19,21 +27,25 @@ bool fail(std::string* error, const std::string& what) {
 
 }  // namespace
 
+void setDurableFileCalls(const DurableFileCalls* c) {
+  calls = c ? c : &kSystem;
+}
+
 bool writeFileDurably(const std::filesystem::path& file, const std::string& bytes, mode_t mode,
                       std::string* error) {
   const std::string tmp = file.string() + ".tmp";
   // A link planted at the temporary name is not followed.
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = calls->open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return fail(error, "cannot write " + tmp);
   bool ok = ::fchmod(fd, mode) == 0;
   for (size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    ssize_t n = calls->write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     ok = n > 0;
     if (n == 0) errno = EIO;
     done += ok ? static_cast<size_t>(n) : 0;
   }
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && calls->fsync(fd) == 0;
   const int writeErrno = errno;
   ok = ::close(fd) == 0 && ok;
   if (!ok) {
@@ -42,16 +54,16 @@ bool writeFileDurably(const std::filesystem::path& file, const std::string& byte
     ::unlink(tmp.c_str());
     return false;
   }
-  if (::rename(tmp.c_str(), file.c_str()) != 0) {
+  if (calls->rename(tmp.c_str(), file.c_str()) != 0) {
     fail(error, "cannot move " + tmp + " to " + file.string());
     ::unlink(tmp.c_str());
     return false;
   }
   // The rename is in the directory: synced, it survives a power cut.
   std::filesystem::path dir = file.parent_path();
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dfd = calls->open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (dfd < 0) return fail(error, "cannot open the folder of " + file.string());
-  ok = ::fsync(dfd) == 0;
+  ok = calls->fsync(dfd) == 0;
   ::close(dfd);
   if (!ok) return fail(error, "cannot sync the folder of " + file.string());
   syncSavedFiles();

@@ -16,4 +16,15 @@ namespace vorn {
 bool writeFileDurably(const std::filesystem::path& file, const std::string& bytes, mode_t mode,
                       std::string* error);
 
+// The system calls the write makes that decide what a power cut keeps, so that a test can put a
+// model of the disk under them (as the store's tests put one under SQLite's file layer).
+struct DurableFileCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*write)(int fd, const void* data, size_t size);
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+// Null puts the system's own back.
+void setDurableFileCalls(const DurableFileCalls* calls);
+
 }  // namespace vorn
