@@ -22,10 +22,11 @@ TextLabel* makeNotice(Runtime& rt, const PrefStore& store) {
   root->add<Canvas>()->sortOrder = kNoticeSortOrder;
   auto band = std::make_unique<SceneObject>("Band");
   auto* rect = band->add<RectLayout>();
-  rect->anchor = {0, 1, 1, 1};
+  // Below the top banners and the menu's top bar, clear of their buttons.
+  rect->anchor = {0.5f, 1, 0.5f, 1};
   rect->pivot = {0.5f, 1};
-  rect->offset = {0, -60};  // below the top banners
-  rect->size = {0, 44};
+  rect->offset = {0, -146};
+  rect->size = {900, 44};
   band->add<Image>()->color = {0.55f, 0.08f, 0.06f, 0.92f};
   auto text = std::make_unique<SceneObject>("Text");
   auto* textRect = text->add<RectLayout>();

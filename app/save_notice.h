@@ -1,6 +1,6 @@
 // The player is told, on screen, when the game's saves stop reaching the disk (a full disk, a
 // file made read-only while playing): a line over every scene that their progress is not being
-// kept, and why. It stays until the end of the run, above the ads' banners at the top.
+// kept, and why. It stays until the end of the run, under the ads' banners and the top bar.
 #pragma once
 
 namespace vorn {

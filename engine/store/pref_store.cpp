@@ -30,6 +30,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dataDir)
                              " is intact but cannot be written (read-only); nothing was moved or "
                              "changed: make it writable or pass --data-dir DIR");
   if (!opened.db && opened.fileAtFault) {
+    storefiles::requireRoom(dataDir);
     const std::filesystem::path moved = storefiles::moveAside(file);
     Log::warning("save store " + file.string() + " was unusable (" + opened.error +
                  "); moved it to " + moved.string() + " and started a fresh store");
