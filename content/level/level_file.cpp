@@ -11,7 +11,6 @@
 #include "content/level/level_limits.h"
 #include "content/level/level_pieces.h"
 #include "engine/base/bounded_file.h"
-#include "engine/physics/image_reason.h"
 #include "engine/scene/json_document.h"
 #include "engine/scene/scene_loader.h"
 
@@ -211,13 +210,13 @@ class Reader {
     int w = 0, h = 0, channels = 0;
     if (!isPngFile(path) || !stbi_info(path.string().c_str(), &w, &h, &channels))
       at.fail("expected " + rule + ", found " + file + " unreadable (" +
-              (isPngFile(path) ? imageFailureReason() : std::string("not a PNG file")) + ")");
+              (isPngFile(path) ? pictureFailure() : std::string("not a PNG file")) + ")");
     if (w > kMaxSurfaceMapSide || h > kMaxSurfaceMapSide)
       at.fail("expected " + rule + ", found " + file + " of " + std::to_string(w) + "x" +
               std::to_string(h) + " pixels");
     stbi_uc* px = stbi_load(path.string().c_str(), &w, &h, &channels, 3);
     if (!px)
-      at.fail("expected " + rule + ", found " + file + " damaged (" + imageFailureReason() + ")");
+      at.fail("expected " + rule + ", found " + file + " damaged (" + pictureFailure() + ")");
     stbi_image_free(px);
   }
 

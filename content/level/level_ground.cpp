@@ -7,8 +7,6 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/physics/image_reason.h"
-
 namespace vorn {
 
 bool isPngFile(const std::filesystem::path& file) {
@@ -16,6 +14,11 @@ bool isPngFile(const std::filesystem::path& file) {
   char head[8] = {};
   std::ifstream in(file, std::ios::binary);
   return in.read(head, sizeof head) && std::equal(head, head + 8, kSignature);
+}
+
+std::string pictureFailure() {
+  const char* why = stbi_failure_reason();
+  return why && *why ? why : "not an image the decoder can read";
 }
 
 bool LevelGround::load(const std::filesystem::path& png, float size, float height,
@@ -27,7 +30,7 @@ bool LevelGround::load(const std::filesystem::path& png, float size, float heigh
   // The header first: a small file may claim a picture of gigabytes.
   if (!isPngFile(png) || !stbi_info(png.string().c_str(), &w, &h, &channels)) {
     error = "expected " + rule + ", found " + name + " unreadable (" +
-            (isPngFile(png) ? imageFailureReason() : std::string("not a PNG file")) + ")";
+            (isPngFile(png) ? pictureFailure() : std::string("not a PNG file")) + ")";
     return false;
   }
   if (w != h || w < kMinSamples || w > kMaxSamples || channels != 1 ||
@@ -40,7 +43,7 @@ bool LevelGround::load(const std::filesystem::path& png, float size, float heigh
   }
   stbi_us* px = stbi_load_16(png.string().c_str(), &w, &h, &channels, 1);
   if (!px) {
-    error = "expected " + rule + ", found " + name + " damaged (" + imageFailureReason() + ")";
+    error = "expected " + rule + ", found " + name + " damaged (" + pictureFailure() + ")";
     return false;
   }
   columns_ = w;

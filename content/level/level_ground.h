@@ -12,6 +12,8 @@ namespace vorn {
 
 // True when `file` starts with the PNG signature.
 bool isPngFile(const std::filesystem::path& file);
+// Why the image decoder refused the last picture; it gives no reason for some damaged files.
+std::string pictureFailure();
 
 class LevelGround {
  public:

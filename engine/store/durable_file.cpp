@@ -59,13 +59,16 @@ bool writeFileDurably(const std::filesystem::path& file, const std::string& byte
     ::unlink(tmp.c_str());
     return false;
   }
-  // The rename is in the directory: synced, it survives a power cut.
+#ifndef __EMSCRIPTEN__
+  // The rename is in the directory: synced, it survives a power cut. (In the browser the files
+  // live in memory until syncSavedFiles hands them to IndexedDB.)
   std::filesystem::path dir = file.parent_path();
   int dfd = calls->open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (dfd < 0) return fail(error, "cannot open the folder of " + file.string());
   ok = calls->fsync(dfd) == 0;
   ::close(dfd);
   if (!ok) return fail(error, "cannot sync the folder of " + file.string());
+#endif
   syncSavedFiles();
   return true;
 }
