@@ -104,13 +104,14 @@ class Reader {
     json doc = parse();
     keys(doc, root_, {"terrain", "start", "route", "finish"},
          {"text", "surfaces", "coins", "boxes", "obstacles", "bridges", "fallZones", "scenery",
-          "water"});
+          "water", "medals"});
     terrain(doc["terrain"], root_ / "terrain");
     surfaces(doc, root_);
     out_.instruction(doc.contains("text") ? text(doc["text"], root_ / "text") : "");
     start(doc["start"], root_ / "start");
     route(doc["route"], root_ / "route");
     finish(doc["finish"], root_ / "finish");
+    if (doc.contains("medals")) medals(doc["medals"], root_ / "medals");
     const json& bridges = list(doc, "bridges", root_);
     for (size_t i = 0; i < bridges.size(); ++i) bridge(bridges[i], root_ / "bridges" / i);
     const json& coins = list(doc, "coins", root_);
@@ -253,6 +254,16 @@ class Reader {
     onMap(p, at / "at");
     out_.finishGate(p, j.contains("yaw") ? number(j["yaw"], at / "yaw") : 0,
                     j.contains("width") ? number(j["width"], at / "width") : 12);
+  }
+
+  // Seconds of the run timer; gold is the faster of the two.
+  void medals(const json& j, const At& at) {
+    keys(j, at, {"silver", "gold"}, {});
+    const float silver = number(j["silver"], at / "silver");
+    const float gold = number(j["gold"], at / "gold");
+    if (!(gold < silver)) (at / "gold").expected("a time under the silver one", j["gold"]);
+    out_.medals(static_cast<int>(std::lround(silver * 1000)),
+                static_cast<int>(std::lround(gold * 1000)));
   }
 
   void obstacle(const json& j, const At& at) {

@@ -42,6 +42,8 @@ constexpr NumberRange kRanges[] = {
     {"/water/#/level", -kFar, kFar, false, "a height in metres"},
     {"/scenery/#/area/#", -kFar, kFar, false, "a ground position in metres"},
     {"/scenery/#/clearance", 0, 1000, false, "a clearance in metres"},
+    {"/medals/silver", 0, 3600, true, "a time in seconds"},
+    {"/medals/gold", 0, 3600, true, "a time in seconds"},
 };
 constexpr NumberRange kAnyNumber = {"", -1e6, 1e6, false, "a number"};
 

@@ -206,6 +206,10 @@ void LevelPieces::route(const std::vector<Vec2>& points, const std::vector<float
   routeComponent_ = {{"type", "LevelRoute"}, {"Speeds", speeds}};
 }
 
+void LevelPieces::medals(int silverMs, int goldMs) {
+  medalsComponent_ = {{"type", "LevelMedals"}, {"SilverMs", silverMs}, {"GoldMs", goldMs}};
+}
+
 float LevelPieces::routeYawNear(Vec2 p) const {
   float best = 1e30f, yaw = 0;
   for (size_t i = 0; i + 1 < route_.size(); ++i) {
@@ -455,13 +459,16 @@ json LevelPieces::finish() {
   json kids = json::array({terrain_});
   for (auto& c : children_) kids.push_back(std::move(c));
   json root = {{"name", name_}, {"active", false}, {"children", kids}};
+  json components = json::array();
   if (!routeComponent_.is_null()) {
     // Points stand where the vehicle's origin rides: as high above the ground as the start pose.
     json p = json::array();
     for (Vec2 q : route_) p.push_back(vec(onGround(q, kStartHeight)));
     routeComponent_["Points"] = p;
-    root["components"] = json::array({routeComponent_});
+    components.push_back(routeComponent_);
   }
+  if (!medalsComponent_.is_null()) components.push_back(medalsComponent_);
+  if (!components.empty()) root["components"] = std::move(components);
   return {{"assets", assets_}, {"objects", json::array({root})}};
 }
 

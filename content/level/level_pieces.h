@@ -4,7 +4,8 @@
 //
 // Names and tags the game relies on: Start, Finish (tag "Finish"), CoinN ("coin"), CoinBoxN
 // ("coinbox"), EndingView, Hud/Instruction, FallZone*, BarrierN (BridgeAnim); the root carries
-// LevelRoute. The shared meshes and materials (UnitBox, CoinDisc, Gold ...) come from the scene.
+// LevelRoute (and LevelMedals when the file sets medal times). The shared meshes and materials
+// (UnitBox, CoinDisc, Gold ...) come from the scene.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -54,6 +55,8 @@ class LevelPieces {
   void start(Vec2 at, float yaw);
   void route(const std::vector<Vec2>& points, const std::vector<float>& speeds);
   void finishGate(Vec2 at, float yaw, float width);
+  // The run times of the level's silver and gold medals, milliseconds.
+  void medals(int silverMs, int goldMs);
   void coin(Vec2 at, float lift);
   void coinBox(Vec2 at, float lift);
   void obstacle(const Obstacle& o);
@@ -79,6 +82,7 @@ class LevelPieces {
   json assets_ = json::object();
   json children_ = json::array();
   json routeComponent_;
+  json medalsComponent_;
   std::vector<Vec2> route_;
   std::vector<std::pair<Vec2, float>> keepClear_;  // spot, radius
   struct Deck {

@@ -12,6 +12,7 @@
 
 #include "app/game_types.h"
 #include "engine/scene/scene_loader.h"
+#include "gameplay/level_medals.h"
 #include "gameplay/level_route.h"
 #include "support/temp_dir.h"
 
@@ -31,6 +32,7 @@ json smallLevel() {
     "start": {"at": [0, -100], "yaw": 10},
     "route": [[0, -100, 12], [5, 0, 10], [0, 100, 14]],
     "finish": {"at": [0, 100]},
+    "medals": {"silver": 52.5, "gold": 48.25},
     "coins": [[5, 0], [3, 50, 4]],
     "boxes": [[-6, 20]],
     "obstacles": [{"kind": "rock", "at": [10, 10], "size": [2, 1.5, 2]}, {"kind": "crate", "at": [-3, 60], "size": [1, 1, 1]}],
@@ -130,6 +132,11 @@ TEST_F(LevelFileTest, ASceneFilePlacesTheLevel) {
   EXPECT_FALSE(level->activeSelf());
   ASSERT_NE(level->getComponent<LevelRoute>(), nullptr);
   EXPECT_EQ(level->getComponent<LevelRoute>()->Points.size(), 3u);
+  // The medal times in whole milliseconds of the run timer.
+  const LevelMedals* medals = level->getComponent<LevelMedals>();
+  ASSERT_NE(medals, nullptr);
+  EXPECT_EQ(medals->SilverMs, 52500);
+  EXPECT_EQ(medals->GoldMs, 48250);
   EXPECT_NE(scene->find("Level1/Finish"), nullptr);
 }
 
@@ -203,6 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "/scenery/0/kind: expected one of tree, pine, bush, stone"},
         BadCase{"BridgeWithoutLength", [](json& d) { d["bridges"][0].erase("length"); },
                 "/bridges/0: missing \"length\""},
+        BadCase{"MedalsWithoutGold", [](json& d) { d["medals"].erase("gold"); },
+                "/medals: missing \"gold\""},
+        BadCase{"GoldSlowerThanSilver", [](json& d) { d["medals"]["gold"] = 52.5; },
+                "/medals/gold: expected a time under the silver one, found 52.5"},
+        BadCase{"NoSilverTime", [](json& d) { d["medals"]["silver"] = 0; },
+                "/medals/silver: expected a time in seconds above 0 and at most 3600, found 0"},
+        BadCase{"EndlessSilver", [](json& d) { d["medals"]["silver"] = 1e12; },
+                "/medals/silver: expected a time in seconds above 0 and at most 3600, found "
+                "1000000000000.0"},
         BadCase{"TerrainWithoutSize", [](json& d) { d["terrain"]["size"] = "big"; },
                 "/terrain/size: expected a number, found \"big\""},
         // Numbers beyond float range became inf, and their sines NaN, on the ground.
