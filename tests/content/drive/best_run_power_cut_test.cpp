@@ -1,6 +1,7 @@
 // A power cut after a finish keeps the level's best time only together with the best run that
 // made it: the save store and the replay files under one model of a power cut (everything not yet
-// synced is dropped), cut at every point from the finish to the end of the level.
+// synced is dropped), cut at every point from the finish's first replay write to the best time's
+// commit.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -30,12 +31,16 @@ fs::path scratch() {
   return pattern;
 }
 
+// The events seen when the vehicle was put at the gate and when the best time was first stored.
+struct Marks {
+  long warp = 0, bestTime = 0;
+};
+
 // The first level, its fastest vehicle put just before the gate once the countdown has said Go,
-// played until a second after the best time is stored, then left; or until the power goes. The
-// events seen before the warp.
-long playFinish(const fs::path& data, PowerCutVfs& vfs) {
+// played until a second after the best time is stored, then left; or until the power goes.
+Marks playFinish(const fs::path& data, PowerCutVfs& vfs) {
   setDurableFileCalls(&PowerCutVfs::fileCalls());
-  long before = 0;
+  Marks marks;
   {
     SessionOptions so;
     so.dataDir = data;
@@ -49,28 +54,37 @@ long playFinish(const fs::path& data, PowerCutVfs& vfs) {
       if (auto* v = o.getComponent<Vehicle>(); v && o.activeInHierarchy()) truck = v;
     });
     EXPECT_TRUE(gate && truck);
-    if (!gate || !truck) return 0;
-    before = vfs.events();
+    if (!gate || !truck) return marks;
+    marks.warp = vfs.events();
     truck->teleport(gate->position() - gate->forward() * 3.0f, gate->rotation());
     for (int frame = 0, after = -1; frame < 600 && after < 60 && !vfs.isCut(); ++frame) {
       s.frame();
+      if (after < 0 && s.store().hasKey("BestTime0")) marks.bestTime = vfs.events();
       if (after >= 0 || s.store().hasKey("BestTime0")) ++after;
     }
   }
   setDurableFileCalls(nullptr);
-  return before;
+  return marks;
 }
 
 TEST(BestRunPowerCut, KeepsTheBestTimeOnlyWithItsReplay) {
+  // The cuts that matter: from just before the finish's first replay write to just after the
+  // best time's commit (the saves' own cuts are the store's power-cut test).
   long from = 0, to = 0;
   {
     const fs::path dry = scratch();
     PowerCutVfs vfs;
-    from = playFinish(dry, vfs);
-    to = vfs.events();
+    const Marks marks = playFinish(dry, vfs);
+    for (long e : vfs.plainEvents())
+      if (e > marks.warp) {
+        from = e - 1;
+        break;
+      }
+    to = marks.bestTime + 1;
     fs::remove_all(dry);
   }
-  ASSERT_GT(to, from + 10);
+  ASSERT_GT(from, 0) << "no replay was written after the finish";
+  ASSERT_GT(to, from + 5);
   int both = 0, replayOnly = 0, neither = 0;
   for (long cut = from; cut <= to; ++cut) {
     SCOPED_TRACE("power cut after event " + std::to_string(cut) + " of " + std::to_string(to));
@@ -100,7 +114,7 @@ TEST(BestRunPowerCut, KeepsTheBestTimeOnlyWithItsReplay) {
   EXPECT_GT(both, 0);
   EXPECT_GT(neither, 0);
   std::printf(
-      "power cuts after the finish: %ld; best time with its replay %d, replay only %d, "
+      "power cuts around the finish: %ld; best time with its replay %d, replay only %d, "
       "neither %d, best time without its replay 0\n",
       to - from + 1, both, replayOnly, neither);
 }

@@ -173,6 +173,12 @@ int PowerCutVfs::sync(sqlite3_file* file, int flags) {
   return f->real()->pMethods->xSync(f->real(), flags);
 }
 
+bool PowerCutVfs::plainEvent() {
+  if (!event()) return false;
+  plainEvents_.push_back(events_);
+  return true;
+}
+
 PowerCutVfs::FileState& PowerCutVfs::track(const std::string& path) {
   auto [it, fresh] = files_.try_emplace(path);
   if (fresh && !isCut()) {
@@ -187,7 +193,7 @@ int PowerCutVfs::openPlain(const char* path, int flags, mode_t mode) {
   const bool folder = (flags & O_DIRECTORY) != 0;
   if (!folder) {
     self.track(path);  // before a truncate: the old contents are what a cut keeps
-    self.event();
+    self.plainEvent();
   }
   int fd = ::open(path, flags, mode);
   if (fd >= 0) self.plainFds_[fd] = {path, folder};
@@ -195,14 +201,14 @@ int PowerCutVfs::openPlain(const char* path, int flags, mode_t mode) {
 }
 
 ssize_t PowerCutVfs::writePlain(int fd, const void* data, size_t size) {
-  current->event();
+  current->plainEvent();
   return ::write(fd, data, size);
 }
 
 int PowerCutVfs::syncPlain(int fd) {
   PowerCutVfs& self = *current;
   auto it = self.plainFds_.find(fd);
-  if (it != self.plainFds_.end() && self.event()) {
+  if (it != self.plainFds_.end() && self.plainEvent()) {
     ++self.syncs_;
     const auto& [path, folder] = it->second;
     if (folder) {
@@ -223,7 +229,7 @@ int PowerCutVfs::renamePlain(const char* from, const char* to) {
   PowerCutVfs& self = *current;
   self.track(from);
   self.track(to);
-  if (self.event())
+  if (self.plainEvent())
     self.renames_[std::filesystem::path(to).parent_path().string()].emplace_back(from, to);
   return ::rename(from, to);
 }

@@ -35,6 +35,8 @@ class PowerCutVfs {
 
   // Writes, truncates and syncs of named files so far: the points a power cut can fall between.
   long events() const { return events_; }
+  // The events of plain files (writeFileDurably's), by number.
+  const std::vector<long>& plainEvents() const { return plainEvents_; }
   long syncs() const { return syncs_; }
   // The images freeze right after event `n` (0: before the first).
   void cutAfter(long n) { cutAt_ = n; }
@@ -66,6 +68,7 @@ class PowerCutVfs {
   static void apply(std::string& image, const Op& op);
   // Counts one event; true while the images still follow the files.
   bool event();
+  bool plainEvent();
   // A plain file first seen: what is on disk now counts as durable.
   FileState& track(const std::string& path);
   static int openPlain(const char* path, int flags, mode_t mode);
@@ -81,6 +84,7 @@ class PowerCutVfs {
   std::map<int, std::pair<std::string, bool>> plainFds_;  // path, a folder
   std::map<std::string, std::vector<std::pair<std::string, std::string>>> renames_;  // by folder
   long events_ = 0, syncs_ = 0, cutAt_ = -1;
+  std::vector<long> plainEvents_;
 };
 
 }  // namespace vorn::testing
