@@ -40,12 +40,18 @@ struct Marks {
 // played until a second after the best time is stored, then left; or until the power goes.
 Marks playFinish(const fs::path& data, PowerCutVfs& vfs) {
   setDurableFileCalls(&PowerCutVfs::fileCalls());
+  struct Restore {
+    ~Restore() { setDurableFileCalls(nullptr); }
+  } restore;
   Marks marks;
   {
     SessionOptions so;
     so.dataDir = data;
     GameSession s(so);
-    EXPECT_TRUE(startLevel(s, 0, 3));
+    if (!startLevel(s, 0, 3)) {
+      ADD_FAILURE() << "the first level did not load";
+      return marks;
+    }
     s.run(0.5);  // the level and its vehicle on show, then the countdown's Go
     for (int i = 0; i < 600 && s.runtime().input().drivingHeld(); ++i) s.frame();
     SceneObject* gate = s.runtime().activeScene()->findActiveWithTag("Finish");
@@ -63,7 +69,6 @@ Marks playFinish(const fs::path& data, PowerCutVfs& vfs) {
       if (after >= 0 || s.store().hasKey("BestTime0")) ++after;
     }
   }
-  setDurableFileCalls(nullptr);
   return marks;
 }
 
