@@ -155,7 +155,15 @@ int runGame(const Options& o) {
   std::string startScene = prepareLevelRun(*session, o, replay ? &*replay : nullptr);
   int status = play(*session, o, capture, startScene);
   std::string dump = o.dumpPrefs ? session->store().dumpJson() : "";
+  const PrefStore& store = session->store();
+  std::string unsaved;
+  if (store.failedWrites() > 0)
+    unsaved = std::to_string(store.failedWrites()) + " writes to " + store.filePath().string() +
+              " failed (the last: " + store.lastWriteError() + ")";
   session.reset();  // the store is checkpointed and closed here
+  // What the game showed as earned and the file does not hold is never a silent success.
+  if (!unsaved.empty() && status == 0)
+    status = fatal("the progress of this run was not all saved: " + unsaved);
   if (!recordError.empty() && status == 0)
     status = fatal("the run was not recorded: " + recordError);
   if (demoDir) fs::remove_all(so.dataDir);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/game_types.h"
+#include "app/save_notice.h"
 #include "app/scene_table.h"
 #include "core/audio_prefs.h"
 #include "core/prefs.h"
@@ -57,6 +58,7 @@ GameSession::GameSession(const SessionOptions& o) {
   applyAudioPrefs(*store, audioMix());
   runtime_->addFrameHook([store](double) { applyAudioPrefs(*store, audioMix()); });
   runtime_->setSceneTable(gameSceneTable());
+  watchSaveFailures(*runtime_, *store_);
 }
 
 GameSession::~GameSession() {

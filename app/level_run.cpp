@@ -44,10 +44,13 @@ std::optional<RunRecord> loadReplay(const std::string& path, std::string* error)
              buildId() + ", and a replay repeats exactly only in the build that recorded it";
     return std::nullopt;
   }
+  // Shown 1-based, as the command line and the result line count them.
   if (run->level < 0 || run->level >= game::kLevelCount || run->vehicle < 0 ||
       run->vehicle >= game::kVehicleCount) {
-    *error = "the replay " + path + " is damaged: level " + std::to_string(run->level) +
-             ", vehicle " + std::to_string(run->vehicle);
+    *error = "the replay " + path + " is damaged: it names level " +
+             std::to_string(int64_t{run->level} + 1) + " of " + std::to_string(game::kLevelCount) +
+             " and vehicle " + std::to_string(int64_t{run->vehicle} + 1) + " of " +
+             std::to_string(game::kVehicleCount);
     return std::nullopt;
   }
   return run;

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of the fuzz preset (build it first: cmake --preset fuzz && cmake --build
-# --preset fuzz) for SECONDS each (default 30), under AddressSanitizer + UndefinedBehaviorSanitizer,
-# seeded with the real files. Fails on the first crash, leak, sanitizer report or hang; the input
+# --preset fuzz) for its share of a budget of SECONDS in all (default 210: 30 s for each of the
+# seven), under AddressSanitizer + UndefinedBehaviorSanitizer, seeded with the real files. Fails on the first crash, leak, sanitizer report or hang; the input
 # that did it is kept in build/fuzz/crashes/TARGET/. Once the fault is fixed, copy that file into
 # fuzz/regressions/TARGET/ (with a name that says what it is): the normal tests replay it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${1:-30}
+budget=${1:-210}
+targets=(scene_loader script_parser store_open level_file level_heightmap level_surfacemap replay)
+seconds=$((budget / ${#targets[@]}))
+if ((seconds < 1)); then seconds=1; fi
 build=build/fuzz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,11 +22,15 @@ seeds() {
     scene_loader) echo "json assets/scenes fuzz/regressions/scene_loader" ;;
     script_parser) echo "script assets/demo tests fuzz/regressions/script_parser" ;;
     store_open) echo "sqlite fuzz/corpus/store_open fuzz/regressions/store_open" ;;
+    level_file) echo "json assets/levels fuzz/regressions/level_file" ;;
+    level_heightmap) echo "png assets/levels fuzz/regressions/level_heightmap" ;;
+    level_surfacemap) echo "png assets/levels fuzz/regressions/level_surfacemap" ;;
+    replay) echo "replay fuzz/corpus/replay fuzz/regressions/replay" ;;
   esac
 }
 
 status=0
-for target in scene_loader script_parser store_open; do
+for target in "${targets[@]}"; do
   read -r ext dirs <<<"$(seeds "$target")"
   mkdir -p "$work/$target/corpus" "$work/$target/seeds" "$build/crashes/$target"
   n=0

@@ -19,12 +19,12 @@ using namespace script;
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// What the save file holds, not what the game shows: a write that failed is seen as not made.
 std::string prefFound(const PrefStore& store, const std::string& key) {
-  if (!store.hasKey(key)) return "absent";
-  const std::string sentinel("\x01\x02");
-  std::string s = store.getString(key, sentinel);
-  if (s == sentinel) return std::to_string(store.getInt(key));
-  return "\"" + s + "\"";
+  std::optional<PrefValue> v = store.storedValue(key);
+  if (!v) return "absent";
+  if (const int* n = std::get_if<int>(&*v)) return std::to_string(*n);
+  return "\"" + std::get<std::string>(*v) + "\"";
 }
 
 template <class T>
@@ -196,6 +196,8 @@ void cmdExpectPref(ScriptCall& c) {
     Value v = parseValue(c.rest);
     want = v.isText ? "\"" + v.text + "\"" : std::to_string(v.n);
   }
+  if (found != want && c.host.store.failedWrites() > 0)
+    found += " (the save could not be written: " + c.host.store.lastWriteError() + ")";
   if (found != want) fail(key + " = " + want, found);
 }
 

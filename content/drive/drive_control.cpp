@@ -72,6 +72,7 @@ struct DriveControl::Run {
   bool touchesSet = false;
   SceneObject* ghost = nullptr;
   std::vector<PoseSample> ghostTrack;
+  bool bestKept = false;  // this run is the level's best, written at its finish
 };
 
 // Binds the run to the level on its first step: by then the level controller has shown the level
@@ -265,7 +266,10 @@ class DriveStepAfter : public SceneSystem {
       int taken = 0;
       for (SceneObject* p : run.pickups) taken += p->activeSelf() ? 0 : 1;
       r.pickups = taken;
-      if (run.finish && !run.finish->enabled()) r.finishStep = run.record.finishStep = k;
+      if (run.finish && !run.finish->enabled()) {
+        r.finishStep = run.record.finishStep = k;
+        dc_.keepRecord(run);
+      }
     }
     // The HUD takes the finish in its next step.
     if (r.finished() && r.medal == 0 && run.hud && run.hud->finished()) {
@@ -349,6 +353,14 @@ const RunRecord* DriveControl::currentRecord() const {
 
 void DriveControl::endRun(Run& run) {
   if (run.record.steps.empty()) return;  // left before it began
+  keepRecord(run);
+}
+
+// At the finish and again when the scene is left (with the roll-out after the finish): a run
+// killed on the level-complete panel keeps its ghost with its best time. The finish's step writes
+// the best run before the next step's HUD stores the best time, so a cut between the two keeps the
+// replay without the time, never the time without its replay.
+void DriveControl::keepRecord(Run& run) {
   auto write = [&](const std::string& path) {
     std::string error;
     if (!writeReplay(path, run.record, &error)) {
@@ -357,21 +369,21 @@ void DriveControl::endRun(Run& run) {
     }
   };
   if (!recordFile_.empty()) write(recordFile_);
-  if (!lastRunFolder_.empty() && mode_ != Mode::Replay) {
-    std::error_code ec;
-    if (std::filesystem::create_directories(lastRunFolder_, ec))
-      ::chmod(lastRunFolder_.c_str(), 0700);
-    write((lastRunFolder_ / lastRunFileName(run.record.level)).string());
-    // The fastest finish of the level is kept too (what the ghost drives); one from another
-    // build no longer counts.
-    if (run.result.finished()) {
-      std::string best = (lastRunFolder_ / bestRunFileName(run.record.level)).string(), why;
-      std::optional<RunRecord> old = readReplay(best, &why);
-      if (!old || old->build != run.record.build || old->finishStep < 0 ||
-          old->finishStep > run.record.finishStep)
-        write(best);
-    }
+  if (lastRunFolder_.empty() || mode_ == Mode::Replay) return;
+  std::error_code ec;
+  if (std::filesystem::create_directories(lastRunFolder_, ec))
+    ::chmod(lastRunFolder_.c_str(), 0700);
+  write((lastRunFolder_ / lastRunFileName(run.record.level)).string());
+  // The fastest finish of the level is kept too (what the ghost drives); one from another build
+  // no longer counts.
+  if (!run.result.finished()) return;
+  std::string best = (lastRunFolder_ / bestRunFileName(run.record.level)).string(), why;
+  if (!run.bestKept) {
+    std::optional<RunRecord> old = readReplay(best, &why);
+    run.bestKept = !old || old->build != run.record.build || old->finishStep < 0 ||
+                   old->finishStep > run.record.finishStep;
   }
+  if (run.bestKept) write(best);
 }
 
 }  // namespace vorn

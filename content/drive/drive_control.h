@@ -2,8 +2,8 @@
 // behind. Two scene systems of the gameplay scene wrap the physics step: the one before it sets
 // the vehicle controls (the player's, the autopilot's or a replay's) to whole units the recording
 // keeps exactly, the one after it hashes the vehicle's pose and notes the finish, a fall and the
-// coins picked up. When the scene is left the run's record is written (to --record's file and
-// as the level's last run beside the saves).
+// coins picked up. At the finish and when the scene is left the run's record is written (to
+// --record's file, as the level's last run beside the saves and, the fastest, as its best run).
 #pragma once
 
 #include <cstdint>
@@ -84,6 +84,7 @@ class DriveControl {
   friend class DriveStepBefore;
   friend class DriveStepAfter;
   void endRun(Run& run);
+  void keepRecord(Run& run);
   void summonGhost(Run& run);
 
   Runtime& runtime_;

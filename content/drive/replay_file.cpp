@@ -1,17 +1,13 @@
 #include "content/drive/replay_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "engine/store/durable_sync.h"
+#include "engine/store/durable_file.h"
 
 namespace vorn {
 namespace {
@@ -241,34 +237,8 @@ std::optional<RunRecord> parseReplay(const std::string& bytes, std::string* erro
 }
 
 bool writeReplay(const std::string& path, const RunRecord& run, std::string* error) {
-  namespace fs = std::filesystem;
-  const std::string tmp = path + ".tmp";
-  const std::string bytes = encodeReplay(run);
-  // Private to the player, as the save it holds; a link planted at the temporary name is not
-  // followed.
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  bool ok = fd >= 0;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    done += ok ? static_cast<size_t>(n) : 0;
-  }
-  if (fd >= 0 && ::close(fd) != 0) ok = false;
-  std::error_code ec;
-  if (!ok) {
-    if (error) *error = "cannot write " + tmp + ": " + std::strerror(errno);
-    if (fd >= 0) fs::remove(tmp, ec);
-    return false;
-  }
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    if (error) *error = "cannot move " + tmp + " to " + path + ": " + ec.message();
-    fs::remove(tmp, ec);
-    return false;
-  }
-  syncSavedFiles();
-  return true;
+  // Private to the player, as the save it holds.
+  return writeFileDurably(path, encodeReplay(run), 0600, error);
 }
 
 std::optional<RunRecord> readReplay(const std::string& path, std::string* error) {

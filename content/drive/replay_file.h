@@ -10,8 +10,8 @@
 
 namespace vorn {
 
-// False with `error` set when the file cannot be written. Writes a temporary file and renames it
-// over `path`, so a replay on disk is never half written.
+// False with `error` set when the file cannot be written. Written durably (writeFileDurably), mode
+// 0600: after a crash or a power cut the file on disk is the old replay or the new one, whole.
 bool writeReplay(const std::string& path, const RunRecord& run, std::string* error);
 
 // The record, or nothing with `error` saying what is wrong in one line (cannot be read, not a

@@ -1,14 +1,17 @@
 // Reading a level description file into the scene objects of one level (see level_file.h).
 #include "content/level/level_file.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "content/level/level_ground.h"
+#include "content/level/level_limits.h"
 #include "content/level/level_pieces.h"
+#include "engine/base/bounded_file.h"
+#include "engine/scene/json_document.h"
 #include "engine/scene/scene_loader.h"
 
 namespace vorn {
@@ -18,31 +21,32 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 std::string shown(const json& v) {
-  std::string s = v.dump();
+  std::string s = v.dump(-1, ' ', false, json::error_handler_t::replace);
   return s.size() > 60 ? s.substr(0, 57) + "..." : s;
 }
 
-// An entry of the level file, for messages.
+// An entry of the level file, for messages, and the pattern its range is looked up by.
 struct At {
   const std::string* file;
   std::string path;
-  At operator/(const std::string& k) const { return {file, path + "/" + k}; }
-  At operator/(size_t i) const { return {file, path + "/" + std::to_string(i)}; }
+  std::string pattern;  // the path with each list index as "#"
+  At operator/(const std::string& k) const { return {file, path + "/" + k, pattern + "/" + k}; }
+  At operator/(size_t i) const { return {file, path + "/" + std::to_string(i), pattern + "/#"}; }
   [[noreturn]] void fail(const std::string& what) const { throw SceneFileError(*file, path, what); }
   [[noreturn]] void expected(const std::string& what, const json& v) const {
     fail("expected " + what + ", found " + shown(v));
   }
 };
 
+// Every number is checked against its entry's range (level_limits.h) as it is read, in double
+// precision, before it becomes a float: nothing beyond the range, and so no inf or NaN, reaches
+// the pieces, the ground or the physics.
 float number(const json& j, const At& at) {
   if (!j.is_number()) at.expected("a number", j);
-  return j.get<float>();
-}
-
-float positive(const json& j, const At& at) {
-  float v = number(j, at);
-  if (!(v > 0)) at.expected("a number above 0", j);
-  return v;
+  const NumberRange& r = numberRange(at.pattern, at.path.substr(at.path.rfind('/') + 1));
+  const double v = j.get<double>();
+  if (!(r.above ? v > r.lo : v >= r.lo) || !(v <= r.hi)) at.expected(describe(r), j);
+  return static_cast<float>(v);
 }
 
 std::vector<float> numbers(const json& j, const At& at, size_t least, size_t most,
@@ -55,6 +59,8 @@ std::vector<float> numbers(const json& j, const At& at, size_t least, size_t mos
 
 std::string text(const json& j, const At& at) {
   if (!j.is_string()) at.expected("a text", j);
+  if (j.get_ref<const std::string&>().size() > kMaxLevelText)
+    at.fail("expected a text of at most " + std::to_string(kMaxLevelText) + " bytes");
   return j.get<std::string>();
 }
 
@@ -72,10 +78,15 @@ void keys(const json& j, const At& at, std::initializer_list<const char*> requir
   }
 }
 
+// A list of the document, capped by its entry in level_limits.h.
 const json& list(const json& doc, const char* key, const At& at) {
   static const json empty = json::array();
   if (!doc.contains(key)) return empty;
   if (!doc[key].is_array()) (at / key).expected("a list", doc[key]);
+  const size_t most = listCap(key);
+  if (doc[key].size() > most)
+    (at / key).fail("expected at most " + std::to_string(most) + " entries, found " +
+                    std::to_string(doc[key].size()));
   return doc[key];
 }
 
@@ -87,7 +98,7 @@ Vec2 ground(const json& j, const At& at) {
 class Reader {
  public:
   Reader(const fs::path& assetDir, const std::string& file, const std::string& name)
-      : assetDir_(assetDir), file_(file), root_{&file_, ""}, out_(name) {}
+      : assetDir_(assetDir), file_(file), root_{&file_, "", ""}, out_(name) {}
 
   std::string read() {
     json doc = parse();
@@ -139,16 +150,11 @@ class Reader {
   }
 
  private:
+  // The same size and nesting limits as a scene file.
   json parse() {
-    std::ifstream in(assetDir_ / file_, std::ios::binary);
-    if (!in) root_.fail("cannot read the level file (missing or unreadable)");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    try {
-      return json::parse(buf.str());
-    } catch (const json::parse_error& e) {
-      root_.fail("invalid JSON (" + std::string(e.what()) + "): expected a well-formed document");
-    }
+    BoundedRead in = readBoundedFile(assetDir_ / file_, kMaxLevelFileBytes);
+    if (!in.ok) root_.fail("cannot read the level file (" + in.error + ")");
+    return parseJsonDocument(file_, in.bytes);
   }
 
   // Images are named relative to the level file.
@@ -160,13 +166,13 @@ class Reader {
     keys(j, at, {"heightmap", "surfacemap", "size", "height"}, {});
     std::string heightmap = beside(text(j["heightmap"], at / "heightmap"));
     std::string surfacemap = beside(text(j["surfacemap"], at / "surfacemap"));
-    float size = positive(j["size"], at / "size");
-    float height = positive(j["height"], at / "height");
+    float size = number(j["size"], at / "size");
+    float height = number(j["height"], at / "height");
     std::string error;
-    if (!ground_.load(assetDir_ / heightmap, size, height, error))
-      (at / "heightmap").fail("expected a readable grayscale PNG of at least 2x2 pixels: " + error);
-    if (!fs::is_regular_file(assetDir_ / surfacemap))
-      (at / "surfacemap").fail("expected a readable PNG, found no file " + surfacemap);
+    if (!fs::is_regular_file(assetDir_ / heightmap))
+      (at / "heightmap").fail("expected a heightmap PNG, found no file " + heightmap);
+    if (!ground_.load(assetDir_ / heightmap, size, height, error)) (at / "heightmap").fail(error);
+    surfaceMap(surfacemap, at / "surfacemap");
     out_.terrain(ground_, heightmap, surfacemap);
   }
 
@@ -180,14 +186,10 @@ class Reader {
       LevelPieces::Surface f;
       f.name = text(s[i]["name"], at / "name");
       auto paint = numbers(s[i]["paint"], at / "paint", 3, 3, "a paint colour [r, g, b] (0-255)");
-      for (size_t c = 0; c < 3; ++c)
-        if (paint[c] < 0 || paint[c] > 255)
-          (at / "paint" / c).expected("a colour channel from 0 to 255", s[i]["paint"][c]);
       f.paint = {paint[0] / 255, paint[1] / 255, paint[2] / 255, 1};
-      if (s[i].contains("grip")) f.grip = positive(s[i]["grip"], at / "grip");
+      if (s[i].contains("grip")) f.grip = number(s[i]["grip"], at / "grip");
       if (s[i].contains("rolling")) f.rolling = number(s[i]["rolling"], at / "rolling");
       if (s[i].contains("drag")) f.drag = number(s[i]["drag"], at / "drag");
-      if (f.rolling < 0 || f.drag < 0) at.fail("expected rolling and drag of 0 or more");
       // The ground is drawn with the surface's picture where the game has one by that name.
       std::string picture = "images/terrain/" + f.name + ".png";
       if (f.name.find_first_of("/\\.") == std::string::npos &&
@@ -196,6 +198,27 @@ class Reader {
       out.push_back(f);
     }
     out_.surfaces(out);
+  }
+
+  // Decoded here, once, so that a picture the decoder refuses is a refusal of the level file
+  // rather than a ground without surfaces.
+  void surfaceMap(const std::string& relative, const At& at) const {
+    const fs::path path = assetDir_ / relative;
+    const std::string file = fs::path(relative).filename().generic_string();
+    const std::string rule =
+        "an RGB PNG of at most " + std::to_string(kMaxSurfaceMapSide) + " pixels a side";
+    if (!fs::is_regular_file(path)) at.fail("expected " + rule + ", found no file " + file);
+    int w = 0, h = 0, channels = 0;
+    if (!isPngFile(path) || !stbi_info(path.string().c_str(), &w, &h, &channels))
+      at.fail("expected " + rule + ", found " + file + " unreadable (" +
+              (isPngFile(path) ? pictureFailure() : std::string("not a PNG file")) + ")");
+    if (w > kMaxSurfaceMapSide || h > kMaxSurfaceMapSide)
+      at.fail("expected " + rule + ", found " + file + " of " + std::to_string(w) + "x" +
+              std::to_string(h) + " pixels");
+    stbi_uc* px = stbi_load(path.string().c_str(), &w, &h, &channels, 3);
+    if (!px)
+      at.fail("expected " + rule + ", found " + file + " damaged (" + pictureFailure() + ")");
+    stbi_image_free(px);
   }
 
   void onMap(Vec2 p, const At& at) const {
@@ -211,12 +234,14 @@ class Reader {
 
   void route(const json& j, const At& at) {
     if (!j.is_array() || j.size() < 2) at.expected("a list of at least two points", j);
+    if (j.size() > listCap("route"))
+      at.fail("expected at most " + std::to_string(listCap("route")) + " points, found " +
+              std::to_string(j.size()));
     std::vector<Vec2> points;
     std::vector<float> speeds;
     for (size_t i = 0; i < j.size(); ++i) {
       auto v = numbers(j[i], at / i, 3, 3, "a route point [x, z, speed]");
       onMap({v[0], v[1]}, at / i);
-      if (!(v[2] > 0)) (at / i / 2).expected("a target speed above 0", j[i][2]);
       points.push_back({v[0], v[1]});
       speeds.push_back(v[2]);
     }
@@ -228,15 +253,14 @@ class Reader {
     Vec2 p = ground(j["at"], at / "at");
     onMap(p, at / "at");
     out_.finishGate(p, j.contains("yaw") ? number(j["yaw"], at / "yaw") : 0,
-                    j.contains("width") ? positive(j["width"], at / "width") : 12);
+                    j.contains("width") ? number(j["width"], at / "width") : 12);
   }
 
   // Seconds of the run timer; gold is the faster of the two.
   void medals(const json& j, const At& at) {
     keys(j, at, {"silver", "gold"}, {});
-    const float silver = positive(j["silver"], at / "silver");
-    const float gold = positive(j["gold"], at / "gold");
-    if (silver > 3600) (at / "silver").expected("at most 3600 seconds", j["silver"]);
+    const float silver = number(j["silver"], at / "silver");
+    const float gold = number(j["gold"], at / "gold");
     if (!(gold < silver)) (at / "gold").expected("a time under the silver one", j["gold"]);
     out_.medals(static_cast<int>(std::lround(silver * 1000)),
                 static_cast<int>(std::lround(gold * 1000)));
@@ -248,11 +272,13 @@ class Reader {
     o.kind = text(j["kind"], at / "kind");
     if (!LevelPieces::knownObstacle(o.kind))
       (at / "kind").expected(std::string("one of ") + LevelPieces::obstacleKinds(), j["kind"]);
+    if (LevelPieces::movableObstacle(o.kind) && ++movable_ > kMaxMovableObstacles)
+      (at / "kind")
+          .fail("expected at most " + std::to_string(kMaxMovableObstacles) +
+                " crates and barrels in a level (the physics moves each one)");
     o.at = ground(j["at"], at / "at");
     onMap(o.at, at / "at");
     auto s = numbers(j["size"], at / "size", 3, 3, "a size [x, y, z] in metres");
-    for (size_t c = 0; c < 3; ++c)
-      if (!(s[c] > 0)) (at / "size" / c).expected("a size above 0", j["size"][c]);
     o.size = {s[0], s[1], s[2]};
     if (j.contains("yaw")) o.yaw = number(j["yaw"], at / "yaw");
     if (j.contains("pitch")) o.pitch = number(j["pitch"], at / "pitch");
@@ -265,8 +291,8 @@ class Reader {
     Vec2 p = ground(j["at"], at / "at");
     onMap(p, at / "at");
     out_.bridge(p, j.contains("yaw") ? number(j["yaw"], at / "yaw") : 0,
-                positive(j["length"], at / "length"),
-                j.contains("width") ? positive(j["width"], at / "width") : 8);
+                number(j["length"], at / "length"),
+                j.contains("width") ? number(j["width"], at / "width") : 8);
   }
 
   void sceneryArea(const json& j, const At& at) {
@@ -279,12 +305,21 @@ class Reader {
     s.from = {std::min(a[0], a[2]), std::min(a[1], a[3])};
     s.to = {std::max(a[0], a[2]), std::max(a[1], a[3])};
     const json& c = j["count"];
-    if (!c.is_number_integer() || c.get<int>() < 0 || c.get<int>() > 5000)
-      (at / "count").expected("a whole number from 0 to 5000", c);
+    if (!c.is_number_integer() || c.get<int64_t>() < 0 || c.get<int64_t>() > kMaxSceneryPerArea)
+      (at / "count").expected("a whole number from 0 to " + std::to_string(kMaxSceneryPerArea), c);
     s.count = c.get<int>();
+    scenery_ += s.count;
+    if (scenery_ > kMaxScenery)
+      (at / "count")
+          .fail("expected at most " + std::to_string(kMaxScenery) +
+                " pieces of scenery in all the level's areas, found " + std::to_string(scenery_) +
+                " so far");
     if (j.contains("seed")) {
-      if (!j["seed"].is_number_integer()) (at / "seed").expected("a whole number", j["seed"]);
-      s.seed = j["seed"].get<int>();
+      const json& seed = j["seed"];
+      if (!seed.is_number_integer() || seed.get<int64_t>() < INT32_MIN ||
+          seed.get<int64_t>() > INT32_MAX)
+        (at / "seed").expected("a whole number that fits 32 bits", seed);
+      s.seed = seed.get<int>();
     }
     if (j.contains("clearance")) s.clearance = number(j["clearance"], at / "clearance");
     out_.scatter(s);
@@ -295,6 +330,8 @@ class Reader {
   At root_;
   LevelGround ground_;
   LevelPieces out_;
+  int64_t scenery_ = 0;
+  int movable_ = 0;
 };
 
 }  // namespace

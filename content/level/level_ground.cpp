@@ -4,20 +4,46 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 
 namespace vorn {
 
+bool isPngFile(const std::filesystem::path& file) {
+  static constexpr char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  char head[8] = {};
+  std::ifstream in(file, std::ios::binary);
+  return in.read(head, sizeof head) && std::equal(head, head + 8, kSignature);
+}
+
+std::string pictureFailure() {
+  const char* why = stbi_failure_reason();
+  return why && *why ? why : "not an image the decoder can read";
+}
+
 bool LevelGround::load(const std::filesystem::path& png, float size, float height,
                        std::string& error) {
+  const std::string name = png.filename().generic_string();
+  const std::string rule = "a square 16-bit grayscale PNG of " + std::to_string(kMinSamples) +
+                           " to " + std::to_string(kMaxSamples) + " pixels a side";
   int w = 0, h = 0, channels = 0;
-  stbi_us* px = stbi_load_16(png.string().c_str(), &w, &h, &channels, 1);
-  if (!px) {
-    error = png.generic_string() + " (" + stbi_failure_reason() + ")";
+  // The header first: a small file may claim a picture of gigabytes.
+  if (!isPngFile(png) || !stbi_info(png.string().c_str(), &w, &h, &channels)) {
+    error = "expected " + rule + ", found " + name + " unreadable (" +
+            (isPngFile(png) ? pictureFailure() : std::string("not a PNG file")) + ")";
     return false;
   }
-  if (w < 2 || h < 2) {
-    stbi_image_free(px);
-    error = png.generic_string() + " is smaller than 2x2";
+  if (w != h || w < kMinSamples || w > kMaxSamples || channels != 1 ||
+      !stbi_is_16_bit(png.string().c_str())) {
+    error = "expected " + rule + ", found " + name + " of " + std::to_string(w) + "x" +
+            std::to_string(h) + " pixels, " + std::to_string(channels) + " channel" +
+            (channels == 1 ? "" : "s") +
+            (stbi_is_16_bit(png.string().c_str()) ? ", 16-bit" : ", 8-bit");
+    return false;
+  }
+  stbi_us* px = stbi_load_16(png.string().c_str(), &w, &h, &channels, 1);
+  if (!px) {
+    error = "expected " + rule + ", found " + name + " damaged (" + pictureFailure() + ")";
     return false;
   }
   columns_ = w;
@@ -37,6 +63,9 @@ bool LevelGround::inside(Vec2 p) const {
 }
 
 float LevelGround::heightAt(Vec2 p) const {
+  // Everything placed was checked to be finite; a NaN that slipped through reads as the centre
+  // rather than as an index.
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) p = {0, 0};
   float gx = std::clamp((p.x / size_ + 0.5f) * static_cast<float>(columns_ - 1), 0.0f,
                         static_cast<float>(columns_ - 1));
   float gz = std::clamp((p.y / size_ + 0.5f) * static_cast<float>(rows_ - 1), 0.0f,

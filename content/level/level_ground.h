@@ -10,10 +10,19 @@
 
 namespace vorn {
 
+// True when `file` starts with the PNG signature.
+bool isPngFile(const std::filesystem::path& file);
+// Why the image decoder refused the last picture; it gives no reason for some damaged files.
+std::string pictureFailure();
+
 class LevelGround {
  public:
+  // What a level's heightmap may be: square, 16-bit grayscale, this many samples a side.
+  static constexpr int kMinSamples = 257;
+  static constexpr int kMaxSamples = 1025;
+
   // `size` metres across in X and Z, centred on the origin; white is `height` metres. False, with
-  // the reason, when the image cannot be read.
+  // `error` saying what was expected and what was found, when the image is not a heightmap.
   bool load(const std::filesystem::path& png, float size, float height, std::string& error);
   // Height at ground position (x, z) between the samples; clamped to the edge outside.
   float heightAt(Vec2 p) const;

@@ -94,6 +94,10 @@ LevelPieces::LevelPieces(std::string name) : name_(std::move(name)) {}
 bool LevelPieces::knownObstacle(const std::string& kind) {
   return obstacleKind(kind) != nullptr;
 }
+bool LevelPieces::movableObstacle(const std::string& kind) {
+  const ObstacleKind* k = obstacleKind(kind);
+  return k && k->mass > 0;
+}
 const char* LevelPieces::obstacleKinds() {
   return "rock, log, ramp, plank, crate, barrel";
 }

@@ -42,6 +42,7 @@ class LevelPieces {
   explicit LevelPieces(std::string name);
 
   static bool knownObstacle(const std::string& kind);
+  static bool movableObstacle(const std::string& kind);  // pushed about by the physics
   static const char* obstacleKinds();
   static bool knownScenery(const std::string& kind);
   static const char* sceneryKinds();

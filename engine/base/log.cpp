@@ -1,5 +1,10 @@
 #include "engine/base/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -68,7 +73,15 @@ void Log::setConsole(bool on) {
 }
 
 bool Log::openFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "a");
+  // A new log is private to the player whatever the umask (it may quote their saves); one that
+  // exists keeps the mode its owner gave it.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0)
+    ::fchmod(fd, 0600);
+  else if (errno == EEXIST)
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  std::FILE* f = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+  if (!f && fd >= 0) ::close(fd);
   if (!f) {
     std::fprintf(stderr, "error: cannot open log file %s\n", path.c_str());
     return false;

@@ -57,6 +57,8 @@ class MeshShape : public Shape {
 // black 0 and white 1), in both cases multiplied by `heightScale`.
 class TerrainShape : public Shape {
  public:
+  // The largest height image read, samples a side (a 4097x4097 grid is 64 MB of heights).
+  static constexpr int kMaxTerrainSamples = 4097;
   const char* shapeName() const override { return "TerrainShape"; }
   int columns = 0;
   int rows = 0;

@@ -2,8 +2,10 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/base/log.h"
+#include "engine/physics/image_reason.h"
 #include "engine/physics/shapes.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
@@ -15,11 +17,19 @@ bool TerrainShape::loadImage() {
   // An absolute `image` stays as it is.
   std::filesystem::path file = rt ? rt->assetDir() / image : std::filesystem::path(image);
   int w = 0, h = 0, channels = 0;
+  // Measured before decoding: a small file may claim a picture of gigabytes.
+  if (stbi_info(file.string().c_str(), &w, &h, &channels) &&
+      (w > kMaxTerrainSamples || h > kMaxTerrainSamples)) {
+    Log::warning("TerrainShape on " + object().path() + ": the height image " + file.string() +
+                 " is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " +
+                 std::to_string(kMaxTerrainSamples) + " a side");
+    return false;
+  }
   // 16 bits per sample: 8-bit images are widened, 16-bit ones keep their precision.
   stbi_us* px = stbi_load_16(file.string().c_str(), &w, &h, &channels, 1);
   if (!px) {
     Log::warning("TerrainShape on " + object().path() + ": cannot read the height image " +
-                 file.string() + " (" + stbi_failure_reason() + ")");
+                 file.string() + " (" + imageFailureReason() + ")");
     return false;
   }
   if (w < 2 || h < 2) {

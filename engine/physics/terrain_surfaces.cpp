@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/base/log.h"
+#include "engine/physics/image_reason.h"
 #include "engine/physics/shapes.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
@@ -27,10 +28,16 @@ bool TerrainSurfaces::load() {
   Runtime* rt = Runtime::current();
   std::filesystem::path file = rt ? rt->assetDir() / image : std::filesystem::path(image);
   int w = 0, h = 0, channels = 0;
+  if (stbi_info(file.string().c_str(), &w, &h, &channels) &&
+      (w > kMaxSurfaceMapSide || h > kMaxSurfaceMapSide)) {
+    Log::warning(where + ": the surface map " + file.string() + " is larger than " +
+                 std::to_string(kMaxSurfaceMapSide) + " pixels a side; the ground has no surfaces");
+    return false;
+  }
   stbi_uc* px = stbi_load(file.string().c_str(), &w, &h, &channels, 3);
   if (!px) {
     Log::warning(where + ": cannot read the surface map " + file.string() + " (" +
-                 stbi_failure_reason() + "); the ground has no surfaces");
+                 imageFailureReason() + "); the ground has no surfaces");
     return false;
   }
   width_ = w;

@@ -21,6 +21,8 @@ class TerrainShape;
 
 class TerrainSurfaces : public Component {
  public:
+  // The largest surface map read, pixels a side.
+  static constexpr int kMaxSurfaceMapSide = 4096;
   std::string image;  // RGB PNG below the asset directory, row 0 at the -Z edge
   std::vector<Color> colors;
   std::vector<float> grip;         // per surface; a missing entry reads as 1

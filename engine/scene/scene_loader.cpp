@@ -9,6 +9,7 @@
 
 #include "engine/base/bounded_file.h"
 #include "engine/base/log.h"
+#include "engine/scene/json_document.h"
 #include "engine/scene/model_file.h"
 #include "engine/scene/ui_action.h"
 
@@ -19,8 +20,8 @@ using json = nlohmann::json;
 namespace fs = std::filesystem;
 
 // Limits that keep a hostile or broken file from exhausting the stack: the loader, the JSON
-// library's printer and the scene's own tree walks all recurse.
-constexpr int kMaxJsonDepth = 256;    // arrays and objects inside one another, in one file
+// library's printer and the scene's own tree walks all recurse (the nesting inside one file is
+// limited by parseJsonDocument).
 constexpr int kMaxObjectDepth = 128;  // scene objects inside one another, across includes
 constexpr size_t kMaxIncludeDepth = 16;
 
@@ -76,64 +77,7 @@ class Loader {
       from->fail("expected a readable scene file, found " + found(named) + " (" + file + ": " +
                  in.error + ")");
     if (!in.ok) throw SceneFileError(file, "", "cannot read the file: " + in.error);
-    const std::string& text = in.bytes;
-    checkDepth(file, text);
-    try {
-      return json::parse(text);
-    } catch (const json::parse_error& e) {
-      // Byte offsets are hard to use; say the line and column. `e.byte` counts the offending
-      // character itself, so the ones before it are the first byte - 1.
-      throw SceneFileError(file, "",
-                           "invalid JSON at " + lineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
-                               ": expected a well-formed document");
-    } catch (const json::exception& e) {
-      // A number beyond the range of a double is the one such fault the parser reports this way.
-      throw SceneFileError(file, "",
-                           std::string("invalid JSON: expected numbers within the range of a "
-                                       "double (") +
-                               e.what() + ")");
-    }
-  }
-
-  static std::string lineColumn(const std::string& text, size_t before) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < before && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-  }
-
-  // Counts brackets outside strings before the parser sees the text, so that nothing downstream
-  // ever holds a tree deeper than the limit.
-  static void checkDepth(const std::string& file, const std::string& text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (inString) {
-        if (escaped)
-          escaped = false;
-        else if (c == '\\')
-          escaped = true;
-        else if (c == '"')
-          inString = false;
-      } else if (c == '"') {
-        inString = true;
-      } else if (c == '[' || c == '{') {
-        if (++depth > kMaxJsonDepth)
-          throw SceneFileError(file, "",
-                               "nesting too deep at " + lineColumn(text, i) +
-                                   ": expected at most " + std::to_string(kMaxJsonDepth) +
-                                   " arrays and objects inside one another");
-      } else if (c == ']' || c == '}') {
-        --depth;
-      }
-    }
+    return parseJsonDocument(file, in.bytes);
   }
 
   static std::string joinRelative(const std::string& from, const std::string& inc) {
@@ -223,6 +167,7 @@ class Loader {
       at.fail(std::string("the reader of ") + path + " made no document (" + err.what() + ")");
     }
     Where made{path, ""};
+    if (!name.empty()) readRoots_[name] = path;
     if (doc.contains("assets")) loadAssets(doc["assets"], made / "assets");
     if (doc.contains("objects")) loadObjectList(doc["objects"], made / "objects", place);
   }
@@ -392,7 +337,15 @@ class Loader {
   SceneObject* objectRef(const json& v, const Where& at, SceneObject* holder) const {
     const std::string& p = str(v, at, "an object path");
     SceneObject* o = findPath(p, holder);
-    if (!o) at.expected("the path of an object in the scene", v);
+    if (!o) {
+      // A path into an object a file reader made (a level) names that file: what is missing
+      // there is the file's to say, not the referring scene file's.
+      const std::string root = p.substr(0, p.find('/'));
+      if (auto it = readRoots_.find(root); it != readRoots_.end() && root != p)
+        at.fail("expected the path of an object in the scene, found " + found(v) + ": " +
+                it->second + " makes no " + p.substr(root.size() + 1) + " in " + root);
+      at.expected("the path of an object in the scene", v);
+    }
     return o;
   }
 
@@ -745,6 +698,7 @@ class Loader {
   std::vector<std::string> stack_;
   int objectDepth_ = 0;
   std::vector<PendingRef> refs_;
+  std::map<std::string, std::string> readRoots_;  // root object name -> the file read into it
   std::vector<MaterialTexture> materialTextures_;
   std::map<std::string, std::shared_ptr<Model>> models_;
   AssetLibrary staged_;  // this load's new assets, adopted by the run's library at the end

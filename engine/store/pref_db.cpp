@@ -148,6 +148,12 @@ void bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 
 PrefDb::Opened PrefDb::open(const std::filesystem::path& file) {
   Opened result;
+  // Reading a WAL-mode file makes its -wal and -shm, with the file's own mode; a refused open
+  // takes away those it made, so that a read-only save leaves no read-only companions behind to
+  // fail the next run once the player has made the save writable again.
+  std::error_code ec;
+  const std::filesystem::path wal = file.string() + "-wal", shm = file.string() + "-shm";
+  const bool hadWal = std::filesystem::exists(wal, ec), hadShm = std::filesystem::exists(shm, ec);
   sqlite3* raw = nullptr;
   // No SQLITE_OPEN_NOFOLLOW: it also refuses symlinked directories on the way, and a symlinked
   // ~/.local/share is common.
@@ -179,6 +185,11 @@ PrefDb::Opened PrefDb::open(const std::filesystem::path& file) {
     result.readOnly = f.rc() == SQLITE_READONLY;
     result.fileAtFault = !result.readOnly && blamesFile(f.rc());
     result.rows.clear();
+    if (result.readOnly) {
+      db.reset();  // closed first: SQLite still holds them open
+      if (!hadWal) std::filesystem::remove(wal, ec);
+      if (!hadShm) std::filesystem::remove(shm, ec);
+    }
     return result;
   }
   result.db = std::move(db);

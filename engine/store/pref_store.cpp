@@ -30,6 +30,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const std::filesystem::path& dataDir)
                              " is intact but cannot be written (read-only); nothing was moved or "
                              "changed: make it writable or pass --data-dir DIR");
   if (!opened.db && opened.fileAtFault) {
+    storefiles::requireRoom(dataDir);
     const std::filesystem::path moved = storefiles::moveAside(file);
     Log::warning("save store " + file.string() + " was unusable (" + opened.error +
                  "); moved it to " + moved.string() + " and started a fresh store");
@@ -91,14 +92,34 @@ void PrefStore::setString(std::string_view key, std::string_view value) {
 }
 
 void PrefStore::remember(std::string_view key, const std::string& writeError, PrefValue value) {
-  if (!writeError.empty())
-    Log::error("save store: could not save '" + std::string(key) + "' to " + file_.string() + ": " +
-               writeError);
+  auto unsaved = unsaved_.find(key);
+  if (!writeError.empty()) {
+    // One line for a run of failures with the same cause (a full disk fails every write).
+    if (writeError != lastWriteError_)
+      Log::error("save store: could not save '" + std::string(key) + "' to " + file_.string() +
+                 ": " + writeError);
+    ++failedWrites_;
+    lastWriteError_ = writeError;
+    if (unsaved == unsaved_.end()) {
+      auto it = values_.find(key);
+      unsaved_.emplace(std::string(key),
+                       it == values_.end() ? std::nullopt : std::optional<PrefValue>(it->second));
+    }
+  } else if (unsaved != unsaved_.end()) {
+    unsaved_.erase(unsaved);
+  }
   if (auto it = values_.find(key); it != values_.end())
     it->second = std::move(value);
   else
     values_.emplace(std::string(key), std::move(value));
   syncSavedFiles();
+}
+
+std::optional<PrefValue> PrefStore::storedValue(std::string_view key) const {
+  if (auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
 }
 
 void PrefStore::checkpoint() {

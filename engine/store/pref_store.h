@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,10 +48,18 @@ class PrefStore {
   bool hasKey(std::string_view key) const;
 
   // Each write is one committed upsert before the call returns, so a crash or a kill right after
-  // it loses nothing. When the write fails, one error line is logged and the in-memory value is
-  // still changed: the rest of this run sees the value, only the next run does not.
+  // it loses nothing. When the write fails, an error line is logged (the first of a run of
+  // failures) and the in-memory value is still changed: the rest of this run sees the value, only
+  // the next run does not, and failedWrites() tells the game to say so.
   void setInt(std::string_view key, int value);
   void setString(std::string_view key, std::string_view value);
+
+  // Writes that did not reach the file since the store opened, and why the last one failed.
+  int failedWrites() const { return failedWrites_; }
+  const std::string& lastWriteError() const { return lastWriteError_; }
+  // What the file holds for `key` (as the next run will read it): the value in memory unless a
+  // write of it failed, then the value it had before (nothing: absent).
+  std::optional<PrefValue> storedValue(std::string_view key) const;
 
   // Folds the write-ahead log back into the main file without waiting for readers; call it at
   // quiet moments (level end, pause) so the automatic one rarely stalls a frame.
@@ -69,6 +79,10 @@ class PrefStore {
   std::filesystem::path file_;
   std::unique_ptr<PrefDb> db_;
   PrefCache values_;
+  int failedWrites_ = 0;
+  std::string lastWriteError_;
+  // Keys whose last write failed, with what the file still holds for them.
+  std::map<std::string, std::optional<PrefValue>, std::less<>> unsaved_;
 };
 
 }  // namespace vorn

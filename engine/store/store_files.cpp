@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,6 +88,17 @@ void requireWritableDir(const fs::path& dir) {
   }
   ::close(fd);
   if (!probe.empty()) ::unlink(probe.c_str());
+}
+
+void requireRoom(const fs::path& dir) {
+  // SQLite needs a few pages for the -wal and 32 KiB for the -shm before it can read a save.
+  constexpr unsigned long long kRoomBytes = 256u << 10;
+  struct statvfs fsInfo {};
+  if (::statvfs(dir.c_str(), &fsInfo) != 0) return;  // unknown: the open says what is wrong
+  if (static_cast<unsigned long long>(fsInfo.f_bavail) * fsInfo.f_frsize >= kRoomBytes) return;
+  throw std::runtime_error("save store: the disk holding " + dir.string() +
+                           " is full; nothing was moved or changed: free some space or pass "
+                           "--data-dir DIR");
 }
 
 fs::path moveAside(const fs::path& file) {

@@ -18,6 +18,10 @@ void ensurePrivateFile(const std::filesystem::path& file);
 // for its -wal and -shm beside the save, and for a moved-aside copy).
 void requireWritableDir(const std::filesystem::path& dir);
 
+// Throws std::runtime_error naming `dir` when its disk is full: an intact save that cannot be
+// read for want of room is never taken for a damaged one.
+void requireRoom(const std::filesystem::path& dir);
+
 // Renames `file` to `file`.corrupt-<local time>[-n], a name not in use, and its -wal and -shm
 // companions to that name plus -wal / -shm, so the set can still be opened together. Returns the
 // new name. Throws std::runtime_error when the file cannot be moved, or when a companion can be

@@ -8,8 +8,13 @@
 #include "app/game_session.h"
 #include "app/game_types.h"
 #include "app/script/script_runner.h"
+#include "content/drive/replay_file.h"
+#include "content/level/level_file.h"
 #include "engine/base/log.h"
+#include "engine/physics/shapes.h"
+#include "engine/physics/terrain_surfaces.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_object.h"
 #include "fuzz/targets/scratch_dir.h"
 
 namespace vorn::fuzz {
@@ -24,6 +29,42 @@ void quietLog() {
     return true;
   }();
   (void)once;
+}
+
+// A level folder holding the real levels' pictures and the first level's file as level.json, so
+// that the real level files (the seeds) find their pictures there.
+const fs::path& levelDir() {
+  static const fs::path dir = [] {
+    const fs::path d = scratchDir() / "level";
+    const fs::path real = GameSession::builtInAssets() / "levels";
+    fs::create_directories(d / "levels");
+    for (const auto& e : fs::directory_iterator(real))
+      if (e.path().extension() == ".png")
+        fs::copy_file(e.path(), d / "levels" / e.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    fs::copy_file(real / "level_1.json", d / "levels" / "level.json",
+                  fs::copy_options::overwrite_existing);
+    return d;
+  }();
+  return dir;
+}
+
+// Reads the level; the pieces it makes are what the scene loader takes next.
+void readLevel(const std::string& file) {
+  try {
+    readLevelFile(levelDir(), "levels/" + file, "Fuzz");
+  } catch (const SceneFileError&) {
+  }
+}
+
+// Writes `file` in the level folder for one input, then puts the real one back.
+template <class Fn>
+void withLevelPart(const std::string& file, const uint8_t* data, size_t size, Fn fn) {
+  const fs::path path = levelDir() / "levels" / file;
+  const std::string real = readBytes(path);
+  writeBytes(path, data, size);
+  fn();
+  writeBytes(path, reinterpret_cast<const uint8_t*>(real.data()), real.size());
 }
 
 }  // namespace
@@ -97,11 +138,60 @@ int storeOpen(const uint8_t* data, size_t size) {
   return 0;
 }
 
+int levelFile(const uint8_t* data, size_t size) {
+  quietLog();
+  levelDir();
+  writeBytes(levelDir() / "levels" / "fuzzed.json", data, size);
+  readLevel("fuzzed.json");
+  return 0;
+}
+
+int levelHeightmap(const uint8_t* data, size_t size) {
+  quietLog();
+  withLevelPart("level_1_height.png", data, size, [] { readLevel("level.json"); });
+  return 0;
+}
+
+int levelSurfaceMap(const uint8_t* data, size_t size) {
+  quietLog();
+  withLevelPart("level_1_surface.png", data, size, [] {
+    readLevel("level.json");
+    // The ground's own reader too, as a scene file naming the picture reaches it.
+    SceneObject ground("Ground");
+    auto* shape = ground.add<TerrainShape>();
+    shape->columns = shape->rows = 2;
+    shape->heights = {0, 0, 0, 0};
+    auto* surfaces = ground.add<TerrainSurfaces>();
+    surfaces->image = (levelDir() / "levels" / "level_1_surface.png").string();
+    surfaces->colors = {{0.3f, 0.5f, 0.2f, 1}, {0.6f, 0.4f, 0.3f, 1}};
+    (void)surfaces->surfaceAt({0.2f, 0, 0.3f});
+  });
+  return 0;
+}
+
+int replayFile(const uint8_t* data, size_t size) {
+  quietLog();
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::string error;
+  std::optional<RunRecord> run = parseReplay(bytes, &error);
+  if (!run) return 0;
+  // What a replay that reads becomes: written again, it reads the same.
+  std::optional<RunRecord> again = parseReplay(encodeReplay(*run), &error);
+  if (!again || again->steps != run->steps || again->level != run->level ||
+      again->vehicle != run->vehicle || again->finishStep != run->finishStep)
+    std::abort();
+  return 0;
+}
+
 const std::vector<Target>& targets() {
   static const std::vector<Target> all{
       {"scene_loader", sceneLoader},
       {"script_parser", scriptParser},
       {"store_open", storeOpen},
+      {"level_file", levelFile},
+      {"level_heightmap", levelHeightmap},
+      {"level_surfacemap", levelSurfaceMap},
+      {"replay", replayFile},
   };
   return all;
 }

@@ -18,6 +18,11 @@ namespace vorn::fuzz {
 int sceneLoader(const uint8_t* data, size_t size);
 int scriptParser(const uint8_t* data, size_t size);
 int storeOpen(const uint8_t* data, size_t size);
+// A level file's three parts, each fuzzed beside the first level's real other two.
+int levelFile(const uint8_t* data, size_t size);
+int levelHeightmap(const uint8_t* data, size_t size);
+int levelSurfaceMap(const uint8_t* data, size_t size);
+int replayFile(const uint8_t* data, size_t size);
 
 struct Target {
   const char* name;  // also the folder name under fuzz/corpus and fuzz/regressions

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace vorn::fuzz {
 
 const std::filesystem::path& scratchDir();
 // Writes `size` bytes to `file` (replacing it).
 void writeBytes(const std::filesystem::path& file, const unsigned char* data, size_t size);
+// The whole of `file` (empty when it cannot be read).
+std::string readBytes(const std::filesystem::path& file);
 
 }  // namespace vorn::fuzz

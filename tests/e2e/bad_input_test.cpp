@@ -1,9 +1,12 @@
 // Bad input to the real binary, each one exit status and one clear message, never a crash, a
 // hang or a silent pass: scene files the loader cannot take, script files that are not files,
-// durations no run can finish, an unexpected quit, and a save that cannot be written.
+// durations no run can finish, an unexpected quit, a save that cannot be written, and one that
+// stops being written during play.
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -98,12 +101,13 @@ TEST_F(GameTest, AQuitBeforeTheEndFailsUnlessTheScriptExpectsIt) {
   }
 }
 
-// Runs the binary in a child that has given up root's file-mode override.
-GameRun runWithoutOverride(const std::vector<std::string>& args, const std::filesystem::path& io) {
+// Runs the binary in a child that `prepare`s itself first (exit 99 when it cannot).
+GameRun runChild(const std::vector<std::string>& args, const std::filesystem::path& io,
+                 bool (*prepare)()) {
   const std::string out = (io / "out").string(), err = (io / "err").string();
   const pid_t child = ::fork();
   if (child == 0) {
-    if (!dropFileOverride()) ::_exit(99);
+    if (!prepare()) ::_exit(99);
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(o, 1);
@@ -123,6 +127,18 @@ GameRun runWithoutOverride(const std::vector<std::string>& args, const std::file
   r.out = readFile(out);
   r.err = readFile(err);
   return r;
+}
+
+// Without root's file-mode override.
+GameRun runWithoutOverride(const std::vector<std::string>& args, const std::filesystem::path& io) {
+  return runChild(args, io, dropFileOverride);
+}
+
+// As on a full disk: no file may grow past 32 KiB (the save opens, its log soon fills).
+bool fillTheDisk() {
+  ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing the game
+  const rlimit limit{32 << 10, 32 << 10};
+  return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 TEST_F(GameTest, AnUnwritableSaveStopsTheGameWithOneLineAndKeepsTheProgress) {
@@ -153,6 +169,32 @@ TEST_F(GameTest, AnUnwritableSaveStopsTheGameWithOneLineAndKeepsTheProgress) {
       {"--scene", "scenes/fixtures/button_show.json", "--script", scriptPath(), "--dump-prefs"});
   EXPECT_EQ(after.status, 0) << after.err;
   EXPECT_THAT(after.out, HasSubstr("\"TotalCash\": 1234"));
+}
+
+TEST_F(GameTest, ASaveThatStopsBeingWrittenIsShownSeenByTheScriptAndFailsTheRun) {
+  const auto data = dir() / "data";
+  ASSERT_EQ(runScript("set-pref TotalCash 100\n").status, 0);
+  std::string coins;
+  for (int i = 1; i <= 40; ++i) coins += "set-pref TotalCash " + std::to_string(100 + i) + "\n";
+  const std::vector<std::string> args{"--headless",    "--data-dir", data.string(), "--scene",
+                                      "MainMenuVorn1", "--script",   scriptPath()};
+  // The game shows what it earned and says it is not kept; the script sees what the file holds.
+  writeFile(scriptPath(),
+            coins +
+                "wait 0.1\nexpect-visible SaveNotice true\n"
+                "expect-text SaveNotice/Band/Text \"Your progress is not being saved: "
+                "disk I/O error\"\nexpect-pref TotalCash 140\n");
+  GameRun seen = runChild(args, dir(), fillTheDisk);
+  ASSERT_NE(seen.status, 99) << "the child could not limit its file size";
+  EXPECT_EQ(seen.status, 1) << seen.err;
+  EXPECT_THAT(seen.err, HasSubstr("expected TotalCash = 140, found 10"));
+  EXPECT_THAT(seen.err, HasSubstr("(the save could not be written: disk I/O error)"));
+  // A script that never asks still ends the run with status 2, naming the failed writes.
+  writeFile(scriptPath(), coins);
+  GameRun silent = runChild(args, dir(), fillTheDisk);
+  EXPECT_EQ(silent.status, 2) << silent.err;
+  EXPECT_THAT(silent.err, HasSubstr("the progress of this run was not all saved: "));
+  EXPECT_THAT(silent.err, HasSubstr("writes to " + (data / "prefs.sqlite").string() + " failed"));
 }
 
 }  // namespace

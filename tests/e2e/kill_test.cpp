@@ -1,8 +1,8 @@
 // SIGKILL at random moments while the game earns, buys and finishes a level, and after each kill
 // every write the game had made before it must be on disk: the store reopens without a warning,
 // and each key holds the value it had when the kill's last finished script line ran, or one it
-// took later in an uninterrupted run, never an older one. VORN_KILLS sets the number of kills
-// (200 by default), VORN_KILL_SEED the moments.
+// took later in an uninterrupted run, never an older one, and a best time is kept only with its
+// replay. VORN_KILLS sets the number of kills (200 by default), VORN_KILL_SEED the moments.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +20,8 @@
 #include "app/game_session.h"
 #include "app/script/script_runner.h"
 #include "app/script_wiring.h"
+#include "content/drive/ghost.h"
+#include "content/drive/replay_file.h"
 #include "engine/base/log.h"
 #include "support/temp_dir.h"
 
@@ -175,7 +177,7 @@ TEST(KillTest, EveryWriteBeforeASigkillIsOnDisk) {
   // machine's speed.
   std::mt19937 random(seed);
   std::uniform_int_distribution<size_t> line(0, ref.marks.size() - 2);
-  long killed = 0, finished = 0, checked = 0;
+  long killed = 0, finished = 0, checked = 0, bestTimes = 0;
   std::map<std::string, int> killedAt;  // how many kills fell before each line
   for (long run = 0; killed < kills && run < 3 * kills; ++run) {
     const fs::path dir = tmp.path() / "run";
@@ -221,6 +223,13 @@ TEST(KillTest, EveryWriteBeforeASigkillIsOnDisk) {
     EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
     const json now = json::parse(store->dumpJson());
     store.reset();
+    // A best time is kept only with the best run that made it (the ghost).
+    if (now.contains("BestTime0")) {
+      std::string error;
+      EXPECT_TRUE(readReplay((dir / "replays" / bestRunFileName(0)).string(), &error))
+          << "a best time without its replay: " << error;
+      ++bestTimes;
+    }
     std::vector<std::string> keys;
     for (auto& [k, v] : ref.stores.back().items()) keys.push_back(k);
     for (auto& [k, v] : now.items()) keys.push_back(k);
@@ -235,9 +244,9 @@ TEST(KillTest, EveryWriteBeforeASigkillIsOnDisk) {
   }
   EXPECT_GE(killed, kills);
   std::printf(
-      "kills: %ld (runs that finished first: %ld), values checked: %ld, lines hit: %zu "
-      "of %zu, seed %u\n",
-      killed, finished, checked, killedAt.size(), ref.marks.size(), seed);
+      "kills: %ld (runs that finished first: %ld), values checked: %ld, best times kept with "
+      "their replay: %ld, lines hit: %zu of %zu, seed %u\n",
+      killed, finished, checked, bestTimes, killedAt.size(), ref.marks.size(), seed);
 }
 
 }  // namespace

@@ -137,6 +137,10 @@ TEST_F(GameTest, BadReplaysAreOneMessageAndStatusTwo) {
   ASSERT_TRUE(rec) << error;
   RunRecord foreign = *rec;
   foreign.build = "feedface";
+  RunRecord fifthVehicle = *rec;
+  fifthVehicle.vehicle = 4;  // 0-based: one past the last of four
+  RunRecord eleventhLevel = *rec;
+  eleventhLevel.level = 10;
   struct Case {
     const char* name;
     std::string bytes;
@@ -147,6 +151,10 @@ TEST_F(GameTest, BadReplaysAreOneMessageAndStatusTwo) {
       {"garbage", "hello\n", "is not a replay file"},
       {"foreign", encodeReplay(foreign),
        "was recorded by another build (version 0.1.0, build feedface)"},
+      {"vehicle", encodeReplay(fifthVehicle),
+       "is damaged: it names level 1 of 10 and vehicle 5 of 4"},
+      {"level", encodeReplay(eleventhLevel),
+       "is damaged: it names level 11 of 10 and vehicle 1 of 4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

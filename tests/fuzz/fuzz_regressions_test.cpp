@@ -22,10 +22,16 @@ const std::map<std::string, std::vector<std::string>> kSeeds{
     {"scene_loader", {"assets/scenes"}},
     {"script_parser", {"assets/demo", "tests"}},
     {"store_open", {"fuzz/corpus/store_open"}},
+    {"level_file", {"assets/levels"}},
+    {"level_heightmap", {"assets/levels"}},
+    {"level_surfacemap", {"assets/levels"}},
+    {"replay", {"fuzz/corpus/replay"}},
 };
 
 const std::map<std::string, std::string> kExtension{
-    {"scene_loader", ".json"}, {"script_parser", ".script"}, {"store_open", ".sqlite"}};
+    {"scene_loader", ".json"},   {"script_parser", ".script"},   {"store_open", ".sqlite"},
+    {"level_file", ".json"},     {"level_heightmap", ".png"},    {"level_surfacemap", ".png"},
+    {"replay", ".replay"}};
 
 std::vector<fs::path> inputsOf(const std::string& target) {
   std::vector<std::string> dirs = kSeeds.at(target);

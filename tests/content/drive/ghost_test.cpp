@@ -4,6 +4,7 @@
 #include "content/drive/ghost.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -91,6 +92,25 @@ TEST_F(BestRun, KeepsTheFastestFinishAndDrivesItAsAGhost) {
     EXPECT_EQ(real->materialAt(0)->color.a, 1);
   }
   EXPECT_EQ(poses[1], poses[0]) << "the ghost changed the run";
+}
+
+// A run killed on the level-complete panel keeps its ghost with its best time: the best run is on
+// disk, whole, by the frame the best time is stored, while the scene is still up.
+TEST_F(BestRun, IsWrittenAtTheFinishBeforeTheBestTime) {
+  auto s = session(3);
+  s->drive().setMode(DriveControl::Mode::Autopilot);
+  for (int frame = 0; frame < 60 * 120 && !s->store().hasKey("BestTime0"); ++frame)
+    ASSERT_TRUE(s->frame());
+  ASSERT_TRUE(s->store().hasKey("BestTime0")) << "no finish in two minutes";
+  const RunResult* run = s->drive().current();
+  ASSERT_TRUE(run && run->finished());
+  std::optional<RunRecord> kept = best();
+  ASSERT_TRUE(kept) << "no best run on disk at the finish";
+  EXPECT_EQ(kept->finishStep, run->finishStep);
+  EXPECT_EQ(kept->track.size(), static_cast<size_t>(run->finishStep));
+  struct stat st {};
+  ASSERT_EQ(::stat((data_.path() / "replays" / bestRunFileName(0)).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "content/level/level_file.h"
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,16 @@ class LevelFileTest : public ::testing::Test {
     const fs::path real = fs::path(VORN_SOURCE_DIR) / "assets" / "levels";
     fs::copy_file(real / "level_1_height.png", dir_.path() / "levels" / "h.png");
     fs::copy_file(real / "level_1_surface.png", dir_.path() / "levels" / "s.png");
+    // Pictures that are not a level's: 8-bit gray, a header claiming 20000x20000 16-bit gray,
+    // and a PNG signature before bytes that are no PNG.
+    std::vector<unsigned char> gray(257 * 257, 128);
+    stbi_write_png((dir_.path() / "levels" / "gray8.png").c_str(), 257, 257, 1, gray.data(), 257);
+    std::ofstream(dir_.path() / "levels" / "giant.png", std::ios::binary) << std::string(
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x10\0\0\0\0"
+        "\0\0\0\0",
+        33);
+    std::ofstream(dir_.path() / "levels" / "junk.png", std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n", 8) << std::string(1638, 'x');
   }
   void write(const std::string& text) {
     std::ofstream(dir_.path() / "levels" / "test.json") << text;
@@ -164,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "/route: expected a list of at least two points"},
         BadCase{"StoppedRoutePoint", [](json& d) { d["route"][1][2] = 0; },
-                "/route/1/2: expected a target speed above 0, found 0"},
+                "/route/1/2: expected a target speed in m/s above 0 and at most 100, found 0"},
         BadCase{"ShortRoutePoint",
                 [](json& d) {
                   d["route"][2] = json::array({1, 2});
@@ -179,17 +190,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "/obstacles/0/kind: expected one of rock, log, ramp, plank, crate, barrel, found "
                 "\"tree\""},
         BadCase{"FlatObstacle", [](json& d) { d["obstacles"][1]["size"][1] = 0; },
-                "/obstacles/1/size/1: expected a size above 0"},
+                "/obstacles/1/size/1: expected a size in metres above 0"},
         BadCase{"MissingHeightmap", [](json& d) { d["terrain"]["heightmap"] = "nothing.png"; },
-                "/terrain/heightmap: expected a readable grayscale PNG"},
+                "/terrain/heightmap: expected a heightmap PNG, found no file levels/nothing.png"},
         BadCase{"MissingSurfaceMap", [](json& d) { d["terrain"]["surfacemap"] = "nothing.png"; },
-                "/terrain/surfacemap: expected a readable PNG"},
+                "/terrain/surfacemap: expected an RGB PNG of at most 2048 pixels a side, found no "
+                "file nothing.png"},
         BadCase{"NoSurfaces", [](json& d) { d["surfaces"] = json::array(); },
                 "/surfaces: expected at least one surface"},
         BadCase{"BrightPaint", [](json& d) { d["surfaces"][0]["paint"][0] = 300; },
                 "/surfaces/0/paint/0: expected a colour channel from 0 to 255, found 300"},
-        BadCase{"NegativeRolling", [](json& d) { d["surfaces"][1]["rolling"] = -1; },
-                "/surfaces/1: expected rolling and drag of 0 or more"},
+        BadCase{
+            "NegativeRolling", [](json& d) { d["surfaces"][1]["rolling"] = -1; },
+            "/surfaces/1/rolling: expected a rolling resistance (share of the weight) from 0 to "
+            "1, found -1"},
         BadCase{"TooMuchScenery", [](json& d) { d["scenery"][0]["count"] = 1e6; },
                 "/scenery/0/count: expected a whole number from 0 to 5000"},
         BadCase{"UnknownScenery", [](json& d) { d["scenery"][0]["kind"] = "house"; },
@@ -201,11 +215,73 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"GoldSlowerThanSilver", [](json& d) { d["medals"]["gold"] = 52.5; },
                 "/medals/gold: expected a time under the silver one, found 52.5"},
         BadCase{"NoSilverTime", [](json& d) { d["medals"]["silver"] = 0; },
-                "/medals/silver: expected a number above 0, found 0"},
+                "/medals/silver: expected a time in seconds above 0 and at most 3600, found 0"},
         BadCase{"EndlessSilver", [](json& d) { d["medals"]["silver"] = 1e12; },
-                "/medals/silver: expected at most 3600 seconds"},
+                "/medals/silver: expected a time in seconds above 0 and at most 3600, found "
+                "1000000000000.0"},
         BadCase{"TerrainWithoutSize", [](json& d) { d["terrain"]["size"] = "big"; },
-                "/terrain/size: expected a number, found \"big\""}),
+                "/terrain/size: expected a number, found \"big\""},
+        // Numbers beyond float range became inf, and their sines NaN, on the ground.
+        BadCase{"SteepRamp", [](json& d) { d["obstacles"][0]["pitch"] = 1e39; },
+                "/obstacles/0/pitch: expected an angle in degrees from -89 to 89, found 1e+39"},
+        BadCase{"TurnedRamp", [](json& d) { d["obstacles"][0]["yaw"] = -1e39; },
+                "/obstacles/0/yaw: expected an angle in degrees from -720 to 720, found -1e+39"},
+        BadCase{"LongBridge", [](json& d) { d["bridges"][0]["length"] = 1e39; },
+                "/bridges/0/length: expected a bridge length in metres above 0 and at most 500"},
+        BadCase{"TurnedFinish", [](json& d) { d["finish"]["yaw"] = 3.5e38; },
+                "/finish/yaw: expected an angle in degrees from -720 to 720"},
+        BadCase{"HugeTerrain", [](json& d) { d["terrain"]["size"] = 1e30; },
+                "/terrain/size: expected a terrain size in metres from 16 to 4000"},
+        BadCase{"NumberBeyondDouble", [](json& d) { d = R"({"terrain": {"size": 1e400}})"; },
+                "/: invalid JSON: expected numbers within the range of a double"},
+        BadCase{"DeepNesting", [](json& d) { d = std::string(100000, '[') + "1"; },
+                "/: nesting too deep at line 1, column 257"},
+        BadCase{"TooManyCoins",
+                [](json& d) {
+                  d["coins"] = json::array();
+                  for (int i = 0; i < 20000; ++i) d["coins"].push_back(json::array({0, 0}));
+                },
+                "/coins: expected at most 500 entries, found 20000"},
+        BadCase{
+            "BarrelsOnOneSpot",
+            [](json& d) {
+              for (int i = 0; i < 101; ++i)
+                d["obstacles"].push_back({{"kind", "barrel"}, {"at", {0, 0}}, {"size", {1, 1, 1}}});
+            },
+            "/obstacles/101/kind: expected at most 100 crates and barrels in a level"},
+        BadCase{"LongRoute",
+                [](json& d) {
+                  for (int i = 0; i < 40000; ++i) d["route"].push_back(json::array({0, 0, 5}));
+                },
+                "/route: expected at most 2000 points, found 40003"},
+        BadCase{"SceneryInManyAreas",
+                [](json& d) {
+                  for (int i = 0; i < 2; ++i) d["scenery"].push_back(d["scenery"][0]);
+                  for (json& a : d["scenery"]) a["count"] = 2000;
+                },
+                "/scenery/2/count: expected at most 5000 pieces of scenery in all the level's "
+                "areas, found 6000 so far"},
+        BadCase{"EightBitHeightmap", [](json& d) { d["terrain"]["heightmap"] = "gray8.png"; },
+                "/terrain/heightmap: expected a square 16-bit grayscale PNG of 257 to 1025 pixels "
+                "a side, found gray8.png of 257x257 pixels, 1 channel, 8-bit"},
+        BadCase{"ColourHeightmap", [](json& d) { d["terrain"]["heightmap"] = "s.png"; },
+                "/terrain/heightmap: expected a square 16-bit grayscale PNG of 257 to 1025 pixels "
+                "a side, found s.png of 257x257 pixels, 3 channels, 8-bit"},
+        BadCase{"GiantHeightmap", [](json& d) { d["terrain"]["heightmap"] = "giant.png"; },
+                "/terrain/heightmap: expected a square 16-bit grayscale PNG of 257 to 1025 pixels "
+                "a side, found giant.png of 20000x20000 pixels"},
+        BadCase{"DamagedHeightmap", [](json& d) { d["terrain"]["heightmap"] = "junk.png"; },
+                "/terrain/heightmap: expected a square 16-bit grayscale PNG of 257 to 1025 pixels "
+                "a side, found junk.png unreadable"},
+        BadCase{"DamagedSurfaceMap", [](json& d) { d["terrain"]["surfacemap"] = "junk.png"; },
+                "/terrain/surfacemap: expected an RGB PNG of at most 2048 pixels a side, found "
+                "junk.png unreadable"},
+        BadCase{"GiantSurfaceMap", [](json& d) { d["terrain"]["surfacemap"] = "giant.png"; },
+                "/terrain/surfacemap: expected an RGB PNG of at most 2048 pixels a side, found "
+                "giant.png of 20000x20000 pixels"},
+        BadCase{"NotAPicture", [](json& d) { d["terrain"]["surfacemap"] = "test.json"; },
+                "/terrain/surfacemap: expected an RGB PNG of at most 2048 pixels a side, found "
+                "test.json unreadable (not a PNG file)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The scene file's own entry is checked by the scene loader, naming the scene file.

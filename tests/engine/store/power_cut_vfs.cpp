@@ -1,5 +1,8 @@
 #include "power_cut_vfs.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +173,72 @@ int PowerCutVfs::sync(sqlite3_file* file, int flags) {
   return f->real()->pMethods->xSync(f->real(), flags);
 }
 
+bool PowerCutVfs::plainEvent() {
+  if (!event()) return false;
+  plainEvents_.push_back(events_);
+  return true;
+}
+
+PowerCutVfs::FileState& PowerCutVfs::track(const std::string& path) {
+  auto [it, fresh] = files_.try_emplace(path);
+  if (fresh && !isCut()) {
+    std::ifstream in(path, std::ios::binary);
+    if (in) it->second.durable = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return it->second;
+}
+
+int PowerCutVfs::openPlain(const char* path, int flags, mode_t mode) {
+  PowerCutVfs& self = *current;
+  const bool folder = (flags & O_DIRECTORY) != 0;
+  if (!folder) {
+    self.track(path);  // before a truncate: the old contents are what a cut keeps
+    self.plainEvent();
+  }
+  int fd = ::open(path, flags, mode);
+  if (fd >= 0) self.plainFds_[fd] = {path, folder};
+  return fd;
+}
+
+ssize_t PowerCutVfs::writePlain(int fd, const void* data, size_t size) {
+  current->plainEvent();
+  return ::write(fd, data, size);
+}
+
+int PowerCutVfs::syncPlain(int fd) {
+  PowerCutVfs& self = *current;
+  auto it = self.plainFds_.find(fd);
+  if (it != self.plainFds_.end() && self.plainEvent()) {
+    ++self.syncs_;
+    const auto& [path, folder] = it->second;
+    if (folder) {
+      for (const auto& [from, to] : self.renames_[path]) {
+        self.track(to).durable = self.track(from).durable;
+        self.track(from).durable.reset();
+      }
+      self.renames_[path].clear();
+    } else {
+      std::ifstream in(path, std::ios::binary);
+      self.track(path).durable = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  return ::fsync(fd);
+}
+
+int PowerCutVfs::renamePlain(const char* from, const char* to) {
+  PowerCutVfs& self = *current;
+  self.track(from);
+  self.track(to);
+  if (self.plainEvent())
+    self.renames_[std::filesystem::path(to).parent_path().string()].emplace_back(from, to);
+  return ::rename(from, to);
+}
+
+const DurableFileCalls& PowerCutVfs::fileCalls() {
+  static const DurableFileCalls calls{openPlain, writePlain, syncPlain, renamePlain};
+  return calls;
+}
+
 void PowerCutVfs::powerLoss() {
   namespace fs = std::filesystem;
   for (auto& [name, state] : files_) {
@@ -183,6 +252,8 @@ void PowerCutVfs::powerLoss() {
     out << *state.durable;
   }
   files_.clear();
+  plainFds_.clear();
+  renames_.clear();
 }
 
 }  // namespace vorn::testing

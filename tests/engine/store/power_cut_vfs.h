@@ -4,6 +4,10 @@
 // store has closed, powerLoss() puts each file back to its durable image, dropping everything
 // that was written but not yet synced, as a machine that lost power would.
 //
+// The same model serves the game's own durable file writes (the replays), installed under
+// writeFileDurably with setDurableFileCalls(&PowerCutVfs::fileCalls()): a plain file's image
+// moves forward when the file is synced, and a rename reaches the images when its folder is.
+//
 // Simplifications: a file that exists when first opened is durable as it stands, creating and
 // deleting a file is durable at once, and the -shm is dropped (SQLite rebuilds it from the
 // -wal on the next open).
@@ -14,7 +18,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/store/durable_file.h"
 
 namespace vorn::testing {
 
@@ -28,6 +35,8 @@ class PowerCutVfs {
 
   // Writes, truncates and syncs of named files so far: the points a power cut can fall between.
   long events() const { return events_; }
+  // The events of plain files (writeFileDurably's), by number.
+  const std::vector<long>& plainEvents() const { return plainEvents_; }
   long syncs() const { return syncs_; }
   // The images freeze right after event `n` (0: before the first).
   void cutAfter(long n) { cutAt_ = n; }
@@ -35,6 +44,8 @@ class PowerCutVfs {
 
   // Call with every connection closed: each file goes back to its durable image.
   void powerLoss();
+
+  static const DurableFileCalls& fileCalls();
 
  private:
   struct Op {
@@ -57,13 +68,23 @@ class PowerCutVfs {
   static void apply(std::string& image, const Op& op);
   // Counts one event; true while the images still follow the files.
   bool event();
+  bool plainEvent();
+  // A plain file first seen: what is on disk now counts as durable.
+  FileState& track(const std::string& path);
+  static int openPlain(const char* path, int flags, mode_t mode);
+  static ssize_t writePlain(int fd, const void* data, size_t size);
+  static int syncPlain(int fd);
+  static int renamePlain(const char* from, const char* to);
 
   sqlite3_vfs* real_;
   sqlite3_vfs vfs_{};
   sqlite3_io_methods methods_{};
   bool methodsReady_ = false;
   std::map<std::string, FileState> files_;
+  std::map<int, std::pair<std::string, bool>> plainFds_;  // path, a folder
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> renames_;  // by folder
   long events_ = 0, syncs_ = 0, cutAt_ = -1;
+  std::vector<long> plainEvents_;
 };
 
 }  // namespace vorn::testing

@@ -44,13 +44,10 @@ const ReadOnlyCase kCases[] = {
      "the save directory DIR cannot be written (Permission denied)"},
 };
 
-// The files of the directory, leaving out the -wal and -shm that a read-only look may create.
+// The files of the directory, the -wal and -shm too: the refused look leaves none behind.
 std::string listing(const fs::path& dir) {
   std::string names;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
-    if (!name.ends_with("-wal") && !name.ends_with("-shm")) names += name + " ";
-  }
+  for (const auto& e : fs::directory_iterator(dir)) names += e.path().filename().string() + " ";
   return names;
 }
 
@@ -94,6 +91,10 @@ TEST(PrefStoreReadOnly, IsRefusedInOneLineNamingTheCauseAndNothingMoves) {
       EXPECT_EQ(store->getInt("TotalCash"), 4200);
       EXPECT_EQ(store->getString("name"), "Ann");
     }
+    // Made writable as told, the save takes writes again (companions left read-only failed them).
+    auto store = PrefStore::open(dir);
+    store->setInt("TotalCash", 4300);
+    EXPECT_EQ(store->failedWrites(), 0) << store->lastWriteError();
   }
 }
 

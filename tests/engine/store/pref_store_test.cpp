@@ -1,6 +1,7 @@
 // The save store's values: defaults, typing, persistence across runs, file modes and the dump.
 #include "engine/store/pref_store.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -189,12 +190,22 @@ TEST(PrefStoreWrites, AFailedWriteIsLoggedOnceAndStillSeenThisRun) {
   {
     LogCapture log;
     store->setInt("TotalCash", 600);
+    store->setInt("TotalCash", 700);  // the same cause again: no second line
+    store->setString("name", "Ann");
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.contains("TotalCash")) << log.lines()[0];
-    EXPECT_EQ(store->getInt("TotalCash"), 600);
+    EXPECT_EQ(store->getInt("TotalCash"), 700);
+    // The game is told, and what the file holds is still told apart from what is shown.
+    EXPECT_EQ(store->failedWrites(), 3);
+    EXPECT_THAT(store->lastWriteError(), ::testing::HasSubstr("locked"));
+    EXPECT_EQ(store->storedValue("TotalCash"), std::optional<PrefValue>(100));
+    EXPECT_EQ(store->storedValue("name"), std::nullopt);
   }
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
+  store->setString("name", "Ann");
+  EXPECT_EQ(store->storedValue("name"), std::optional<PrefValue>("Ann"));
+  EXPECT_EQ(store->storedValue("TotalCash"), std::optional<PrefValue>(100));
 
   store.reset();
   store = PrefStore::open(tmp.path());
