@@ -90,7 +90,10 @@ class LayoutTest : public ScreenStateTest {
     for (size_t i = render::firstReachable(ui); i < ui.nodes.size(); ++i) {
       const render::UiNode& n = ui.nodes[i];
       if (n.button) checkFramed(n.object->path(), n.rect);
-      if (n.image && n.object->name() == "Box") frames.push_back(&n);
+      // A panel's box, or a framed panel standing beside it (the pause's volume sliders).
+      if (n.image && (n.object->name() == "Box" ||
+                      (!frames.empty() && n.image->texture && n.image->texture->name == "UiPanel")))
+        frames.push_back(&n);
       if (n.button && n.button->interactable) {
         for (const render::BannerBox& b : ads.banners) {
           EXPECT_FALSE(intersects(n.rect, b.rect)) << n.object->path() << " " << describe(n.rect)

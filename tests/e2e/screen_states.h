@@ -128,6 +128,12 @@ class ScreenStateTest : public ::testing::Test {
            t.hub();
            t.click("MainMenuScreen/TopBar/SettingsBtn");
          }},
+        {"driving settings",
+         [](ScreenStateTest& t) {
+           t.hub();
+           t.click("MainMenuScreen/TopBar/SettingsBtn");
+           t.click("MainMenuScreen/SettingsPanel/DrivingBtn");
+         }},
         {"exit dialog",
          [](ScreenStateTest& t) {
            t.hub();
@@ -184,6 +190,12 @@ class ScreenStateTest : public ::testing::Test {
          [](ScreenStateTest& t) {
            t.level();
            t.click("Canvas/Hud/PauseButton");
+         }},
+        {"level paused driving settings",
+         [](ScreenStateTest& t) {
+           t.level();
+           t.click("Canvas/Hud/PauseButton");
+           t.click("RunCanvas/SettingsButton");
          }},
         {"level complete",
          [](ScreenStateTest& t) {
