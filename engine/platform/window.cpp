@@ -59,6 +59,22 @@ namespace vorn {
 namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+// With no display to answer, SDL falls back to drawing into memory ("offscreen") or nowhere
+// ("dummy"): the game would run unseen at full speed, writing real saves. Those drivers only when
+// SDL_VIDEODRIVER names them (the tests' windows without an X server).
+bool displayDriverAllowed(const std::string& driver, const char* asked) {
+  if (driver != "offscreen" && driver != "dummy") return true;
+  if (!asked) return false;
+  const std::string list = asked;
+  for (size_t from = 0; from <= list.size();) {
+    size_t to = list.find(',', from);
+    if (to == std::string::npos) to = list.size();
+    if (list.compare(from, to - from, driver) == 0) return true;
+    from = to + 1;
+  }
+  return false;
+}
 constexpr float kStickDeadZone = 0.15f;
 
 #ifdef __EMSCRIPTEN__
@@ -453,6 +469,12 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& g
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(kSubsystems) != 0)
     return fail(std::string("cannot open a window: ") + SDL_GetError());
+  if (const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+      !displayDriverAllowed(driver, SDL_getenv("SDL_VIDEODRIVER"))) {
+    SDL_QuitSubSystem(kSubsystems);
+    return fail("cannot open a window: no display (SDL offers only its " + driver +
+                " video driver; SDL_VIDEODRIVER=" + driver + " asks for it)");
+  }
   auto state = std::make_shared<State>();
   state->rt = &rt;
   state->tilt = o.tiltSteering;
