@@ -298,6 +298,7 @@ def scene_file():
                 "coinbox": "Sounds/CoinBox",
                 "coin": "Sounds/Coin",
                 "TotalCoins": ["Canvas/Panels/Complete/Reward", "Canvas/Panels/Complete/Total"],
+                "DoubleRewardButton": "Canvas/Panels/Complete/DoubleButton",
                 "FinishSounds": ["Sounds/Finish%d" % n for n in lv],
                 "FailSound": "Sounds/Fail",
                 "LevelMusic": LEVEL_TUNES,
