@@ -134,8 +134,12 @@ class LayoutTest : public ScreenStateTest {
 TEST_F(LayoutTest, NoBannerCoversAButtonAndEveryLabelFitsItsBox) {
   struct Size {
     float width, height;
+    float pixelRatio = 0;  // a phone page's device pixels per CSS pixel; 0: a desktop window
   };
-  const Size sizes[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {2048, 1536}};
+  // Desktop windows (the smallest one a player is likely to keep), phones, a tablet, and a phone's
+  // page at 915x412 CSS pixels, 2.625 device pixels to each, where a banner unit is a CSS pixel.
+  const Size sizes[] = {{1280, 720},  {800, 480},   {1920, 1080},
+                        {2340, 1080}, {2048, 1536}, {2402, 1082, 2.625f}};
   for (const State& state : states()) {
     SCOPED_TRACE(state.name);
     state.enter(*this);
@@ -150,6 +154,10 @@ TEST_F(LayoutTest, NoBannerCoversAButtonAndEveryLabelFitsItsBox) {
       // A desktop window draws an ad unit as one pixel; a phone or tablet scales its banners
       // about as much as the game scales its canvas.
       const float uiScale = std::min(size.width / 1280, size.height / 720);
+      if (size.pixelRatio > 0) {
+        checkScreen(size.width, size.height, size.pixelRatio);
+        continue;
+      }
       checkScreen(size.width, size.height, 1);
       if (uiScale != 1) checkScreen(size.width, size.height, uiScale);
     }
