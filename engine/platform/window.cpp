@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -133,6 +134,9 @@ struct GameWindow::State {
   bool textInputOn = false;
   bool quit = false;
   bool screenshotRequested = false;
+  std::string screenshotDir;
+  WindowPlacement placement;  // as last reported
+  std::function<void(const WindowPlacement&)> placementChanged;
   render::FrameStats last;
   std::function<int()> quality;
   bool lowGraphics = false;  // from the options or the environment: never higher
@@ -156,7 +160,18 @@ struct GameWindow::State {
   void draw(render::FrameStats& stats);
   void renderFrame();
   void openPad(int index);
+  void notePlacement();
 };
+
+void GameWindow::State::notePlacement() {
+  WindowPlacement now = placement;
+  now.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  // The windowed size only: a fullscreen window comes back to it when switched back.
+  if (!now.fullscreen) SDL_GetWindowSize(window, &now.width, &now.height);
+  if (now == placement) return;
+  placement = now;
+  if (placementChanged) placementChanged(now);
+}
 
 #ifdef __EMSCRIPTEN__
 EM_BOOL GameWindow::State::onDeviceOrientation(int, const EmscriptenDeviceOrientationEvent* e,
@@ -447,6 +462,11 @@ void GameWindow::State::renderFrame() {
     int w = 0, h = 0;
     drawableSize(&w, &h);
     std::string name = timestampedScreenshotName();
+    if (!screenshotDir.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(screenshotDir, ec);
+      name = (std::filesystem::path(screenshotDir) / name).string();
+    }
     if (saveBackBufferPng(name, w, h)) Log::info("screenshot saved: " + name);
   }
   SDL_GL_SwapWindow(window);
@@ -497,6 +517,9 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& g
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  state->screenshotDir = o.screenshotDir;
+  state->placementChanged = o.placementChanged;
+  state->placement = {std::max(64, o.width), std::max(64, o.height), o.fullscreen};
   // Multisampled edges where the driver offers them; a driver that refuses gets a plain window.
   int samples = std::clamp(o.msaaSamples, 0, 16);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
@@ -625,6 +648,7 @@ bool GameWindow::pumpEvents() {
     }
     s.pending.push_back(e);
   }
+  s.notePlacement();
   return !s.quit && !s.rt->app().quitRequested();
 }
 
