@@ -12,6 +12,7 @@
 #include "app/script/script_commands.h"
 #include "app/script/script_runner.h"
 #include "app/script_wiring.h"
+#include "app/window_memory.h"
 #include "core/prefs.h"
 #include "core/save_keys.h"
 #include "engine/base/log.h"
@@ -42,7 +43,8 @@ int play(GameSession& session, const Options& o, const LogCapture& capture,
   std::unique_ptr<GameWindow> window;
   if (!o.headless) {
     std::string error;
-    window = GameWindow::open(rt, WindowOptions{}, &error);
+    const fs::path saveDir = o.dataDir.empty() ? PrefStore::defaultDataDir() : fs::path(o.dataDir);
+    window = GameWindow::open(rt, rememberedWindow(session.store(), saveDir), &error);
     if (!window) return fatal(error + " (run with --headless to play without a window)", 3);
     // The settings panel's graphics choice reaches the sun's shadows and the particles at once.
     window->setGraphicsQuality(

@@ -18,7 +18,7 @@ namespace vorn {
 namespace fs = std::filesystem;
 
 fs::path GameSession::builtInAssets() {
-  // An installed game keeps its assets in PREFIX/share/vorn-offroad beside PREFIX/bin; a binary
+  // An installed game keeps its assets in PREFIX/share/vorn-offroad beside PREFIX/games; a binary
   // in the build tree reads the source tree's.
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);

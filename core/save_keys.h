@@ -52,6 +52,10 @@ inline constexpr std::string_view ControlScheme = "ControlScheme";  // 0 pedals,
 inline constexpr std::string_view CameraSensitivity = "CameraSensitivity";  // percent; absent = 100
 inline constexpr std::string_view GraphicsQuality = "GraphicsQuality";  // 0 high, 1 medium, 2 low
 inline constexpr std::string_view CountdownOff = "CountdownOff";        // 1 = levels start at once
+// The desktop window as the player left it: its windowed size in points and 1 for fullscreen.
+inline constexpr std::string_view WindowWidth = "WindowWidth";
+inline constexpr std::string_view WindowHeight = "WindowHeight";
+inline constexpr std::string_view WindowFullscreen = "WindowFullscreen";
 // "BestTime" + k: the fastest finish of level index k in milliseconds (absent: none yet).
 inline constexpr std::string_view BestTimeBase = "BestTime";
 // "Medal" + k: the best medal won on level index k, 1 bronze, 2 silver, 3 gold (absent: none).

@@ -4,10 +4,12 @@
 #include <cstddef>
 
 #include "engine/physics/box_trigger.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/vehicle.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/level_route.h"
+#include "gameplay/reset_point.h"
 #include "gameplay/route_progress.h"
 #include "gameplay/start_countdown.h"
 
@@ -22,7 +24,7 @@ constexpr float kRestSpeed = 1.0f;
 constexpr float kStuckReach = 1.0f;
 // Leaning more than 20 degrees: hung up on a rock or a bank rather than parked.
 constexpr float kTiltedCos = 0.94f;
-// Seconds a rocking vehicle's wheels may all touch at once and it still counts as hung up.
+// Seconds a rocking vehicle may come upright and still count as hung up.
 constexpr double kHungUpGrace = 0.5;
 
 }  // namespace
@@ -31,10 +33,12 @@ bool StrandWatch::step(const StrandSample& s, double dt, float flipSeconds, floa
   const bool onSide = s.upY < kUprightCos && s.speed < kRestSpeed;
   flipped_ = onSide ? flipped_ + dt : 0;
   // A vehicle pushing a wall, or rocking on a rock with a wheel in the air, shakes: what counts
-  // is that it gets nowhere, not its speed. Standing level on its wheels it is only stuck while
-  // the player asks it to go.
-  const bool hungUp = s.upY < kTiltedCos && !s.allWheelsDown;
-  // Rocking, its wheels touch now and then: hung up is what it was a moment ago, too.
+  // is that it gets nowhere (or slides back), not its speed. Standing level on its wheels it is
+  // only stuck while the player asks it to go; leaning, hung up on a rock, a bank or in a ditch,
+  // it is stuck whatever the pedals do, so letting go or tapping the brake does not start the
+  // wait again.
+  const bool hungUp = s.upY < kTiltedCos && !s.held;
+  // Rocking, it straightens now and then: hung up is what it was a moment ago, too.
   sinceHungUp_ = hungUp ? 0 : sinceHungUp_ + dt;
   const bool trying = s.pushing || sinceHungUp_ < kHungUpGrace;
   restarted_ = !trying || s.moved > kStuckReach;
@@ -69,14 +73,18 @@ void FlipReset::update() {
   StrandSample s;
   s.upY = run_.vehicle->up().y;
   s.speed = std::fabs(run_.drive->forwardSpeed());
-  s.moved = std::hypot(at.x - stuckFrom_.x, at.z - stuckFrom_.z);
+  // Headway along the way it faced when the stuck time began: sliding back is no progress.
+  s.moved = (at.x - stuckFrom_.x) * stuckHeading_.x + (at.z - stuckFrom_.z) * stuckHeading_.z;
   s.pushing = rt->input().vehicle().throttle > 0.5f && !holding;
-  for (std::size_t i = 0; i < run_.drive->wheels.size(); ++i)
-    s.allWheelsDown = s.allWheelsDown && run_.drive->wheelOnGround(static_cast<int>(i));
   // Held at the start, nothing counts as stuck.
-  if (holding) s.allWheelsDown = true;
+  s.held = holding;
   const bool due = watch_.step(s, dt, flipSeconds, stuckSeconds);
-  if (watch_.restarted()) stuckFrom_ = at;
+  if (watch_.restarted()) {
+    stuckFrom_ = at;
+    const Vec3 f = run_.vehicle->forward();
+    const float len = std::hypot(f.x, f.z);
+    stuckHeading_ = len > 1e-3f ? Vec3{f.x / len, 0, f.z / len} : Vec3{0, 0, 1};
+  }
   if (!offered_ && due) offer(true);
   if (offered_ && rt->input().letterPressed('r')) Reset();
 }
@@ -97,6 +105,17 @@ void FlipReset::putBack() {
     // must not finish the run.
     if (i > pts.size() - 2) i = pts.size() - 2;
     while (i > 0 && finish_ && distance(pts[i], finish_->position()) < finishClearance) --i;
+    // Not back into the ditch or onto the bank it came to grief on.
+    if (const PhysicsWorld* world = PhysicsWorld::of(object().scene())) {
+      constexpr float kProbeReach = 60, kProbeRadius = 0.1f;
+      const float midY = pts[i].y;
+      i = chooseResetPoint(pts, i, [&](float x, float z) -> std::optional<float> {
+        const Vec3 top{x, midY + kProbeReach, z}, bottom{x, midY - kProbeReach, z};
+        const float f = world->sphereCast(top, bottom, kProbeRadius);
+        if (f >= 1) return std::nullopt;
+        return top.y - f * 2 * kProbeReach - kProbeRadius;
+      });
+    }
     at = pts[i];
     yaw = routeYawAt(pts, i);
   }

@@ -1,8 +1,9 @@
 // Getting a stranded vehicle going again. A vehicle that rests on its roof or side for
-// `flipSeconds`, or gets nowhere for `stuckSeconds` (under throttle, or hung up tilted on fewer
-// than all its wheels), is offered the Reset button (and the R key), which puts it upright at the
-// last route point it passed, facing along the route. A reset pays nothing, never places the
-// vehicle in the finish and leaves the pickups as they are.
+// `flipSeconds`, or gets nowhere for `stuckSeconds` (under throttle, or hung up leaning, whatever
+// the pedals do), is offered the Reset button (and the R key), which puts it upright at the last
+// route point it passed that stands on level ground with room ahead (see reset_point.h), facing
+// along the route. A reset pays nothing, never places the vehicle in the finish and leaves the
+// pickups as they are.
 #pragma once
 
 #include "engine/base/math.h"
@@ -18,9 +19,9 @@ class StartCountdown;
 struct StrandSample {
   float upY = 1;         // the roof's share of straight up
   float speed = 0;       // m/s along its heading, either way
-  float moved = 0;       // metres (seen from above) from where the stuck time began
+  float moved = 0;       // metres of headway (seen from above) since the stuck time began
   bool pushing = false;  // under throttle, the start not holding it
-  bool allWheelsDown = true;
+  bool held = false;     // the start holds it: nothing counts as stuck
 };
 
 // The timers of the rule: `step` adds a frame and says whether the reset is due.
@@ -67,7 +68,8 @@ class FlipReset : public Component {
   SceneObject* finish_ = nullptr;
   StrandWatch watch_;
   int resets_ = 0;
-  Vec3 stuckFrom_;  // where it stood when the stuck time began
+  Vec3 stuckFrom_;              // where it stood when the stuck time began
+  Vec3 stuckHeading_{0, 0, 1};  // the way it faced then, seen from above
   bool offered_ = false;
 };
 

@@ -104,6 +104,7 @@ void registerGameplayTypes(TypeRegistry& r) {
       .field("coinbox", &G::coinbox)
       .field("coin", &G::coin)
       .field("TotalCoins", &G::TotalCoins)
+      .field("DoubleRewardButton", &G::DoubleRewardButton)
       .field("FinishSounds", &G::FinishSounds)
       .field("FailSound", &G::FailSound)
       .field("LevelMusic", &G::LevelMusic)

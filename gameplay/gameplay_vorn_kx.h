@@ -30,6 +30,8 @@ class GamePlay_Vorn_Kx : public Component {
   SoundSource* coinbox = nullptr;
   SoundSource* coin = nullptr;
   std::vector<TextLabel*> TotalCoins;  // 0 shows "LevelCash", 1 "TotalCash"
+  // The complete panel's "Watch ad" button: it pays once a run, so it goes once it has paid.
+  SceneObject* DoubleRewardButton = nullptr;
   std::vector<SoundSource*> FinishSounds;
   // Sounds beyond the level's own: the fail sting, and the tune of each level (by LevelNo; a
   // level without an entry plays none of these, the scene may still play its own).

@@ -406,11 +406,7 @@ def ui():
     logo.paste((255, 245, 220, 255), (0, 0), big)
     d.rectangle([150, 170, W - 150, 190], fill=(40, 30, 24, 255))
     save(logo, "ui/logo.png")
-    win = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
-    d = ImageDraw.Draw(win)
-    d.rounded_rectangle([2, 2, 61, 61], 14, fill=(214, 110, 30, 255))
-    d.line([(14, 16), (32, 48), (50, 16)], fill=(255, 245, 220, 255), width=9, joint="curve")
-    save(win, "ui/window_icon.png")
+    # The window's icon is the desktop icon's picture: tools/gen_icons.py draws both.
 
 
 if __name__ == "__main__":

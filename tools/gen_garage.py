@@ -249,8 +249,9 @@ showroom = {
 def path(p): return UI + "/" + p
 
 hud = [
-    # Below the hub's top banners (320 x 50 at the top corners).
-    image("TopBar", rect([0, 1, 1, 1], [0.5, 1], [0, -50], [0, 80]), [0, 0, 0, 0.45], children=[
+    # Below the hub's top banners (320 x 50 at the top corners), on a phone's page too, where a
+    # banner unit is two or three device pixels while the canvas scales with the screen.
+    image("TopBar", rect([0, 1, 1, 1], [0.5, 1], [0, -90], [0, 80]), [0, 0, 0, 0.45], children=[
         # Escape (the back key) presses the button tagged "Escape".
         dict(button("BackBtn", rect([0, 0.5, 0, 0.5], None, [90, 0], [140, 56]), GREY, [call("Garage_Vorn_Kx.Back")], "Back",
                     icon="IconBack"), tag="Escape"),

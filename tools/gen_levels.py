@@ -178,12 +178,14 @@ def hud_file():
                 label("TotalCaption", "Coins", (0.5, 0.5, 0.5, 0.5), (200, 50), (-350, 90)),
                 label("Total", "0", (0.5, 0.5, 0.5, 0.5), (200, 50), (-110, 90), color=[1, 0.85, 0.2]),
                 image("TotalCoin", "UiCoin", rect((0.5, 0.5, 0.5, 0.5), (36, 36), (-230, 90))),
-                button("DoubleButton", "Watch ad: +1000", (0, 10), [call("Reward2X", 14)], size=(380, 70), color=(0.85, 0.55, 0.1),
-                       icon="UiCoin"),
-                button("NextButton", "Next", (0, -80), leave("Next"), icon="IconPlay"),
-                # Clear of the 300x250 rectangle banner the panel shows at the bottom left.
-                button("RestartButton", "Restart", (-165, -170), leave("Restart"), icon="IconRestart"),
-                button("HomeButton", "Home", (165, -170), leave("Home"), icon="IconHome"),
+                # The buttons stand right of the middle, clear of the 300x250 rectangle banner the
+                # panel shows at the bottom left: at 800x480 it reaches 150 units left of the
+                # middle and above it, on a phone's page further up.
+                button("DoubleButton", "Watch ad: +1000", (160, -20), [call("Reward2X", 14)], size=(380, 70),
+                       color=(0.85, 0.55, 0.1), icon="UiCoin"),
+                button("NextButton", "Next", (160, -105), leave("Next"), icon="IconPlay"),
+                button("RestartButton", "Restart", (0, -190), leave("Restart"), icon="IconRestart"),
+                button("HomeButton", "Home", (320, -190), leave("Home"), icon="IconHome"),
             ], box=(560, 20), width=980),
             panel("Fail", "LEVEL FAILED", [
                 button("RestartButton", "Restart", (0, 20), leave("Restart"), icon="IconRestart"),
@@ -300,6 +302,7 @@ def scene_file():
                 "coinbox": "Sounds/CoinBox",
                 "coin": "Sounds/Coin",
                 "TotalCoins": ["Canvas/Panels/Complete/Reward", "Canvas/Panels/Complete/Total"],
+                "DoubleRewardButton": "Canvas/Panels/Complete/DoubleButton",
                 "FinishSounds": ["Sounds/Finish%d" % n for n in lv],
                 "FailSound": "Sounds/Fail",
                 "LevelMusic": LEVEL_TUNES,

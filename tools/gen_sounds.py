@@ -74,8 +74,16 @@ def fade_ends(x, ms=5):
     return x
 
 
+# The horns go by loudness, not peak: each as loud as the others, about 6 dB over an engine at full
+# throttle in the mix (the engine's loops play at about a third of their level), and well under
+# full scale, so that a horn over the rest of the mix does not clip it.
+HORN_RMS_DB = -14.5
+
+
 def write_wav(name, x, peak=0.8, loop=False):
     x = normalise(x, peak)
+    if name.startswith("horn_"):
+        x = x * (10 ** (HORN_RMS_DB / 20) / np.sqrt(np.mean(x ** 2)))
     if not loop:
         x = fade_ends(x)
     pcm = (np.clip(x, -1, 1) * 32767).astype("<i2")

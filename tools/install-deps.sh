@@ -10,7 +10,7 @@ packages=(
   libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool
-  desktop-file-utils
+  desktop-file-utils appstream lintian  # the package's checks (tools/check-package.sh)
   clang-14 libclang-rt-14-dev
   chromium
   openssl  # the certificate tools/serve-web.sh --lan makes

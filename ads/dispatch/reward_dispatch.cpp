@@ -8,6 +8,7 @@
 #include "core/reward_codes.h"
 #include "core/save_keys.h"
 #include "engine/base/log.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "gameplay/gameplay_vorn_kx.h"
 #include "garage/garage_vorn_kx.h"
@@ -34,6 +35,7 @@ bool grantDoubleReward(uint64_t show) {
   // The labels belong to the level that issued the ticket; once it is unloaded only the store
   // keeps the credit.
   if (Level* level = Level::instance.get()) {
+    if (level->DoubleRewardButton) level->DoubleRewardButton->setActive(false);
     const std::vector<TextLabel*>& labels = level->TotalCoins;
     if (labels.size() < 2) {
       Log::warning("GamePlay_Vorn_Kx.TotalCoins has " + std::to_string(labels.size()) +

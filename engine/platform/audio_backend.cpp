@@ -94,6 +94,10 @@ bool findListener(Runtime& rt, Vec3& position, Vec3& right) {
 }
 
 constexpr int kMusicFadeMs = 900;
+// Headroom of the mix: every voice plays at half its level (-6 dB), so that the loud moments
+// (a horn over the engine and the music, a purchase chime over a horn's preview) stay under full
+// scale. SDL_mixer saturates its sum: a peak over full scale is a clipped sample.
+constexpr float kHeadroom = 0.5f;
 
 class MixerBackend : public AudioBackend {
  public:
@@ -183,7 +187,7 @@ class MixerBackend : public AudioBackend {
     if (music_.source && !music_.life.expired())
       Mix_VolumeMusic(static_cast<int>(
           std::lround(MIX_MAX_VOLUME * std::clamp(music_.source->volume, 0.0f, 1.0f) *
-                      audioMix().groupGain(SoundGroup::Music) * listener_)));
+                      audioMix().groupGain(SoundGroup::Music) * listener_ * kHeadroom)));
   }
 
   void setLoopVoice(const void* owner, int layer, const LoopVoice& v,
@@ -258,8 +262,8 @@ class MixerBackend : public AudioBackend {
   }
 
   void applyVolume(SoundSource& s, Voice& voice) {
-    float gain =
-        std::clamp(s.volume, 0.0f, 1.0f) * audioMix().groupGain(s.soundGroup()) * listener_;
+    float gain = std::clamp(s.volume, 0.0f, 1.0f) * audioMix().groupGain(s.soundGroup()) *
+                 listener_ * kHeadroom;
     if (s.spatial) {
       SpatialGain g = spatialOf(s.object().position(), s.nearDistance, s.maxDistance);
       gain *= g.gain;
@@ -272,7 +276,8 @@ class MixerBackend : public AudioBackend {
   void applyLoop(const Loop& loop) {
     if (!loop.id) return;
     const LoopVoice& v = loop.voice;
-    float gain = std::clamp(v.gain, 0.0f, 1.0f) * audioMix().groupGain(v.group) * listener_;
+    float gain =
+        std::clamp(v.gain, 0.0f, 1.0f) * audioMix().groupGain(v.group) * listener_ * kHeadroom;
     // While a full-screen ad covers the game, the game is not heard going on under it.
     if (rt_.frameWorkHeld()) gain = 0;
     SpatialGain g;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -64,6 +65,22 @@ namespace vorn {
 namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+// With no display to answer, SDL falls back to drawing into memory ("offscreen") or nowhere
+// ("dummy"): the game would run unseen at full speed, writing real saves. Those drivers only when
+// SDL_VIDEODRIVER names them (the tests' windows without an X server).
+bool displayDriverAllowed(const std::string& driver, const char* asked) {
+  if (driver != "offscreen" && driver != "dummy") return true;
+  if (!asked) return false;
+  const std::string list = asked;
+  for (size_t from = 0; from <= list.size();) {
+    size_t to = list.find(',', from);
+    if (to == std::string::npos) to = list.size();
+    if (list.compare(from, to - from, driver) == 0) return true;
+    from = to + 1;
+  }
+  return false;
+}
 constexpr float kStickDeadZone = 0.15f;
 
 #ifdef __EMSCRIPTEN__
@@ -122,6 +139,9 @@ struct GameWindow::State {
   bool textInputOn = false;
   bool quit = false;
   bool screenshotRequested = false;
+  std::string screenshotDir;
+  WindowPlacement placement;  // as last reported
+  std::function<void(const WindowPlacement&)> placementChanged;
   render::FrameStats last;
   std::function<int()> quality;
   bool lowGraphics = false;  // from the options or the environment: never higher
@@ -150,7 +170,18 @@ struct GameWindow::State {
   void draw(render::FrameStats& stats);
   void renderFrame();
   void openPad(int index);
+  void notePlacement();
 };
+
+void GameWindow::State::notePlacement() {
+  WindowPlacement now = placement;
+  now.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  // The windowed size only: a fullscreen window comes back to it when switched back.
+  if (!now.fullscreen) SDL_GetWindowSize(window, &now.width, &now.height);
+  if (now == placement) return;
+  placement = now;
+  if (placementChanged) placementChanged(now);
+}
 
 #ifdef __EMSCRIPTEN__
 EM_BOOL GameWindow::State::onDeviceOrientation(int, const EmscriptenDeviceOrientationEvent* e,
@@ -444,6 +475,11 @@ void GameWindow::State::renderFrame() {
     int w = 0, h = 0;
     drawableSize(&w, &h);
     std::string name = timestampedScreenshotName();
+    if (!screenshotDir.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(screenshotDir, ec);
+      name = (std::filesystem::path(screenshotDir) / name).string();
+    }
     if (saveBackBufferPng(name, w, h)) Log::info("screenshot saved: " + name);
   }
   SDL_GL_SwapWindow(window);
@@ -470,6 +506,12 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& g
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(kSubsystems) != 0)
     return fail(std::string("cannot open a window: ") + SDL_GetError());
+  if (const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+      !displayDriverAllowed(driver, SDL_getenv("SDL_VIDEODRIVER"))) {
+    SDL_QuitSubSystem(kSubsystems);
+    return fail("cannot open a window: no display (SDL offers only its " + driver +
+                " video driver; SDL_VIDEODRIVER=" + driver + " asks for it)");
+  }
   auto state = std::make_shared<State>();
   state->rt = &rt;
   state->tilt = o.tiltSteering;
@@ -492,6 +534,9 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& g
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  state->screenshotDir = o.screenshotDir;
+  state->placementChanged = o.placementChanged;
+  state->placement = {std::max(64, o.width), std::max(64, o.height), o.fullscreen};
   // Multisampled edges where the driver offers them; a driver that refuses gets a plain window.
   int samples = std::clamp(o.msaaSamples, 0, 16);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
@@ -620,6 +665,7 @@ bool GameWindow::pumpEvents() {
     }
     s.pending.push_back(e);
   }
+  s.notePlacement();
   return !s.quit && !s.rt->app().quitRequested();
 }
 

@@ -11,7 +11,7 @@
 // frame. Touches, the UI-press flag and the vehicle controls are written only while the player's
 // devices report something, so an automation script can drive Input between frames.
 //
-// Keys: F11 or Alt+Enter toggles fullscreen; F12 saves a screenshot into the current directory;
+// Keys: F11 or Alt+Enter toggles fullscreen; F12 saves a screenshot into the options' folder;
 // Escape (and the Android back key, a gamepad's B) is "back" (see UiRouter); arrows or WASD drive,
 // space brakes. A gamepad drives with its right trigger (throttle), left trigger (brake) and left
 // stick or d-pad (steering). While the game steers by tilt (Input::steerByTilt), a device
@@ -29,10 +29,22 @@
 
 namespace vorn {
 
+// The window's size (points, as last seen windowed) and whether it fills the screen.
+struct WindowPlacement {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool operator==(const WindowPlacement&) const = default;
+};
+
 struct WindowOptions {
   std::string title = "Vorn Offroad";
   int width = 1280, height = 720;  // window points
   bool fullscreen = false;
+  // Where F12 puts its pictures (made when the first one is saved); empty: the current directory.
+  std::string screenshotDir;
+  // Told when the player resizes the window or switches fullscreen, once the events of a frame
+  // are read, so that the next start can open the window as it was left.
+  std::function<void(const WindowPlacement&)> placementChanged;
   bool vsync = true;         // a driver that refuses is not an error
   bool tiltSteering = true;  // use an accelerometer when the device has one
   std::string fontFile;      // empty: the system's DejaVu Sans

@@ -145,6 +145,9 @@ void Runtime::endOfFrame() {
     int index = pending_;
     pending_ = -1;
     applyLoad(index);
+    // Started at once: whatever draws the scene before its first frame (a frame held by a
+    // full-screen ad, a screenshot) sees it set up, its camera and HUD as its start made them.
+    if (fatal_.empty()) startPass();
   }
 }
 

@@ -3,7 +3,8 @@
 //
 // Frame order: drain the main-thread queue; frame hooks (SDK clock, input sources); start pass;
 // fixed steps (fixedUpdate, each scene system's step and callbacks); update; timed sequences;
-// lateUpdate; frame end of systems; render; end-of-frame work (destroyed objects, a pending load).
+// lateUpdate; frame end of systems; render; end-of-frame work (destroyed objects, a pending load,
+// whose scene is started at once, before anything can draw it).
 // While the frame work is held (a full-screen ad on show) only the queue, hooks and render run.
 //
 // The passes walk lists, not the tree: per hook, the components of objects active in the

@@ -28,6 +28,11 @@ TEST_F(BackKeyTest, EscapeActsOnTheTopMostScreenOnly) {
          EXPECT_FALSE(t.visible("MainMenuScreen/SettingsPanel"));
          EXPECT_FALSE(t.visible("MainMenuScreen/ExitDialog"));
        }},
+      {"driving settings",
+       [](BackKeyTest& t) {
+         EXPECT_FALSE(t.visible("DriveSettingsPanel"));
+         EXPECT_TRUE(t.visible("MainMenuScreen/SettingsPanel"));
+       }},
       {"exit dialog",
        [](BackKeyTest& t) {
          EXPECT_FALSE(t.visible("MainMenuScreen/ExitDialog"));
@@ -90,6 +95,12 @@ TEST_F(BackKeyTest, EscapeActsOnTheTopMostScreenOnly) {
        [](BackKeyTest& t) {
          EXPECT_FALSE(t.visible("Canvas/Panels/Pause"));
          EXPECT_EQ(t.timeScale(), 1);
+       }},
+      {"level paused driving settings",
+       [](BackKeyTest& t) {
+         EXPECT_FALSE(t.visible("DriveSettingsPanel"));
+         EXPECT_TRUE(t.visible("Canvas/Panels/Pause"));
+         EXPECT_EQ(t.timeScale(), 0);
        }},
       // No way back from these: above all, not the pause button under the panel, whose Resume
       // would let the level run on beneath it.

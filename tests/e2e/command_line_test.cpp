@@ -1,5 +1,6 @@
 // The command line and start-up faults of the real binary: each bad flag or bad scene file is one
-// message on stderr and exit status 2; --help and --version succeed.
+// message on stderr and exit status 2; --help and --version succeed; a window without a display is
+// status 3.
 #include <gtest/gtest.h>
 
 #include "game_process.h"
@@ -92,6 +93,30 @@ TEST_F(GameTest, BadStartUpInputIsOneMessageAndStatusTwo) {
     EXPECT_EQ(lineCount(r.err), 1u) << r.err;
     EXPECT_EQ(r.out, "");
   }
+}
+
+// Without a display the windowed game stops at once, as the README says, rather than running
+// unseen on a driver that draws into memory; it takes that driver only when asked for by name.
+TEST_F(GameTest, WithoutADisplayTheWindowedGameExitsThree) {
+  if (std::getenv("VORN_GAME_COMMAND")) GTEST_SKIP() << "the browser's build has no display";
+  writeFile(scriptPath(), "wait 0.1\n");
+  const std::vector<std::string> args = {"--data-dir", (dir() / "data").string(),
+                                         "--scene",    "scenes/fixtures/button_show.json",
+                                         "--script",   scriptPath()};
+  GameRun refused, asked;
+  {
+    const std::string sanitizer = withoutLeakCheck();
+    ScopedEnv leaks("ASAN_OPTIONS", sanitizer.c_str());
+    ScopedEnv x("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    refused = runBinary(args);
+    ScopedEnv offscreen("SDL_VIDEODRIVER", "offscreen");
+    asked = runBinary(args);
+  }
+  EXPECT_EQ(refused.status, 3) << refused.err;
+  EXPECT_NE(refused.err.find("vorn-offroad: cannot open a window: no display"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(asked.status, 0) << asked.err;
 }
 
 TEST_F(GameTest, HelpAndVersionSucceed) {

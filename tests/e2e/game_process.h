@@ -74,6 +74,32 @@ inline GameRun runBinary(const std::vector<std::string>& args) {
   return run;
 }
 
+// Sets an environment variable (or unsets it, for null) for the games started while it lives.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { had_ ? setenv(name_.c_str(), old_.c_str(), 1) : unsetenv(name_.c_str()); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+
+// For a windowed game under the sanitizers: Mesa frees some of its memory only when its driver
+// is unloaded, at exit, which the leak checker then reports without symbols; what such a test
+// checks is the game's status and output, not Mesa's leaks.
+inline std::string withoutLeakCheck() {
+  const char* o = std::getenv("ASAN_OPTIONS");
+  return std::string(o && *o ? std::string(o) + ":" : "") + "detect_leaks=0";
+}
+
 // A headless run in a fresh save directory; `script` (lines) is written to a file first.
 class GameTest : public ::testing::Test {
  protected:

@@ -97,7 +97,10 @@ class LayoutTest : public ScreenStateTest {
     for (size_t i = render::firstReachable(ui); i < ui.nodes.size(); ++i) {
       const render::UiNode& n = ui.nodes[i];
       if (n.button) checkFramed(n.object->path(), n.rect);
-      if (n.image && n.object->name() == "Box") frames.push_back(&n);
+      // A panel's box, or a framed panel standing beside it (the pause's volume sliders).
+      if (n.image && (n.object->name() == "Box" ||
+                      (!frames.empty() && n.image->texture && n.image->texture->name == "UiPanel")))
+        frames.push_back(&n);
       if (n.button && n.button->interactable) {
         for (const render::BannerBox& b : ads.banners) {
           EXPECT_FALSE(intersects(n.rect, b.rect)) << n.object->path() << " " << describe(n.rect)
@@ -138,8 +141,12 @@ class LayoutTest : public ScreenStateTest {
 TEST_F(LayoutTest, NoBannerCoversAButtonAndEveryLabelFitsItsBox) {
   struct Size {
     float width, height;
+    float pixelRatio = 0;  // a phone page's device pixels per CSS pixel; 0: a desktop window
   };
-  const Size sizes[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {2048, 1536}};
+  // Desktop windows (the smallest one a player is likely to keep), phones, a tablet, and a phone's
+  // page at 915x412 CSS pixels, 2.625 device pixels to each, where a banner unit is a CSS pixel.
+  const Size sizes[] = {{1280, 720},  {800, 480},   {1920, 1080},
+                        {2340, 1080}, {2048, 1536}, {2402, 1082, 2.625f}};
   for (const State& state : states()) {
     SCOPED_TRACE(state.name);
     state.enter(*this);
@@ -154,6 +161,10 @@ TEST_F(LayoutTest, NoBannerCoversAButtonAndEveryLabelFitsItsBox) {
       // A desktop window draws an ad unit as one pixel; a phone or tablet scales its banners
       // about as much as the game scales its canvas.
       const float uiScale = std::min(size.width / 1280, size.height / 720);
+      if (size.pixelRatio > 0) {
+        checkScreen(size.width, size.height, size.pixelRatio);
+        continue;
+      }
       checkScreen(size.width, size.height, 1);
       if (uiScale != 1) checkScreen(size.width, size.height, uiScale);
     }

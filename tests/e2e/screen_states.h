@@ -130,6 +130,12 @@ class ScreenStateTest : public ::testing::Test {
            t.hub();
            t.click("MainMenuScreen/TopBar/SettingsBtn");
          }},
+        {"driving settings",
+         [](ScreenStateTest& t) {
+           t.hub();
+           t.click("MainMenuScreen/TopBar/SettingsBtn");
+           t.click("MainMenuScreen/SettingsPanel/DrivingBtn");
+         }},
         {"exit dialog",
          [](ScreenStateTest& t) {
            t.hub();
@@ -186,6 +192,12 @@ class ScreenStateTest : public ::testing::Test {
          [](ScreenStateTest& t) {
            t.level();
            t.click("Canvas/Hud/PauseButton");
+         }},
+        {"level paused driving settings",
+         [](ScreenStateTest& t) {
+           t.level();
+           t.click("Canvas/Hud/PauseButton");
+           t.click("RunCanvas/SettingsButton");
          }},
         {"level complete",
          [](ScreenStateTest& t) {

@@ -28,18 +28,17 @@ struct Mix {
     for (int16_t s : samples) m = std::max(m, std::abs(static_cast<int>(s)));
     return m;
   }
-  // Sign changes of the left channel per second of mix (the device runs at 44.1 kHz).
-  double crossingsPerSecond() const {
-    int n = 0, last = 0;
-    size_t loud = 0;
+  // The share of the left channel's power below about 300 Hz (a one-pole low-pass at the
+  // device's 44.1 kHz): high for a low horn, small for a high one, at any level.
+  double lowShare() const {
+    const double a = 1 - std::exp(-2 * 3.14159265 * 300 / 44100);
+    double y = 0, low = 0, all = 0;
     for (size_t i = 0; i < samples.size(); i += 2) {
-      int s = samples[i];
-      if (std::abs(s) < 200) continue;  // below the noise floor of a fade
-      ++loud;
-      if (last && (s > 0) != (last > 0)) ++n;
-      last = s;
+      y += a * (samples[i] - y);
+      low += y * y;
+      all += static_cast<double>(samples[i]) * samples[i];
     }
-    return loud ? n * 44100.0 / static_cast<double>(loud) : 0;
+    return all > 0 ? low / all : 0;
   }
 };
 
@@ -107,8 +106,8 @@ TEST_F(AudioFilesTest, TwoHornsSoundDifferent) {
   EXPECT_GT(classic->loudest(), 4000);
   EXPECT_GT(truck->loudest(), 4000);
   // The car horn's two tones sit around 400-500 Hz, the air horn's chord near 150-230 Hz.
-  double c = classic->crossingsPerSecond(), t = truck->crossingsPerSecond();
-  EXPECT_GT(c, t * 1.3) << "classic " << c << " truck " << t;
+  double c = classic->lowShare(), t = truck->lowShare();
+  EXPECT_GT(t, c * 2) << "classic " << c << " truck " << t;
 }
 
 TEST_F(AudioFilesTest, MissingFileIsOneWarningAndSilence) {

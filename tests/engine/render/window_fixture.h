@@ -109,6 +109,8 @@ class WindowTest : public ::testing::Test {
     o.height = height;
     o.vsync = false;
     o.tiltSteering = false;
+    o.screenshotDir = screenshotDir_;
+    o.placementChanged = [this](const WindowPlacement& p) { placements_.push_back(p); };
     std::string error;
     holdVideoForTheProgram();
     window_ = GameWindow::open(*rt_, o, &error);
@@ -207,6 +209,8 @@ class WindowTest : public ::testing::Test {
 
   TypeRegistry registry_;
   std::unique_ptr<Runtime> rt_;
+  std::string screenshotDir_;                // F12's folder, set before open()
+  std::vector<WindowPlacement> placements_;  // every change the window reported
   std::unique_ptr<GameWindow> window_;
 };
 

@@ -123,6 +123,33 @@ TEST_F(WindowInputTest, EscapeClicksVisibleBackButton) {
   EXPECT_EQ(counter().hits, 1) << "a hidden back button was clicked";
 }
 
+// F12 saves into the folder it was given (made on the first picture), and a resize or a switch to
+// fullscreen is reported once, so that the game can open its window as the player left it.
+TEST_F(WindowInputTest, F12SavesIntoItsFolderAndSizeAndFullscreenAreReported) {
+  const std::filesystem::path dir = outputDir() / "f12_saves" / "screenshots";
+  std::filesystem::remove_all(dir.parent_path());
+  screenshotDir_ = dir.string();
+  VORN_OPEN_WINDOW("scenes/fixtures/render_ui.json");
+  EXPECT_TRUE(placements_.empty()) << "nothing changed yet";
+  key(SDL_SCANCODE_F12, true);
+  key(SDL_SCANCODE_F12, false);
+  frames(2);
+  int pictures = 0;
+  if (std::filesystem::is_directory(dir))
+    for (const auto& f : std::filesystem::directory_iterator(dir))
+      pictures += f.path().extension() == ".png" && Picture(f.path().string()).ok();
+  EXPECT_EQ(pictures, 1);
+
+  window_->setSize(900, 500);
+  frames(2);
+  ASSERT_EQ(placements_.size(), 1u);
+  EXPECT_EQ(placements_[0], (WindowPlacement{900, 500, false}));
+  window_->toggleFullscreen();
+  frames(2);
+  ASSERT_EQ(placements_.size(), 2u);
+  EXPECT_EQ(placements_[1], (WindowPlacement{900, 500, true})) << "the windowed size is kept";
+}
+
 TEST_F(WindowInputTest, KeysDriveAndFallQuietForScripts) {
   VORN_OPEN_WINDOW("scenes/fixtures/render_ui.json");
   Input& in = rt_->input();

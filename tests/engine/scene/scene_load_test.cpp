@@ -48,14 +48,15 @@ TEST_F(SceneLoadTest, LoadRequestedDuringAFrameIsAppliedAtItsEnd) {
   rt().frame(kFrame);
   EXPECT_EQ(take(), Lines({"Keeper.update", "Leaver.update", "Keeper.lateUpdate",
                            "Leaver.lateUpdate", "Keeper.onDestroy", "Leaver.onDestroy",
-                           "Leaver.Leaver wait ended", "Newcomer.awake"}));
+                           "Leaver.Leaver wait ended", "Newcomer.awake", "Newcomer.start"}))
+      << "the new scene starts with its load, before anything can draw it";
   ASSERT_NE(rt().activeScene(), nullptr);
   EXPECT_EQ(rt().activeScene()->name(), "Second");
   EXPECT_EQ(rt().activeScene()->buildIndex(), 1);
   EXPECT_FALSE(rt().loadPending());
 
   rt().frame(kFrame);
-  EXPECT_EQ(take(), Lines({"Newcomer.start", "Newcomer.update", "Newcomer.lateUpdate"}));
+  EXPECT_EQ(take(), Lines({"Newcomer.update", "Newcomer.lateUpdate"}));
 }
 
 TEST_F(SceneLoadTest, ObjectsMarkedToSurviveStayAndKeepRunning) {
@@ -70,7 +71,7 @@ TEST_F(SceneLoadTest, ObjectsMarkedToSurviveStayAndKeepRunning) {
 
   rt().loadScene("Second");
   frames(1);
-  EXPECT_EQ(take(), Lines({"Leaver.onDestroy", "Newcomer.awake"}));
+  EXPECT_EQ(take(), Lines({"Leaver.onDestroy", "Newcomer.awake", "Newcomer.start"}));
   probe("Newcomer")->noteFrames = false;
   EXPECT_EQ(probe("Keeper"), keeper);
   EXPECT_EQ(keeper->object().scene(), &rt().persistentScene());
@@ -142,14 +143,14 @@ TEST_F(SceneLoadTest, LoadByBuildIndexReloadsTheActiveScene) {
 
   rt().loadScene(rt().activeScene()->buildIndex());
   frames(1);
-  EXPECT_EQ(take(),
-            Lines({"Keeper.onDestroy", "Leaver.onDestroy", "Keeper.awake", "Leaver.awake"}));
+  EXPECT_EQ(take(), Lines({"Keeper.onDestroy", "Leaver.onDestroy", "Keeper.awake", "Leaver.awake",
+                           "Keeper.start", "Leaver.start"}));
   EXPECT_FALSE(old);
   EXPECT_EQ(rt().activeScene()->name(), "First");
   EXPECT_EQ(probe("Keeper")->number, 1) << "fresh from the file";
   frames(1);
-  EXPECT_EQ(take(), Lines({"Keeper.start", "Leaver.start", "Keeper.update", "Leaver.update",
-                           "Keeper.lateUpdate", "Leaver.lateUpdate"}));
+  EXPECT_EQ(take(),
+            Lines({"Keeper.update", "Leaver.update", "Keeper.lateUpdate", "Leaver.lateUpdate"}));
 }
 
 TEST_F(SceneLoadTest, BadSceneFileDuringTheRunKeepsTheOldSceneAndReportsOnce) {

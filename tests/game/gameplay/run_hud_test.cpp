@@ -498,6 +498,31 @@ TEST_F(RunHudTest, AVehicleStuckUnderThrottleIsOfferedTheResetAfterFiveSeconds) 
   EXPECT_FALSE(reset.offered());
 }
 
+// Level 10's landing after its ramp, where a truck landing on its side at 447 m along the route
+// was put back into the ditch before it and could not climb out: the reset puts each vehicle
+// where full throttle gets it going along the route.
+TEST_F(RunHudTest, AResetAfterLevelTensRampLeavesRoomToDriveOn) {
+  for (int v = 0; v < 4; ++v) {
+    SCOPED_TRACE("vehicle " + std::to_string(v + 1));
+    play(9, v);
+    const auto& pts = route();
+    // The point 447 m along the route, and the vehicle on its side there.
+    std::size_t k = 0;
+    for (float along = 0; k + 1 < pts.size() && along < 447; ++k)
+      along += std::hypot(pts[k + 1].x - pts[k].x, pts[k + 1].z - pts[k].z);
+    const Quat facing = Quat::axisAngle(Vec3::up(), routeYawAt(pts, k));
+    drive().teleport(pts[k] + Vec3{0, 1, 0}, facing * Quat::axisAngle(Vec3{0, 0, 1}, 90));
+    seconds(0.5);
+    live<FlipReset>().putBack();
+    const float from = placeOnRoute(pts, vehicle().position()).along;
+    throttle(true);
+    seconds(4);
+    throttle(false);
+    EXPECT_GT(placeOnRoute(pts, vehicle().position()).along, from + 15)
+        << "from " << from << " m along the route";
+  }
+}
+
 // Left hung up on a bank, leaning and with wheels in the air, the vehicle is offered the Reset
 // after the stuck time even with no throttle held (rocking as it may); standing still on its
 // wheels it is not.

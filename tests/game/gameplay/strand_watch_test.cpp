@@ -14,27 +14,30 @@ TEST(StrandWatch, OffersTheResetForTheStrandedPosesOnly) {
   struct Case {
     const char* name;
     StrandSample sample;
-    float movedPerSecond;  // metres (seen from above) it gets each second
+    float movedPerSecond;  // metres of headway it makes each second (< 0: it slides back)
     double offeredAfter;   // seconds; < 0: never within the 8 s held
-    int touchEvery = 0;    // frames: every so often all its wheels touch at once (rocking)
+    int uprightEvery = 0;  // frames: every so often it rocks upright for a frame
+    int letGoEvery = 0;    // frames: every so often the throttle is let go (a brake tap)
   };
   const Case cases[] = {
-      {"upright, driving on", {1, 8, 0, true, true}, 8, -1},
-      {"upright, standing still", {1, 0, 0, false, true}, 0, -1},
-      {"upright, stuck under throttle", {1, 0.2f, 0, true, true}, 0.1f, 5},
-      {"upright under throttle, a wheel up", {0.99f, 0.2f, 0, true, false}, 0.1f, 5},
-      {"tilted 30 degrees on a slope, parked", {tilt30, 0, 0, false, true}, 0, -1},
-      {"tilted 30 degrees, hung up and rocking", {tilt30, 1.6f, 0, false, false}, 0.15f, 5},
-      {"tilted 30 degrees, rocking onto all its wheels now and then",
-       {tilt30, 1.6f, 0, false, false},
-       0.15f,
-       5,
-       7},
-      {"tilted 30 degrees, hung up under throttle", {tilt30, 0.5f, 0, true, false}, 0.1f, 5},
-      {"tilted 30 degrees, a wheel up but driving on", {tilt30, 6, 0, true, false}, 6, -1},
-      {"on its side", {0.05f, 0, 0, false, false}, 0, 2},
-      {"on its roof", {-1, 0, 0, false, false}, 0, 2},
-      {"on its roof, still sliding", {-1, 3, 0, false, false}, 3, -1},
+      {"upright, driving on", {1, 8, 0, true}, 8, -1},
+      {"upright, standing still", {1, 0, 0, false}, 0, -1},
+      {"upright, stuck under throttle", {1, 0.2f, 0, true}, 0.1f, 5},
+      {"upright, stuck under throttle, tapping the brake", {1, 0.2f, 0, true}, 0.1f, -1, 0, 60},
+      {"upright, sliding back under throttle", {1, 0.8f, 0, true}, -0.8f, 5},
+      {"tilted 30 degrees, hung up and left", {tilt30, 0, 0, false}, 0, 5},
+      {"tilted 30 degrees, hung up and rocking", {tilt30, 1.6f, 0, false}, 0.15f, 5},
+      {"tilted 30 degrees, rocking upright now and then", {tilt30, 1.6f, 0, false}, 0.15f, 5, 7},
+      {"tilted 30 degrees in a ditch, sliding back under throttle",
+       {tilt30, 0.8f, 0, true},
+       -0.8f,
+       5},
+      {"tilted 30 degrees in a ditch, tapping the brake", {tilt30, 0.8f, 0, true}, -0.8f, 5, 0, 60},
+      {"tilted 30 degrees but driving on", {tilt30, 6, 0, true}, 6, -1},
+      {"tilted 30 degrees, held at the start", {tilt30, 0, 0, false, true}, 0, -1},
+      {"on its side", {0.05f, 0, 0, false}, 0, 2},
+      {"on its roof", {-1, 0, 0, false}, 0, 2},
+      {"on its roof, still sliding", {-1, 3, 0, false}, 3, -1},
   };
   constexpr double kDt = 1.0 / 60;
   for (const Case& c : cases) {
@@ -44,7 +47,8 @@ TEST(StrandWatch, OffersTheResetForTheStrandedPosesOnly) {
     for (int f = 1; f <= 8 * 60 && offered < 0; ++f) {
       StrandSample s = c.sample;
       s.moved = static_cast<float>(since) * c.movedPerSecond;
-      if (c.touchEvery > 0 && f % c.touchEvery == 0) s.allWheelsDown = true;
+      if (c.uprightEvery > 0 && f % c.uprightEvery == 0) s.upY = 1;
+      if (c.letGoEvery > 0 && f % c.letGoEvery == 0) s.pushing = false;
       if (watch.step(s, kDt, 2, 5)) offered = f * kDt;
       since = watch.restarted() ? 0 : since + kDt;
     }
@@ -57,7 +61,7 @@ TEST(StrandWatch, OffersTheResetForTheStrandedPosesOnly) {
 
 TEST(StrandWatch, MovingOnStartsTheStuckTimeAgain) {
   StrandWatch watch;
-  StrandSample stuck{1, 0, 0, true, true};
+  StrandSample stuck{1, 0, 0, true};
   for (int f = 0; f < 4 * 60; ++f) EXPECT_FALSE(watch.step(stuck, 1.0 / 60, 2, 5));
   StrandSample away = stuck;
   away.moved = 1.5f;  // it got out, then stuck again a little further on

@@ -336,12 +336,14 @@ TEST_F(GarageTest, GarageAndLevelTicketsDropEachOther) {
   EXPECT_EQ(store().getInt("LevelCash"), 1500);
 }
 
-TEST_F(GarageTest, DoubleRewardCreditsBothKeysAndRefreshesTheLevelLabels) {
+TEST_F(GarageTest, DoubleRewardCreditsBothKeysRefreshesTheLevelLabelsAndGoesOnce) {
   openGarage();
   waitForRewardedAd();
-  SceneObject holder("Level"), levelLabel("LevelCoins"), totalLabel("TotalCoins");
+  SceneObject holder("Level"), levelLabel("LevelCoins"), totalLabel("TotalCoins"),
+      button("DoubleButton");
   Level* level = holder.add<Level>();
   level->TotalCoins = {levelLabel.add<TextLabel>(), totalLabel.add<TextLabel>()};
+  level->DoubleRewardButton = &button;
   Level::instance = level->handleAs<Level>();
   store().setInt("TotalCash", 250);
   store().setInt("LevelCash", 500);
@@ -365,6 +367,7 @@ TEST_F(GarageTest, DoubleRewardCreditsBothKeysAndRefreshesTheLevelLabels) {
   EXPECT_FALSE(log.contains("kkk"));
   EXPECT_FALSE(Level::unLock2XReward);
   EXPECT_EQ(Level::check, 2);  // never cleared
+  EXPECT_FALSE(button.activeSelf()) << "the button that has paid is gone";
 }
 
 // A grant whose screen has gone: the store keys are written, the screen is not touched.
