@@ -1,0 +1,49 @@
+// The scene renderer's GLSL sources and the uniform names its programs look up. The mesh
+// fragment shader is built in variants: SHADOWS and SPLAT are defined for the programs that need
+// them, so a software driver never runs the code a draw does not use.
+#pragma once
+
+namespace vorn::render::shaders {
+
+extern const char* const kMeshVs;
+extern const char* const kMeshFs;
+extern const char* const kShadowVs;
+extern const char* const kShadowFs;
+extern const char* const kParticleVs;
+extern const char* const kParticleFs;
+extern const char* const kSkyVs;
+extern const char* const kSkyFs;
+
+// Indexes into the mesh programs' uniform locations, in kMeshUniformNames' order.
+struct MU {
+  enum {
+    viewProj,
+    tex,
+    lightDir,
+    lightColor,
+    ambient,
+    camPos,
+    fogColor,
+    fog,
+    cutout,
+    shadowMap,
+    lightViewProj,
+    shadowOn,
+    splat,
+    weightsLow,
+    weightsHigh,
+    layer0,
+    mapRect,
+    mapSize,
+    tile,
+    count
+  };
+};
+extern const char* const kMeshUniformNames[MU::count];
+
+struct SU {
+  enum { invViewProj, horizon, zenith, ground, count };
+};
+extern const char* const kSkyUniformNames[SU::count];
+
+}  // namespace vorn::render::shaders
