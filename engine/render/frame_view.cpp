@@ -13,7 +13,7 @@ bool SunBox::reaches(Vec3 c, float r) const {
 }
 
 // The sun's view of a sphere around the part of the camera's view nearer than the shadow
-// distance: an orthographic box along the light.
+// distance.
 SunBox fitSunBox(Vec3 camPos, Vec3 camForward, float fovY, float aspect, Vec3 lightDir,
                  float distance, float casterHeight, int mapSize) {
   float d = distance;
@@ -23,6 +23,11 @@ SunBox fitSunBox(Vec3 camPos, Vec3 camForward, float fovY, float aspect, Vec3 li
   float corner = d * std::sqrt(1 + tanX * tanX + tanY * tanY);
   float radius = std::max(halfDepth, length(camPos + camForward * d - centre) + corner * 0.5f);
   radius = std::max(radius, corner * 0.5f);
+  return fitSunToSphere(centre, radius, lightDir, casterHeight, mapSize);
+}
+
+// An orthographic box along the light.
+SunBox fitSunToSphere(Vec3 centre, float radius, Vec3 lightDir, float casterHeight, int mapSize) {
   Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
   Vec3 right = normalize(cross(up, lightDir));
   up = cross(lightDir, right);
@@ -72,6 +77,25 @@ void FrameView::look(Vec3 position, Quat rotation, float fovYDegrees, float aspe
   cosX_ = 1 / std::sqrt(1 + tanX_ * tanX_);
 }
 
+void FrameView::addLiveCaster(Vec3 centre, float radius) {
+  if (liveRadius < 0) {
+    liveCentre = centre;
+    liveRadius = radius;
+    return;
+  }
+  // The smallest sphere holding both.
+  float d = length(centre - liveCentre);
+  if (d + radius <= liveRadius) return;
+  if (d + liveRadius <= radius) {
+    liveCentre = centre;
+    liveRadius = radius;
+    return;
+  }
+  float r = (d + radius + liveRadius) * 0.5f;
+  liveCentre = liveCentre + (centre - liveCentre) * ((r - liveRadius) / d);
+  liveRadius = r;
+}
+
 bool FrameView::sees(Vec3 centre, float radius) const {
   Vec3 v = view.transformPoint(centre);
   float depth = -v.z;
@@ -82,8 +106,8 @@ bool FrameView::sees(Vec3 centre, float radius) const {
 
 namespace {
 auto stateKey(const DrawItem& d) {
-  return std::make_tuple(d.splat, d.mesh->doubleSided, d.texture, d.mesh->vao, d.sub.firstIndex,
-                         d.sub.indexCount);
+  return std::make_tuple(d.chunk != nullptr, d.mesh->doubleSided, d.texture, d.mesh->vao,
+                         d.sub.firstIndex, d.sub.indexCount);
 }
 }  // namespace
 

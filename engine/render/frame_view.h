@@ -24,10 +24,14 @@ struct DrawInstance {
 };
 
 struct DrawItem {
-  const Material* splat = nullptr;  // a ground blended from surfaces, else null
+  const MeshChunk* chunk = nullptr;  // a chunk of a baked ground (its picture is `texture`)
   const GpuMesh* mesh = nullptr;
   SubMesh sub;
   unsigned int texture = 0;
+  unsigned int detail = 0;  // a baked ground's detail picture, repeating every `tile` metres
+  float tile = 8;
+  Vec3 centre;  // world bounding sphere
+  float radius = 0;
   DrawInstance instance;
 };
 
@@ -39,6 +43,10 @@ struct SunBox {
   // Whether a sphere reaches into the box.
   bool reaches(Vec3 centre, float radius) const;
 };
+
+// The box around a sphere, reaching `casterHeight` metres toward the sun, moved in whole texels
+// of a `mapSize` map.
+SunBox fitSunToSphere(Vec3 centre, float radius, Vec3 lightDir, float casterHeight, int mapSize);
 
 // The box of the part of the view nearer than `distance` metres, reaching `casterHeight` metres
 // toward the sun, moved in whole texels of a `mapSize` map so that shadow edges stay still while
@@ -58,8 +66,14 @@ struct FrameView {
   Vec3 horizon, zenith, skyGround, fog;
   // The sun: shining along `lightDir`; `lightColor` already scaled by its intensity.
   Vec3 lightDir, lightColor, ambient;
-  bool shadows = false;
+  bool shadows = false;        // the sun's depth map this frame (around what moves)
+  bool groundShadows = false;  // static shadows baked into the ground are shown
   SunBox sun;
+  // The casters whose shadows are not baked (every renderer not marked static) near the camera:
+  // the depth map's box is fitted around them.
+  Vec3 liveCentre;
+  float liveRadius = -1;  // none yet
+  void addLiveCaster(Vec3 centre, float radius);
   std::vector<DrawItem> opaque, translucent;
   std::vector<DrawItem> casters;  // opaque, out of view, casting into it: the shadow map only
 
@@ -77,7 +91,7 @@ struct FrameView {
   size_t castersBase() const { return opaque.size() + translucent.size(); }
 };
 
-// Opaque draws sort by state: blend program, culling, texture, mesh, sub-mesh; creation order
+// Opaque draws sort by state: baked ground or not, culling, texture, mesh, sub-mesh; creation order
 // among equals. Every run of equal state is one instanced draw.
 bool sameState(const DrawItem& a, const DrawItem& b);
 void sortByState(std::vector<DrawItem>& draws);

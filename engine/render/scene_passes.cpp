@@ -57,14 +57,17 @@ void SceneRenderer::setFrameUniforms() {
     glUniform3f(mu[MU::camPos], v.camPos.x, v.camPos.y, v.camPos.z);
     glUniform3f(mu[MU::fogColor], v.horizon.x, v.horizon.y, v.horizon.z);
     glUniform3f(mu[MU::fog], v.fog.x, v.fog.y, v.fog.z);
+    glUniform1f(mu[MU::detailFar], std::max(0.0f, settings_.groundDetail));
+    glUniform1f(mu[MU::staticShadow], v.groundShadows ? 1.0f : 0.0f);
     if (v.shadows && (p & kShadowVariant))
       glUniformMatrix4fv(mu[MU::lightViewProj], 1, GL_FALSE, v.sun.matrix.data());
   }
   glActiveTexture(GL_TEXTURE0);
 }
 
-// The sun's depth map: every opaque draw and the casters out of view, depth only, one instanced
-// call per run of one mesh. Leaves the map bound on unit 1 (or nothing, without shadows).
+// The sun's depth map around what moves: the opaque draws and the casters out of view that reach
+// its box, depth only, one instanced call per run of one mesh. Leaves the map bound on unit 1 (or
+// nothing, without shadows).
 void SceneRenderer::shadowPass(FrameStats& stats) {
   const FrameView& v = view_;
   if (v.shadows) {
@@ -84,6 +87,15 @@ void SceneRenderer::shadowPass(FrameStats& stats) {
       for (size_t i = 0; i < list.size();) {
         const DrawItem& d = list[i];
         size_t n = runFrom(list, i, sameGeometry);
+        // A run is in the box when any of it is: most runs are one draw or all near each other. A
+        // baked ground's shadows on itself are in its bake: it is not drawn here.
+        bool reaches = false;
+        for (size_t k = i; k < i + n && !reaches && !d.chunk; ++k)
+          reaches = v.sun.reaches(list[k].centre, list[k].radius);
+        if (!reaches) {
+          i += n;
+          continue;
+        }
         if (d.mesh->vao != vao) glBindVertexArray(vao = d.mesh->vao);
         bindInstances((first + i) * sizeof(DrawInstance));
         glDrawElementsInstanced(
@@ -106,21 +118,21 @@ void SceneRenderer::shadowPass(FrameStats& stats) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneRenderer::opaquePass(TextureCache& textures, FrameStats& stats) {
+void SceneRenderer::opaquePass(FrameStats& stats) {
   cull_ = -1;
   boundTexture_ = boundVao_ = 0;
   glDepthMask(GL_TRUE);
   setCutout(0.5f);
-  submit(view_.opaque, 0, true, textures, stats);
+  submit(view_.opaque, 0, true, stats);
 }
 
 // Blended over the opaque world in gathered order, depth-tested but not written.
-void SceneRenderer::translucentPass(TextureCache& textures, FrameStats& stats) {
+void SceneRenderer::translucentPass(FrameStats& stats) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   setCutout(0.0f);
-  submit(view_.translucent, view_.translucentBase(), false, textures, stats);
+  submit(view_.translucent, view_.translucentBase(), false, stats);
 }
 
 void SceneRenderer::useProgram(int variant) {
@@ -135,14 +147,14 @@ void SceneRenderer::setCutout(float cutout) {
     glUniform1f(meshUniforms_[p][MU::cutout], cutout);
   }
   useProgram(view_.shadows ? kShadowVariant : 0);
-  boundSplat_ = nullptr;
+  boundChunk_ = nullptr;
 }
 
 // Draws `list` (its instances from `base` in the frame's buffer); with `batch` every run of equal
 // state is one instanced call. Only state that changes between draws is set.
 void SceneRenderer::submit(const std::vector<DrawItem>& list, size_t base, bool batch,
-                           TextureCache& textures, FrameStats& stats) {
-  const int plain = view_.shadows ? kShadowVariant : 0;  // the variant without blended ground
+                           FrameStats& stats) {
+  const int plain = view_.shadows ? kShadowVariant : 0;  // the variant without baked ground
   for (size_t i = 0; i < list.size();) {
     const DrawItem& d = list[i];
     size_t n = batch ? runFrom(list, i, sameState) : 1;
@@ -154,16 +166,19 @@ void SceneRenderer::submit(const std::vector<DrawItem>& list, size_t base, bool 
         glDisable(GL_CULL_FACE);
       cull_ = wantCull;
     }
-    if (d.splat != boundSplat_) {
-      useProgram(plain | (d.splat ? kSplatVariant : 0));
-      useSplat(boundSplat_ = d.splat, textures);
-      boundTexture_ = 0;  // making the weights may have bound them on unit 0
+    if ((d.chunk != nullptr) != (boundChunk_ != nullptr))
+      useProgram(plain | (d.chunk ? kBakedVariant : 0));
+    if (d.chunk && d.chunk != boundChunk_) {
+      const MeshChunk& c = *d.chunk;
+      glUniform4f(meshUniforms_[program_][MU::chunkRect], c.boundsMin.x, c.boundsMin.z,
+                  std::max(c.boundsMax.x - c.boundsMin.x, 1e-3f),
+                  std::max(c.boundsMax.z - c.boundsMin.z, 1e-3f));
+      glUniform1f(meshUniforms_[program_][MU::tile], d.tile);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, d.detail);
+      glActiveTexture(GL_TEXTURE0);
     }
-    if (d.splat) {
-      glUniform4f(meshUniforms_[program_][MU::mapRect], d.mesh->boundsMin.x, d.mesh->boundsMin.z,
-                  std::max(d.mesh->boundsMax.x - d.mesh->boundsMin.x, 1e-3f),
-                  std::max(d.mesh->boundsMax.z - d.mesh->boundsMin.z, 1e-3f));
-    }
+    boundChunk_ = d.chunk;
     if (d.texture != boundTexture_) glBindTexture(GL_TEXTURE_2D, boundTexture_ = d.texture);
     if (d.mesh->vao != boundVao_) glBindVertexArray(boundVao_ = d.mesh->vao);
     bindInstances((base + i) * sizeof(DrawInstance));
@@ -174,36 +189,6 @@ void SceneRenderer::submit(const std::vector<DrawItem>& list, size_t base, bool 
     stats.triangles += static_cast<long>(d.sub.indexCount / 3 * n);
     i += n;
   }
-}
-
-// Binds a surface-blended ground's weights and surfaces (or switches blending off for null).
-void SceneRenderer::useSplat(const Material* m, TextureCache& textures) {
-  const int* mu = meshUniforms_[program_];
-  if (!m) return;
-  int n = static_cast<int>(std::min<size_t>(m->surfaces.size(), 6));
-  const SurfaceWeights& w = textures.surfaceWeights(*m->surfaceMap, n, m->surfaceColors);
-  glUniform2f(mu[MU::mapSize], static_cast<float>(w.width), static_cast<float>(w.height));
-  glUniform1f(mu[MU::tile], m->tileMetres > 0 ? m->tileMetres : 8.0f);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, w.low);
-  glActiveTexture(GL_TEXTURE3);
-  glBindTexture(GL_TEXTURE_2D, w.high);
-  // Six pictures blended on every ground pixel: filtered anisotropically they cost software GL
-  // a whole frame (over 300 ms at 1280x720 on llvmpipe), trilinear keeps them a few ms.
-  if (!layerSampler_) {
-    glGenSamplers(1, &layerSampler_);
-    glSamplerParameteri(layerSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glSamplerParameteri(layerSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(layerSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(layerSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  }
-  for (int i = 0; i < 6; ++i) {
-    glActiveTexture(static_cast<GLenum>(GL_TEXTURE4 + i));
-    glBindTexture(GL_TEXTURE_2D,
-                  textures.get(m->surfaces[static_cast<size_t>(std::min(i, n - 1))]));
-    glBindSampler(static_cast<GLuint>(4 + i), layerSampler_);
-  }
-  glActiveTexture(GL_TEXTURE0);
 }
 
 // Points the bound mesh's per-instance locations at the frame's instance buffer from `offset`.

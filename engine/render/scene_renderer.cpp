@@ -43,6 +43,13 @@ SceneRenderer::~SceneRenderer() {
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (layerSampler_) glDeleteSamplers(1, &layerSampler_);
+  forgetBakes(-1);
+  if (bakeProgram_) glDeleteProgram(bakeProgram_);
+  if (detailProgram_) glDeleteProgram(detailProgram_);
+  if (bakeFbo_) glDeleteFramebuffers(1, &bakeFbo_);
+  if (staticFbo_) glDeleteFramebuffers(1, &staticFbo_);
+  if (staticTex_) glDeleteTextures(1, &staticTex_);
+  if (fullScreenVao_) glDeleteVertexArrays(1, &fullScreenVao_);
   for (unsigned int p : meshPrograms_)
     if (p) glDeleteProgram(p);
   if (skyProgram_) glDeleteProgram(skyProgram_);
@@ -50,29 +57,25 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string* error) {
-  // One program per combination of shadows and blended ground: software drivers run both sides
+  // One program per combination of shadows and baked ground: software drivers run both sides
   // of a branch, so what a draw does not need is left out of its program altogether.
   const std::string fsBody =
       std::string(shaders::kMeshFs).substr(std::string(shaders::kMeshFs).find('\n') + 1);
   for (int v = 0; v < kVariants; ++v) {
     std::string fs = std::string("#version 330 core\n") +
                      (v & kShadowVariant ? "#define SHADOWS\n" : "") +
-                     (v & kSplatVariant ? "#define SPLAT\n" : "") + fsBody;
+                     (v & kBakedVariant ? "#define BAKED\n" : "") + fsBody;
     meshPrograms_[v] = buildProgram(shaders::kMeshVs, fs.c_str(), error);
     if (!meshPrograms_[v]) return false;
     int* u = meshUniforms_[v];
     for (size_t i = 0; i < std::size(shaders::kMeshUniformNames); ++i)
       u[i] = glGetUniformLocation(meshPrograms_[v], shaders::kMeshUniformNames[i]);
-    // Texture units: 0 the main texture, 1 the sun's depth map, 2-3 surface weights, 4-9 surfaces.
+    // Texture units: 0 the main texture (a baked chunk's picture), 1 the sun's depth map, 2 the
+    // baked ground's detail.
     glUseProgram(meshPrograms_[v]);
     glUniform1i(u[shaders::MU::tex], 0);
     glUniform1i(u[shaders::MU::shadowMap], 1);
-    glUniform1i(u[shaders::MU::weightsLow], 2);
-    glUniform1i(u[shaders::MU::weightsHigh], 3);
-    for (int i = 0; i < 6; ++i) {
-      std::string n = "uLayer" + std::to_string(i);
-      glUniform1i(glGetUniformLocation(meshPrograms_[v], n.c_str()), 4 + i);
-    }
+    glUniform1i(u[shaders::MU::detail], 2);
   }
   glUseProgram(0);
   skyProgram_ = buildProgram(shaders::kSkyVs, shaders::kSkyFs, error);
@@ -105,7 +108,7 @@ bool SceneRenderer::init(std::string* error) {
                         reinterpret_cast<void*>(5 * sizeof(float)));
   glBindVertexArray(0);
   shadowMatrixAt_ = glGetUniformLocation(shadowProgram_, "uLightViewProj");
-  return true;
+  return initBake(error);
 }
 
 bool SceneRenderer::ensureShadowMap(int size) {
@@ -145,6 +148,7 @@ bool SceneRenderer::ensureShadowMap(int size) {
 bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textures,
                          FrameStats& stats) {
   glViewport(0, 0, width, height);
+  lastBakeMs_ = 0;
   if (!gatherCamera(rt, width, height)) {
     glClearColor(0.08f, 0.08f, 0.09f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -164,9 +168,10 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
   shadowPass(stats);
-  opaquePass(textures, stats);
-  translucentPass(textures, stats);
+  opaquePass(stats);
+  translucentPass(stats);
   particlePass(textures, stats);
+  stats.bakeMs += lastBakeMs_;
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -218,9 +223,12 @@ void SceneRenderer::gatherLight() {
   Color amb = light ? light->ambient : Color{0.35f, 0.38f, 0.42f, 1};
   v.lightColor = {lc.r * li, lc.g * li, lc.b * li};
   v.ambient = {amb.r, amb.g, amb.b};
-  // The sun's shadow box, fitted to the view.
+  // Until the live casters are known, the sun's box over the near part of the view: what casts
+  // into it is gathered, and the depth map's own box is fitted inside it after the gathering.
   v.shadows = settings_.shadows && shadowProgram_ &&
               ensureShadowMap(std::clamp(settings_.shadowMapSize, 256, 4096));
+  v.groundShadows = settings_.shadows;
+  v.liveRadius = -1;
   v.sun = v.shadows ? fitSunBox(v.camPos, v.camRot * Vec3{0, 0, 1}, v.fovY, v.aspect, v.lightDir,
                                 settings_.shadowDistance, settings_.shadowCasterHeight, shadowSize_)
                     : SunBox{};
@@ -237,6 +245,20 @@ void SceneRenderer::gatherDraws(TextureCache& textures) {
     if (!r.object().activeInHierarchy()) return;
     addRenderer(r, textures);
   });
+  fitShadowToLiveCasters();
+}
+
+// The depth map's box: around the live casters near the camera, with a margin for what stands
+// near them; with none there, no depth map (the baked shadows stay).
+void SceneRenderer::fitShadowToLiveCasters() {
+  FrameView& v = view_;
+  if (!v.shadows) return;
+  if (v.liveRadius < 0) {
+    v.shadows = false;
+    return;
+  }
+  v.sun = fitSunToSphere(v.liveCentre, v.liveRadius + std::max(0.0f, settings_.shadowMargin),
+                         v.lightDir, settings_.shadowCasterHeight, shadowSize_);
 }
 
 void SceneRenderer::addRenderer(Renderer& r, TextureCache& textures) {
@@ -261,9 +283,13 @@ void SceneRenderer::addRenderer(Renderer& r, TextureCache& textures) {
   float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   float radius = length(g.boundsMax - g.boundsMin) * 0.5f * maxScale;
   const bool inView = v.sees(centre, radius);
+  if (v.shadows && !r.isStatic && length(centre - v.camPos) < settings_.shadowDistance * 0.5f)
+    v.addLiveCaster(centre, radius);
   if (!inView && !(v.shadows && v.sun.reaches(centre, radius))) return;
   DrawItem d{};
   d.mesh = &g;
+  d.centre = centre;
+  d.radius = radius;
   std::copy(model.m.begin(), model.m.end(), d.instance.model);
   Vec3 ax = rot * Vec3{1, 0, 0}, ay = rot * Vec3{0, 1, 0}, az = rot * Vec3{0, 0, 1};
   auto inv = [](float f) { return f != 0 ? 1 / f : 0.0f; };
@@ -292,12 +318,34 @@ void SceneRenderer::addRenderer(Renderer& r, TextureCache& textures) {
     // Slots past the last sub-mesh draw the last one again, over it.
     d.sub = g.submeshes[std::min(i, g.submeshes.size() - 1)];
     const Material* m = r.materialAt(i);
-    d.splat =
+    const BakedGround* ground =
         settings_.textures && settings_.blendGround && m && m->surfaceMap && !m->surfaces.empty()
-            ? m
+            ? bakedGround(r, *m, g, model, textures)
             : nullptr;
-    d.texture = d.splat || !settings_.textures ? textures.white()
-                                               : textures.get(m ? m->mainTexture : nullptr);
+    if (ground) {
+      // Each chunk of the ground culled and drawn with its own picture.
+      Color c = m->color;
+      for (size_t k = 0; k < g.chunks.size(); ++k) {
+        const MeshChunk& ch = g.chunks[k];
+        Vec3 cc = model.transformPoint((ch.boundsMin + ch.boundsMax) * 0.5f);
+        float cr = length(ch.boundsMax - ch.boundsMin) * 0.5f * maxScale;
+        bool chunkInView = v.sees(cc, cr);
+        if (!chunkInView && !(v.shadows && v.sun.reaches(cc, cr))) continue;
+        DrawItem e = d;
+        e.chunk = &ch;
+        e.sub = ch.range;
+        e.texture = ground->chunks[k];
+        e.detail = ground->detail;
+        e.tile = ground->tile;
+        e.centre = cc;
+        e.radius = cr;
+        e.instance.color[0] = c.r, e.instance.color[1] = c.g, e.instance.color[2] = c.b;
+        e.instance.color[3] = 1;
+        (chunkInView ? v.opaque : v.casters).push_back(e);
+      }
+      continue;
+    }
+    d.texture = !settings_.textures ? textures.white() : textures.get(m ? m->mainTexture : nullptr);
     put(m ? m->color : r.color);
   }
 }

@@ -18,8 +18,11 @@
 // used then.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/draw_pose.h"
@@ -48,12 +51,20 @@ struct RenderSettings {
   int shadowMapSize = 1024;
   float shadowDistance = 60;
   float shadowCasterHeight = 80;
+  // The depth map is fitted around the renderers not marked static within half `shadowDistance`
+  // of the camera, with `shadowMargin` metres around them for what stands near (static scenery's
+  // shadows elsewhere are baked into the ground).
+  float shadowMargin = 10;
+  // A baked ground shows the surfaces' grain up to this many metres from the camera (0: none).
+  float groundDetail = 45;
+  // Texels a side of each baked ground chunk's picture.
+  int groundBakeSize = 512;
   // Share of particles drawn: 1 all, 0.5 every second one, 0 none.
   float particles = 1;
   // False: every surface in its material's plain colour (no pictures, no blended ground).
   bool textures = true;
-  // False: a ground blended from surfaces is drawn with its material's own picture instead, one
-  // texture read a pixel in place of the blend's seven (for slow machines).
+  // False: a ground blended from surfaces is drawn with its material's own picture instead of its
+  // bake (for slow machines).
   bool blendGround = true;
 };
 
@@ -70,6 +81,7 @@ class SceneRenderer {
   void endFrame() {
     meshes_.endFrame();
     terrains_.endFrame();
+    forgetBakes(600);
   }
 
   RenderSettings& settings() { return settings_; }
@@ -84,23 +96,40 @@ class SceneRenderer {
   void gatherLight();
   void gatherDraws(TextureCache& textures);
   void addRenderer(Renderer& r, TextureCache& textures);
+  // The sun's depth map covers the live casters near the camera and what stands near them.
+  void fitShadowToLiveCasters();
+
+  // A ground blended from surfaces is baked once (ground_bake.cpp): per chunk of its mesh, a
+  // mipmapped picture of the blend with the static scenery's shadows, and one detail picture.
+  struct BakedGround {
+    std::vector<unsigned int> chunks;  // textures, one per GpuMesh chunk
+    unsigned int detail = 0;
+    float tile = 8;
+    int64_t lastUsed = 0;
+  };
+  const BakedGround* bakedGround(const Renderer& r, const Material& m, const GpuMesh& g,
+                                 const gl::Mat4& model, TextureCache& textures);
+  void bakeStaticShadows(const Renderer& ground, const GpuMesh& g, const gl::Mat4& model,
+                         gl::Mat4* viewProj);
+  void bindSurfaces(const Material& m, TextureCache& textures);
+  unsigned int bakeDetail(const Material& m, TextureCache& textures);
+  void forgetBakes(int frames);
+  bool initBake(std::string* error);
 
   // The passes, in the order draw() runs them.
   void uploadInstances();
   void skyPass(FrameStats& stats);
   void setFrameUniforms();
   void shadowPass(FrameStats& stats);
-  void opaquePass(TextureCache& textures, FrameStats& stats);
-  void translucentPass(TextureCache& textures, FrameStats& stats);
+  void opaquePass(FrameStats& stats);
+  void translucentPass(FrameStats& stats);
   void particlePass(TextureCache& textures, FrameStats& stats);
 
   // Pass helpers.
-  void submit(const std::vector<DrawItem>& list, size_t base, bool batch, TextureCache& textures,
-              FrameStats& stats);
+  void submit(const std::vector<DrawItem>& list, size_t base, bool batch, FrameStats& stats);
   void setCutout(float cutout);
   void useProgram(int variant);
   void bindInstances(size_t offset);
-  void useSplat(const Material* m, TextureCache& textures);
   bool ensureShadowMap(int size);
 
   RenderSettings settings_;
@@ -118,14 +147,22 @@ class SceneRenderer {
   unsigned int particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0;
   int particleViewProjAt_ = -1, particleRoundAt_ = -1;
 
-  static constexpr int kShadowVariant = 1, kSplatVariant = 2, kVariants = 4;
+  static constexpr int kShadowVariant = 1, kBakedVariant = 2, kVariants = 4;
   unsigned int meshPrograms_[kVariants] = {};
   int meshUniforms_[kVariants][shaders::MU::count] = {};
   // The state submit() last set, so that runs of equal state set nothing again.
   int program_ = 0;  // the variant in use
   int cull_ = -1;
   unsigned int boundTexture_ = 0, boundVao_ = 0;
-  const Material* boundSplat_ = nullptr;
+  const MeshChunk* boundChunk_ = nullptr;
+
+  std::map<std::pair<const Material*, const GpuMesh*>, BakedGround> baked_;
+  int64_t frame_ = 0;
+  double lastBakeMs_ = 0;
+  unsigned int bakeProgram_ = 0, detailProgram_ = 0, bakeFbo_ = 0, fullScreenVao_ = 0;
+  unsigned int staticTex_ = 0, staticFbo_ = 0;
+  int bakeUniforms_[shaders::BU::count] = {};
+  int detailSizeAt_ = -1, detailCountAt_ = -1;
 
   unsigned int skyProgram_ = 0, skyVao_ = 0, instanceVbo_ = 0;
   unsigned int shadowProgram_ = 0, shadowFbo_ = 0, shadowTex_ = 0;

@@ -1,6 +1,7 @@
 // The scene renderer's GLSL sources and the uniform names its programs look up. The mesh
-// fragment shader is built in variants: SHADOWS and SPLAT are defined for the programs that need
-// them, so a software driver never runs the code a draw does not use.
+// fragment shader is built in variants: SHADOWS and BAKED are defined for the programs that need
+// them, so a software driver never runs the code a draw does not use; BAKED draws a chunk of a
+// baked ground.
 #pragma once
 
 namespace vorn::render::shaders {
@@ -13,6 +14,10 @@ extern const char* const kParticleVs;
 extern const char* const kParticleFs;
 extern const char* const kSkyVs;
 extern const char* const kSkyFs;
+extern const char* const kBakeVs;
+extern const char* const kBakeFs;
+extern const char* const kDetailFs;
+extern const char* const kFullScreenVs;
 
 // Indexes into the mesh programs' uniform locations, in kMeshUniformNames' order.
 struct MU {
@@ -28,18 +33,33 @@ struct MU {
     cutout,
     shadowMap,
     lightViewProj,
-    shadowOn,
-    splat,
+    chunkRect,
+    detail,
+    detailFar,
+    staticShadow,
+    tile,
+    count
+  };
+};
+extern const char* const kMeshUniformNames[MU::count];
+
+// The ground bake's uniforms, in kBakeUniformNames' order (uLayer1-5 follow uLayer0's unit).
+struct BU {
+  enum {
+    chunkRect,
     weightsLow,
     weightsHigh,
     layer0,
     mapRect,
     mapSize,
     tile,
+    staticMap,
+    staticViewProj,
+    staticOn,
     count
   };
 };
-extern const char* const kMeshUniformNames[MU::count];
+extern const char* const kBakeUniformNames[BU::count];
 
 struct SU {
   enum { invViewProj, horizon, zenith, ground, count };

@@ -51,17 +51,34 @@ TEST(FrameView, TheSunBoxHoldsTheNearViewAndWhatStandsTowardTheSun) {
       EXPECT_FLOAT_EQ(nudged.matrix.at(row, col), box.matrix.at(row, col)) << row << ", " << col;
 }
 
+TEST(FrameView, TheLiveCastersSphereHoldsEveryOneAdded) {
+  FrameView v;
+  const struct {
+    Vec3 centre;
+    float radius;
+  } casters[] = {{{0, 0, 0}, 1}, {{10, 0, 0}, 2}, {{4, 0, 0}, 0.5f}, {{5, 0, 30}, 3}};
+  for (const auto& c : casters) {
+    v.addLiveCaster(c.centre, c.radius);
+    for (const auto& in : casters) {
+      if (&in > &c) break;
+      EXPECT_LE(length(in.centre - v.liveCentre) + in.radius, v.liveRadius + 1e-4f);
+    }
+  }
+  // Not much more than it needs: the two far apart set its size.
+  EXPECT_LT(v.liveRadius, 0.5f * (length(Vec3{5, 0, 30}) + 1 + 3) + 6);
+}
+
 TEST(FrameView, DrawsSortIntoRunsOfOneStateInCreationOrder) {
   GpuMesh box, ball;
   box.vao = 1;
   ball.vao = 2;
-  Material ground;
-  auto item = [](const GpuMesh& m, unsigned texture, float tag, const Material* splat = nullptr) {
+  MeshChunk ground;
+  auto item = [](const GpuMesh& m, unsigned texture, float tag, const MeshChunk* chunk = nullptr) {
     DrawItem d;
     d.mesh = &m;
     d.sub = {0, 36};
     d.texture = texture;
-    d.splat = splat;
+    d.chunk = chunk;
     d.instance.color[0] = tag;  // which draw it was, to check the order among equals
     return d;
   };
@@ -71,7 +88,7 @@ TEST(FrameView, DrawsSortIntoRunsOfOneStateInCreationOrder) {
   std::vector<float> order;
   for (const DrawItem& d : draws) order.push_back(d.instance.color[0]);
   EXPECT_EQ(order, (std::vector<float>{3, 1, 4, 0, 2, 5}));
-  // Runs: [3] [1 4] [0 2] [5]: the blended ground never joins a plain run.
+  // Runs: [3] [1 4] [0 2] [5]: a baked ground never joins a plain run.
   std::vector<size_t> runs;
   for (size_t i = 0; i < draws.size(); i += runs.back())
     runs.push_back(runFrom(draws, i, sameState));
