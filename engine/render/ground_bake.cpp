@@ -21,7 +21,7 @@ namespace vorn::render {
 using shaders::BU;
 
 namespace {
-constexpr int kStaticMapSize = 4096;
+constexpr int kStaticMapSize = 2048;  // over one chunk: about 12 cm a texel in a level
 constexpr int kDetailSize = 256;
 }  // namespace
 
@@ -93,16 +93,9 @@ void SceneRenderer::bindSurfaces(const Material& m, TextureCache& textures) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-// The depth of every static renderer in the ground's scene (the ground itself left out: its hills'
-// shading is the sun's angle on them) seen from the sun, in a box over the whole ground.
-void SceneRenderer::bakeStaticShadows(const Renderer& ground, const GpuMesh& g,
-                                      const gl::Mat4& model, gl::Mat4* viewProj) {
-  Vec3 lo = model.transformPoint(g.boundsMin), hi = model.transformPoint(g.boundsMax);
-  Vec3 centre = (lo + hi) * 0.5f;
-  float radius = length(hi - lo) * 0.5f + 1;
-  *viewProj =
-      fitSunToSphere(centre, radius, view_.lightDir, settings_.shadowCasterHeight, kStaticMapSize)
-          .matrix;
+// Every static renderer in the ground's scene but the ground itself (its hills' shading is the
+// sun's angle on them), opaque, as depth-only draws with their bounds.
+std::vector<DrawItem> SceneRenderer::staticCasters(const Renderer& ground) {
   std::vector<DrawItem> casters;
   LiveList<Renderer>::all().forEach([&](Renderer& r) {
     if (&r == &ground || !r.isStatic || !r.enabled() || r.scene() != ground.scene() || !r.mesh ||
@@ -111,14 +104,31 @@ void SceneRenderer::bakeStaticShadows(const Renderer& ground, const GpuMesh& g,
     const GpuMesh& m = meshes_.get(*r.mesh);
     if (m.indexCount == 0) return;
     DrawPose pose = poses_.of(r.object());
-    gl::Mat4 world = gl::poseMatrix(pose.position, pose.rotation, r.object().worldScale());
+    Vec3 scale = r.object().worldScale();
+    gl::Mat4 world = gl::poseMatrix(pose.position, pose.rotation, scale);
     DrawItem d;
     d.mesh = &m;
     d.sub = {0, m.indexCount};
+    d.centre = world.transformPoint((m.boundsMin + m.boundsMax) * 0.5f);
+    d.radius = length(m.boundsMax - m.boundsMin) * 0.5f *
+               std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     std::copy(world.m.begin(), world.m.end(), d.instance.model);
     casters.push_back(d);
   });
   sortByState(casters);
+  return casters;
+}
+
+// The depth of the casters that reach the sun's box over one chunk (a sphere of `radius` around
+// `centre`), into the static map; its matrix in `viewProj`.
+void SceneRenderer::bakeStaticShadows(const std::vector<DrawItem>& all, Vec3 centre, float radius,
+                                      gl::Mat4* viewProj) {
+  SunBox box =
+      fitSunToSphere(centre, radius, view_.lightDir, settings_.shadowCasterHeight, kStaticMapSize);
+  *viewProj = box.matrix;
+  std::vector<DrawItem> casters;
+  for (const DrawItem& d : all)
+    if (box.reaches(d.centre, d.radius)) casters.push_back(d);
   if (!staticTex_) {
     glGenTextures(1, &staticTex_);
     glBindTexture(GL_TEXTURE_2D, staticTex_);
@@ -205,38 +215,45 @@ const SceneRenderer::BakedGround* SceneRenderer::bakedGround(const Renderer& r, 
   auto began = std::chrono::steady_clock::now();
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-  gl::Mat4 staticViewProj;
-  bakeStaticShadows(r, g, model, &staticViewProj);
+  const std::vector<DrawItem> casters = staticCasters(r);
   b.tile = m.tileMetres > 0 ? m.tileMetres : 8.0f;
   b.detail = bakeDetail(m, textures);
 
-  // The chunks: the ground's own triangles drawn flat over each chunk's picture.
+  // Each chunk: the static casters' depth over it, then its own triangles drawn flat over its
+  // picture.
   const int size = std::clamp(settings_.groundBakeSize, 16, 4096);
-  glUseProgram(bakeProgram_);
   const int* bu = bakeUniforms_;
-  bindSurfaces(m, textures);
-  glUniform1f(bu[BU::tile], b.tile);
-  glUniform4f(bu[BU::mapRect], g.boundsMin.x, g.boundsMin.z,
-              std::max(g.boundsMax.x - g.boundsMin.x, 1e-3f),
-              std::max(g.boundsMax.z - g.boundsMin.z, 1e-3f));
-  glUniformMatrix4fv(bu[BU::staticViewProj], 1, GL_FALSE, staticViewProj.data());
-  glUniform1f(bu[BU::staticOn], 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, staticTex_);
-  glActiveTexture(GL_TEXTURE0);
   DrawInstance inst{};
   std::copy(model.m.begin(), model.m.end(), inst.model);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof inst, &inst, GL_STREAM_DRAW);
-  glBindVertexArray(g.vao);
-  bindInstances(0);
-  glBindFramebuffer(GL_FRAMEBUFFER, bakeFbo_);
-  glDrawBuffer(GL_COLOR_ATTACHMENT0);
-  glViewport(0, 0, size, size);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
+  Vec3 scale{length(Vec3{model.at(0, 0), model.at(1, 0), model.at(2, 0)}),
+             length(Vec3{model.at(0, 1), model.at(1, 1), model.at(2, 1)}),
+             length(Vec3{model.at(0, 2), model.at(1, 2), model.at(2, 2)})};
+  const float maxScale = std::max({scale.x, scale.y, scale.z});
   for (const MeshChunk& c : g.chunks) {
+    gl::Mat4 staticViewProj;
+    bakeStaticShadows(casters, model.transformPoint((c.boundsMin + c.boundsMax) * 0.5f),
+                      length(c.boundsMax - c.boundsMin) * 0.5f * maxScale + 1, &staticViewProj);
+    glUseProgram(bakeProgram_);
+    bindSurfaces(m, textures);
+    glUniform1f(bu[BU::tile], b.tile);
+    glUniform4f(bu[BU::mapRect], g.boundsMin.x, g.boundsMin.z,
+                std::max(g.boundsMax.x - g.boundsMin.x, 1e-3f),
+                std::max(g.boundsMax.z - g.boundsMin.z, 1e-3f));
+    glUniformMatrix4fv(bu[BU::staticViewProj], 1, GL_FALSE, staticViewProj.data());
+    glUniform1f(bu[BU::staticOn], 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, staticTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof inst, &inst, GL_STREAM_DRAW);
+    glBindVertexArray(g.vao);
+    bindInstances(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, bakeFbo_);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glViewport(0, 0, size, size);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);

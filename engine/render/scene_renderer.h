@@ -109,7 +109,8 @@ class SceneRenderer {
   };
   const BakedGround* bakedGround(const Renderer& r, const Material& m, const GpuMesh& g,
                                  const gl::Mat4& model, TextureCache& textures);
-  void bakeStaticShadows(const Renderer& ground, const GpuMesh& g, const gl::Mat4& model,
+  std::vector<DrawItem> staticCasters(const Renderer& ground);
+  void bakeStaticShadows(const std::vector<DrawItem>& casters, Vec3 centre, float radius,
                          gl::Mat4* viewProj);
   void bindSurfaces(const Material& m, TextureCache& textures);
   unsigned int bakeDetail(const Material& m, TextureCache& textures);
