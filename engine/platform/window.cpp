@@ -654,6 +654,7 @@ void GameWindow::applyGraphicsQuality(render::RenderSettings& s, int quality) {
       s.shadows = false;
       s.particles = 0.25f;
       s.groundDetail = 0;
+      s.anisotropic = false;
       break;
     case 1:
       s.shadows = true;
@@ -661,6 +662,7 @@ void GameWindow::applyGraphicsQuality(render::RenderSettings& s, int quality) {
       s.shadowDistance = full.shadowDistance * 0.6f;
       s.particles = 0.5f;
       s.groundDetail = full.groundDetail * 0.6f;
+      s.anisotropic = true;
       break;
     default:
       s.shadows = true;
@@ -668,6 +670,7 @@ void GameWindow::applyGraphicsQuality(render::RenderSettings& s, int quality) {
       s.shadowDistance = full.shadowDistance;
       s.particles = 1;
       s.groundDetail = full.groundDetail;
+      s.anisotropic = true;
       break;
   }
 }

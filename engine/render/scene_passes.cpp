@@ -121,6 +121,14 @@ void SceneRenderer::shadowPass(FrameStats& stats) {
 void SceneRenderer::opaquePass(FrameStats& stats) {
   cull_ = -1;
   boundTexture_ = boundVao_ = 0;
+  if (!settings_.anisotropic && !plainSampler_) {
+    glGenSamplers(1, &plainSampler_);
+    glSamplerParameteri(plainSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(plainSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  }
+  glBindSampler(0, settings_.anisotropic ? 0 : plainSampler_);
   glDepthMask(GL_TRUE);
   setCutout(0.5f);
   submit(view_.opaque, 0, true, stats);
@@ -133,6 +141,7 @@ void SceneRenderer::translucentPass(FrameStats& stats) {
   glDepthMask(GL_FALSE);
   setCutout(0.0f);
   submit(view_.translucent, view_.translucentBase(), false, stats);
+  glBindSampler(0, 0);
 }
 
 void SceneRenderer::useProgram(int variant) {

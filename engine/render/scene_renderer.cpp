@@ -43,6 +43,7 @@ SceneRenderer::~SceneRenderer() {
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (layerSampler_) glDeleteSamplers(1, &layerSampler_);
+  if (plainSampler_) glDeleteSamplers(1, &plainSampler_);
   forgetBakes(-1);
   if (bakeProgram_) glDeleteProgram(bakeProgram_);
   if (detailProgram_) glDeleteProgram(detailProgram_);

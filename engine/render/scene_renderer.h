@@ -59,6 +59,9 @@ struct RenderSettings {
   float groundDetail = 45;
   // Texels a side of each baked ground chunk's picture.
   int groundBakeSize = 512;
+  // False: pictures are filtered trilinearly only, never anisotropically (a road seen at a
+  // grazing angle blurs sooner; much cheaper on a software driver).
+  bool anisotropic = true;
   // Share of particles drawn: 1 all, 0.5 every second one, 0 none.
   float particles = 1;
   // False: every surface in its material's plain colour (no pictures, no blended ground).
@@ -168,6 +171,7 @@ class SceneRenderer {
   unsigned int skyProgram_ = 0, skyVao_ = 0, instanceVbo_ = 0;
   unsigned int shadowProgram_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
   unsigned int layerSampler_ = 0;  // the blended ground's surfaces: trilinear, not anisotropic
+  unsigned int plainSampler_ = 0;  // unit 0 without anisotropic filtering (settings)
   int shadowSize_ = 0, shadowMatrixAt_ = -1;
   int skyUniforms_[shaders::SU::count] = {};
 };
