@@ -9,7 +9,9 @@
 // window draws the UI over it. The draw lists and the instance buffer are kept between frames.
 // Materials are colour times main texture; fragments under half alpha are cut out, and slots
 // whose colour is translucent draw after the opaque ones, blended. Fog is the camera's
-// exponential fog unless the settings choose linear fog.
+// exponential fog unless the settings choose linear fog. A ground blended from surfaces is baked
+// the first time it is drawn, with the shadows of the renderers marked static (ground_bake.cpp),
+// and drawn chunk by chunk; the sun's depth map covers only the live casters near the camera.
 //
 // Objects are drawn where DrawPoses puts them: bodies that the physics moves in fixed steps
 // part-way to the next step, by the clock's step fraction, carrying their descendants (and the
