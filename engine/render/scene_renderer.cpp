@@ -324,30 +324,35 @@ void SceneRenderer::addRenderer(Renderer& r, TextureCache& textures) {
             ? bakedGround(r, *m, g, model, textures)
             : nullptr;
     if (ground) {
-      // Each chunk of the ground culled and drawn with its own picture.
-      Color c = m->color;
-      for (size_t k = 0; k < g.chunks.size(); ++k) {
-        const MeshChunk& ch = g.chunks[k];
-        Vec3 cc = model.transformPoint((ch.boundsMin + ch.boundsMax) * 0.5f);
-        float cr = length(ch.boundsMax - ch.boundsMin) * 0.5f * maxScale;
-        bool chunkInView = v.sees(cc, cr);
-        if (!chunkInView && !(v.shadows && v.sun.reaches(cc, cr))) continue;
-        DrawItem e = d;
-        e.chunk = &ch;
-        e.sub = ch.range;
-        e.texture = ground->chunks[k];
-        e.detail = ground->detail;
-        e.tile = ground->tile;
-        e.centre = cc;
-        e.radius = cr;
-        e.instance.color[0] = c.r, e.instance.color[1] = c.g, e.instance.color[2] = c.b;
-        e.instance.color[3] = 1;
-        (chunkInView ? v.opaque : v.casters).push_back(e);
-      }
+      addGroundChunks(d, *ground, m->color, g, model, maxScale);
       continue;
     }
     d.texture = !settings_.textures ? textures.white() : textures.get(m ? m->mainTexture : nullptr);
     put(m ? m->color : r.color);
+  }
+}
+
+// Each chunk of a baked ground culled on its own and drawn with its own picture.
+void SceneRenderer::addGroundChunks(const DrawItem& slot, const BakedGround& ground, Color c,
+                                    const GpuMesh& g, const gl::Mat4& model, float maxScale) {
+  FrameView& v = view_;
+  for (size_t k = 0; k < g.chunks.size(); ++k) {
+    const MeshChunk& ch = g.chunks[k];
+    Vec3 centre = model.transformPoint((ch.boundsMin + ch.boundsMax) * 0.5f);
+    float radius = length(ch.boundsMax - ch.boundsMin) * 0.5f * maxScale;
+    bool inView = v.sees(centre, radius);
+    if (!inView && !(v.shadows && v.sun.reaches(centre, radius))) continue;
+    DrawItem e = slot;
+    e.chunk = &ch;
+    e.sub = ch.range;
+    e.texture = ground.chunks[k];
+    e.detail = ground.detail;
+    e.tile = ground.tile;
+    e.centre = centre;
+    e.radius = radius;
+    e.instance.color[0] = c.r, e.instance.color[1] = c.g, e.instance.color[2] = c.b;
+    e.instance.color[3] = 1;
+    (inView ? v.opaque : v.casters).push_back(e);
   }
 }
 

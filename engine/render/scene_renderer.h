@@ -114,6 +114,8 @@ class SceneRenderer {
   };
   const BakedGround* bakedGround(const Renderer& r, const Material& m, const GpuMesh& g,
                                  const gl::Mat4& model, TextureCache& textures);
+  void addGroundChunks(const DrawItem& slot, const BakedGround& ground, Color color,
+                       const GpuMesh& g, const gl::Mat4& model, float maxScale);
   std::vector<DrawItem> staticCasters(const Renderer& ground);
   void bakeStaticShadows(const std::vector<DrawItem>& casters, Vec3 centre, float radius,
                          gl::Mat4* viewProj);
