@@ -60,6 +60,14 @@ json part(const std::string& name, Vec3 pos, Vec3 scale, const char* mesh, const
           {"components", json::array({renderer(mesh, material)})}};
 }
 
+// Scenery stands still all level long: its shadows are baked into the ground.
+json staticPart(const std::string& name, Vec3 pos, Vec3 scale, const char* mesh,
+                const char* material) {
+  json p = part(name, pos, scale, mesh, material);
+  p["components"][0]["static"] = true;
+  return p;
+}
+
 // A small deterministic generator: the same file scatters the same scenery on every machine.
 struct Lcg {
   uint32_t s;
@@ -126,13 +134,14 @@ void LevelPieces::terrain(const LevelGround& ground, const std::string& heightma
   assets_["materials"][mat] = {{"color", json::array({1, 1, 1})}, {"texture", tex}};
   terrain_ = {
       {"name", "Terrain"},
-      {"components", json::array({{{"type", "RigidBody"}, {"kind", "static"}, {"friction", 0.9}},
-                                  {{"type", "TerrainShape"},
-                                   {"image", heightmap},
-                                   {"spacing", r4(ground.spacing())},
-                                   {"heightScale", ground.height()},
-                                   {"textureSpan", 0}},
-                                  {{"type", "Renderer"}, {"materials", json::array({mat})}}})}};
+      {"components",
+       json::array({{{"type", "RigidBody"}, {"kind", "static"}, {"friction", 0.9}},
+                    {{"type", "TerrainShape"},
+                     {"image", heightmap},
+                     {"spacing", r4(ground.spacing())},
+                     {"heightScale", ground.height()},
+                     {"textureSpan", 0}},
+                    {{"type", "Renderer"}, {"materials", json::array({mat})}, {"static", true}}})}};
   terrain_["surfacemap"] = surfacemap;  // taken out again when the surfaces are known
   // Below the lowest ground: leaving the world or dropping into a gorge ends here.
   fallZone({0, ground.lowest() - kFallDepth, 0}, {ground.size() + 200, 6, ground.size() + 200});
@@ -426,17 +435,18 @@ void LevelPieces::scatter(const Scatter& s) {
               {"scale", vec(size, size, size)}};
     if (s.kind == "tree") {
       o["children"] =
-          json::array({part("Trunk", {0, 1.5f, 0}, {0.45f, 3, 0.45f}, "Trunk", "Bark"),
-                       part("Crown", {0, 4.2f, 0}, {3.6f, 3.2f, 3.6f}, "Crown", "Leaves")});
+          json::array({staticPart("Trunk", {0, 1.5f, 0}, {0.45f, 3, 0.45f}, "Trunk", "Bark"),
+                       staticPart("Crown", {0, 4.2f, 0}, {3.6f, 3.2f, 3.6f}, "Crown", "Leaves")});
     } else if (s.kind == "pine") {
-      o["children"] = json::array({part("Trunk", {0, 1.2f, 0}, {0.4f, 2.4f, 0.4f}, "Trunk", "Bark"),
-                                   part("Crown", {0, 4.5f, 0}, {2.6f, 6, 2.6f}, "Crown", "Pine")});
+      o["children"] =
+          json::array({staticPart("Trunk", {0, 1.2f, 0}, {0.4f, 2.4f, 0.4f}, "Trunk", "Bark"),
+                       staticPart("Crown", {0, 4.5f, 0}, {2.6f, 6, 2.6f}, "Crown", "Pine")});
     } else if (s.kind == "bush") {
       o["children"] =
-          json::array({part("Leaves", {0, 0.35f, 0}, {1.8f, 1.1f, 1.8f}, "Crown", "Bush")});
+          json::array({staticPart("Leaves", {0, 0.35f, 0}, {1.8f, 1.1f, 1.8f}, "Crown", "Bush")});
     } else {
       o["children"] =
-          json::array({part("Stone", {0, 0.15f, 0}, {1.1f, 0.7f, 0.9f}, "Boulder", "Stone")});
+          json::array({staticPart("Stone", {0, 0.15f, 0}, {1.1f, 0.7f, 0.9f}, "Boulder", "Stone")});
     }
     add(std::move(o));
   }
@@ -456,20 +466,29 @@ json LevelPieces::finish() {
          {"rotation", vec(0, std::atan2(d.x, d.y) / kDegToRad, 0)}});
     break;
   }
-  json kids = json::array({terrain_});
+  // The pieces move into the document (a brace list would copy every one of them, twice).
+  json kids = json::array();
+  kids.push_back(std::move(terrain_));
   for (auto& c : children_) kids.push_back(std::move(c));
-  json root = {{"name", name_}, {"active", false}, {"children", kids}};
+  json root = json::object();
+  root["name"] = name_;
+  root["active"] = false;
+  root["children"] = std::move(kids);
   json components = json::array();
   if (!routeComponent_.is_null()) {
     // Points stand where the vehicle's origin rides: as high above the ground as the start pose.
     json p = json::array();
     for (Vec2 q : route_) p.push_back(vec(onGround(q, kStartHeight)));
-    routeComponent_["Points"] = p;
-    components.push_back(routeComponent_);
+    routeComponent_["Points"] = std::move(p);
+    components.push_back(std::move(routeComponent_));
   }
-  if (!medalsComponent_.is_null()) components.push_back(medalsComponent_);
+  if (!medalsComponent_.is_null()) components.push_back(std::move(medalsComponent_));
   if (!components.empty()) root["components"] = std::move(components);
-  return {{"assets", assets_}, {"objects", json::array({root})}};
+  json doc = json::object();
+  doc["assets"] = std::move(assets_);
+  doc["objects"] = json::array();
+  doc["objects"].push_back(std::move(root));
+  return doc;
 }
 
 }  // namespace vorn

@@ -67,6 +67,7 @@ class LevelPieces {
   // Scenery is placed last, clear of the route, the bridges and the pickups.
   void scatter(const Scatter& s);
 
+  // The level's scene document; once only, as the pieces move into it.
   nlohmann::json finish();
 
  private:

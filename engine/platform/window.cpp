@@ -716,21 +716,24 @@ void GameWindow::applyGraphicsQuality(render::RenderSettings& s, int quality) {
     case 2:
       s.shadows = false;
       s.particles = 0.25f;
-      s.blendGround = false;
+      s.groundDetail = 0;
+      s.anisotropic = false;
       break;
     case 1:
       s.shadows = true;
       s.shadowMapSize = full.shadowMapSize / 2;
       s.shadowDistance = full.shadowDistance * 0.6f;
       s.particles = 0.5f;
-      s.blendGround = true;
+      s.groundDetail = full.groundDetail * 0.6f;
+      s.anisotropic = true;
       break;
     default:
       s.shadows = true;
       s.shadowMapSize = full.shadowMapSize;
       s.shadowDistance = full.shadowDistance;
       s.particles = 1;
-      s.blendGround = true;
+      s.groundDetail = full.groundDetail;
+      s.anisotropic = true;
       break;
   }
 }

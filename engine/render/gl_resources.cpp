@@ -187,6 +187,9 @@ const GpuMesh& MeshCache::get(const Mesh& mesh) {
   g.boundsMax = d.boundsMax;
   g.doubleSided = d.doubleSided;
   g.indexCount = static_cast<uint32_t>(d.indices.size());
+  // A mesh without chunks of its own is one chunk (a baked ground may be any mesh).
+  g.chunks = d.chunks;
+  if (g.chunks.empty()) g.chunks.push_back({{0, g.indexCount}, g.boundsMin, g.boundsMax});
   return g;
 }
 

@@ -22,6 +22,7 @@ namespace vorn::render {
 struct FrameStats {
   int drawCalls = 0;
   long triangles = 0;
+  double bakeMs = 0;  // grounds baked during the frame (once a level, on its first frame drawn)
 };
 
 // Compiles and links; 0 and the driver's message in `error` on failure.
@@ -30,6 +31,7 @@ unsigned int buildProgram(const char* vertexSource, const char* fragmentSource, 
 struct GpuMesh {
   unsigned int vao = 0, vbo = 0, ibo = 0;
   std::vector<SubMesh> submeshes;
+  std::vector<MeshChunk> chunks;
   Vec3 boundsMin, boundsMax;
   bool doubleSided = false;
   uint32_t indexCount = 0;

@@ -41,12 +41,14 @@ class Builder {
     SubMesh& s = d_.submeshes.back();
     s.indexCount = static_cast<uint32_t>(d_.indices.size()) - s.firstIndex;
   }
-
- private:
+  size_t indexCount() const { return d_.indices.size(); }
+  void addChunk(const MeshChunk& c) { d_.chunks.push_back(c); }
   Vec3 pos(uint32_t i) const {
     const Vertex& v = d_.vertices[i];
     return {v.px, v.py, v.pz};
   }
+
+ private:
   Vec3 nrm(uint32_t i) const {
     const Vertex& v = d_.vertices[i];
     return {v.nx, v.ny, v.nz};
@@ -201,10 +203,27 @@ bool terrain(Builder& b, const Mesh& m) {
       float v = m.textureSpan > 0 ? p.z / m.textureSpan : 1 - static_cast<float>(j) / (oz - 1);
       idx.push_back(b.vertex(p, normalize(Vec3{-dx, 1, -dz}), u, v));
     }
-  for (int j = 0; j + 1 < oz; ++j)
-    for (int i = 0; i + 1 < ox; ++i) {
-      auto at = [&](int a, int c) { return idx[static_cast<size_t>(c) * ox + a]; };
-      b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), {0, 1, 0});
+  auto at = [&](int a, int c) { return idx[static_cast<size_t>(c) * ox + a]; };
+  const int k = kTerrainChunkCells;
+  for (int cj = 0; cj + 1 < oz; cj += k)
+    for (int ci = 0; ci + 1 < ox; ci += k) {
+      MeshChunk chunk;
+      chunk.range.firstIndex = static_cast<uint32_t>(b.indexCount());
+      chunk.boundsMin = {1e30f, 1e30f, 1e30f};
+      chunk.boundsMax = {-1e30f, -1e30f, -1e30f};
+      for (int j = cj; j < std::min(cj + k, oz - 1); ++j)
+        for (int i = ci; i < std::min(ci + k, ox - 1); ++i)
+          b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), {0, 1, 0});
+      for (int j = cj; j <= std::min(cj + k, oz - 1); ++j)
+        for (int i = ci; i <= std::min(ci + k, ox - 1); ++i) {
+          Vec3 p = b.pos(at(i, j));
+          chunk.boundsMin = {std::min(chunk.boundsMin.x, p.x), std::min(chunk.boundsMin.y, p.y),
+                             std::min(chunk.boundsMin.z, p.z)};
+          chunk.boundsMax = {std::max(chunk.boundsMax.x, p.x), std::max(chunk.boundsMax.y, p.y),
+                             std::max(chunk.boundsMax.z, p.z)};
+        }
+      chunk.range.indexCount = static_cast<uint32_t>(b.indexCount()) - chunk.range.firstIndex;
+      b.addChunk(chunk);
     }
   b.endSubMesh();
   return true;

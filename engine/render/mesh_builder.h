@@ -14,7 +14,8 @@
 //   terrain   params = [columns, rows, heights...]: a grid of columns x rows heights, row-major,
 //             row 0 at -Z and column 0 at -X, spanning size.x by size.z; each height is metres
 //             times size.y (local y = height * size.y, not re-centred). Grids finer than
-//             kMaxTerrainCells cells a side are resampled for drawing. Texture repeats every
+//             kMaxTerrainCells cells a side are resampled for drawing; its triangles come
+//             in chunks (MeshData::chunks). Texture repeats every
 //             textureSpan metres (10), or spans the grid once when it is 0. A Renderer whose
 //             terrain mesh has no params draws its object's TerrainShape instead (see
 //             TerrainMeshes).
@@ -37,6 +38,9 @@
 namespace vorn::render {
 
 inline constexpr int kMaxTerrainCells = 64;
+// A terrain's triangles come in square chunks of this many cells a side (fewer at the far edges),
+// each a contiguous index range, so that the renderer can cull and texture them one by one.
+inline constexpr int kTerrainChunkCells = 16;
 
 struct Vertex {
   float px, py, pz;
@@ -49,10 +53,17 @@ struct SubMesh {
   uint32_t indexCount = 0;
 };
 
+// A part of a mesh with its own bounds: the chunks of a terrain, in order, together its sub-mesh.
+struct MeshChunk {
+  SubMesh range;
+  Vec3 boundsMin, boundsMax;
+};
+
 struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<SubMesh> submeshes;
+  std::vector<MeshChunk> chunks;  // terrain only
   Vec3 boundsMin, boundsMax;
   bool doubleSided = false;
 

@@ -126,7 +126,7 @@ void ParticleEmitter::step(float dt) {
 
 void ParticleEmitter::update() {
   Runtime* rt = Runtime::current();
-  if (!rt) return;
+  if (!rt || !rt->draws()) return;  // nobody sees them headless
   // An update after a frame without one: the object has just come (back) into view.
   int64_t frame = rt->clock().frameCount();
   if (burstOnShow && frame != lastFrame_ + 1) Play();

@@ -2,6 +2,7 @@
 // object and drawn as camera-facing squares, all emitters of one texture in one draw. Purely a
 // picture: they never touch physics or game state, move in scaled time (they stop while the game
 // is paused) and come from the emitter's own seeded random numbers, so a run repeats exactly.
+// Without a window (headless) update() does nothing: nobody would see them.
 //
 // An emitter throws `rate` particles a second while `emitting` (and, with `minSpeed` > 0, only
 // while its object moves faster than that, e.g. dust behind a wheel), `burst` at once on Play()

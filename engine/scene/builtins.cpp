@@ -16,7 +16,8 @@ void registerBuiltins(TypeRegistry& r) {
   r.add<Renderer>("Renderer")
       .field("mesh", &Renderer::mesh)
       .field("materials", &Renderer::materials)
-      .field("color", &Renderer::color);
+      .field("color", &Renderer::color)
+      .field("static", &Renderer::isStatic);
   r.add<Camera>("Camera")
       .field("fieldOfView", &Camera::fieldOfView)
       .field("near", &Camera::nearPlane)

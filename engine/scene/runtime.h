@@ -91,6 +91,9 @@ class Runtime {
   void addFrameHook(std::function<void(double)> hook) { hooks_.push_back(std::move(hook)); }
   void setFrameWorkHeld(std::function<bool()> held) { held_ = std::move(held); }
   void setRenderer(std::function<void()> render) { render_ = std::move(render); }
+  // Whether frames are drawn (a window is open): work that only shows, like particles, is
+  // skipped when they are not.
+  bool draws() const { return static_cast<bool>(render_); }
   bool frameWorkHeld() const { return held_ && held_(); }
 
   // A scene that failed to load during the run: the app reports it and exits with status 2.

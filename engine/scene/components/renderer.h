@@ -19,6 +19,9 @@ class Renderer : public Component {
   Mesh* mesh = nullptr;
   std::vector<Material*> materials;  // shared
   Color color;                       // tint when a slot has no material
+  // Never moves, hides or changes for as long as its scene is loaded (a level's ground and
+  // scenery): its shadow on a baked ground is baked in with the ground.
+  bool isStatic = false;
 
   // This renderer's own copy of slot `slot` (nullptr when the slot does not exist).
   Material* ownMaterial(size_t slot);

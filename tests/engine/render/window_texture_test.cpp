@@ -1,7 +1,7 @@
 // Pictures on surfaces: a textured quad shows its image's texels the right way up, a picture that
 // cannot be read is one warning and the texture's own colour, an edited texture is made again
 // once it says so, and a ground blended from surfaces by a surface map shows each surface where
-// the map puts it, blending between them.
+// the map puts it, blending between them, with the shadows of static scenery baked in.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -188,6 +188,54 @@ TEST_F(WindowTextureTest, APaintedMapBlendsTheSurfaceOfTheNearestListedColour) {
   Picture p = shot("splat_painted.png");
   ASSERT_TRUE(p.ok());
   expectRedBlueAndGreenGround(p);
+}
+
+// A blended ground is baked once with the shadows of what is marked static: a static block's
+// shadow lies on it with no depth map drawn at all; once the block is a live caster the depth map
+// holds it alone (the ground is never drawn into it), and the shadow stays where it was.
+TEST_F(WindowTextureTest, AStaticBlocksShadowIsBakedIntoTheGround) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
+  // Straight down from 20 m: 31.2 pixels a metre, +X right, +Z up the picture.
+  auto cam = std::make_unique<SceneObject>("Camera");
+  cam->setLocalPosition({0, 20, 0});
+  cam->setRotation(Quat::axisAngle(Vec3::right(), 90));
+  Camera* c = cam->add<Camera>();
+  c->clearColor = {0, 0, 0, 1};
+  c->fogDensity = 0;
+  scene().addRoot(std::move(cam));
+  auto sun = std::make_unique<SceneObject>("Sun");
+  sun->setRotation(Quat::axisAngle(Vec3::up(), 90) * Quat::axisAngle(Vec3::right(), 45));
+  const float away = sun->forward().x > 0 ? 3.0f : -3.0f;  // where the block's shadow falls
+  sun->add<Light>();
+  scene().addRoot(std::move(sun));
+  Material m;
+  m.name = "Ground";
+  m.surfaceMap = texture("Map", png("one.png", 1, 1, {{0, 0, 0}}));
+  m.surfaces = {texture("Grey", "", {0.8f, 0.8f, 0.8f, 1})};
+  auto ground = std::make_unique<SceneObject>("Ground");
+  Renderer* g = ground->add<Renderer>();
+  g->mesh = scene().assets().addMesh(Mesh{"Ground", "plane", {24, 1, 16}, {}});
+  g->materials = {scene().assets().addMaterial(std::move(m))};
+  g->isStatic = true;
+  scene().addRoot(std::move(ground));
+  auto block = std::make_unique<SceneObject>("Block");
+  block->setLocalPosition({0, 3, 0});
+  Renderer* r = block->add<Renderer>();
+  r->mesh = scene().assets().addMesh(Mesh{"Block", "box", {2, 2, 2}, {}});
+  r->color = {0.8f, 0.2f, 0.2f, 1};
+  r->isStatic = true;
+  scene().addRoot(std::move(block));
+  auto at = [](float x) { return static_cast<int>(640 + x * 31.2f); };
+  for (bool live : {false, true}) {
+    r->isStatic = !live;
+    frames(1);
+    Picture p = shot(live ? "baked_shadow_live.png" : "baked_shadow.png");
+    ASSERT_TRUE(p.ok());
+    Rgb shade = p.at(at(away), 360), light = p.at(at(-away), 360);
+    EXPECT_LT(shade.g + 40, light.g) << (live ? "live: " : "baked: ") << shade << " vs " << light;
+    // The sky, the ground and the block; with the block live, its one draw into the depth map.
+    EXPECT_EQ(window_->lastFrameStats().drawCalls, live ? 4 : 3);
+  }
 }
 
 }  // namespace

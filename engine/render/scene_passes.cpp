@@ -1,0 +1,217 @@
+// The scene renderer's passes over a gathered FrameView: sky, the sun's depth map, opaque,
+// translucent (particles are in particle_pass.cpp). Each pass sets the GL state it needs.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/render/scene_renderer.h"
+
+namespace vorn::render {
+
+using shaders::MU;
+using shaders::SU;
+
+// One instance buffer for the frame: the opaque draws, the translucent, then the casters.
+void SceneRenderer::uploadInstances() {
+  instances_.clear();
+  for (const auto* list : {&view_.opaque, &view_.translucent, &view_.casters})
+    for (const DrawItem& d : *list) instances_.push_back(d.instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(DrawInstance)),
+               instances_.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::skyPass(FrameStats& stats) {
+  const FrameView& v = view_;
+  gl::Mat4 rotOnly = v.view;
+  rotOnly.at(0, 3) = rotOnly.at(1, 3) = rotOnly.at(2, 3) = 0;
+  gl::Mat4 invSky = gl::inverse(v.proj * rotOnly);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(skyProgram_);
+  const int* su = skyUniforms_;
+  glUniformMatrix4fv(su[SU::invViewProj], 1, GL_FALSE, invSky.data());
+  glUniform3f(su[SU::horizon], v.horizon.x, v.horizon.y, v.horizon.z);
+  glUniform3f(su[SU::zenith], v.zenith.x, v.zenith.y, v.zenith.z);
+  glUniform3f(su[SU::ground], v.skyGround.x, v.skyGround.y, v.skyGround.z);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  stats.drawCalls += 1;
+  stats.triangles += 1;
+}
+
+// Camera, lighting and fog into every mesh program, once per frame.
+void SceneRenderer::setFrameUniforms() {
+  const FrameView& v = view_;
+  for (int p = 0; p < kVariants; ++p) {
+    const int* mu = meshUniforms_[p];
+    glUseProgram(meshPrograms_[p]);
+    glUniformMatrix4fv(mu[MU::viewProj], 1, GL_FALSE, v.viewProj.data());
+    glUniform3f(mu[MU::lightDir], v.lightDir.x, v.lightDir.y, v.lightDir.z);
+    glUniform3f(mu[MU::lightColor], v.lightColor.x, v.lightColor.y, v.lightColor.z);
+    glUniform3f(mu[MU::ambient], v.ambient.x, v.ambient.y, v.ambient.z);
+    glUniform3f(mu[MU::camPos], v.camPos.x, v.camPos.y, v.camPos.z);
+    glUniform3f(mu[MU::fogColor], v.horizon.x, v.horizon.y, v.horizon.z);
+    glUniform3f(mu[MU::fog], v.fog.x, v.fog.y, v.fog.z);
+    glUniform1f(mu[MU::detailFar], std::max(0.0f, settings_.groundDetail));
+    glUniform1f(mu[MU::staticShadow], v.groundShadows ? 1.0f : 0.0f);
+    if (v.shadows && (p & kShadowVariant))
+      glUniformMatrix4fv(mu[MU::lightViewProj], 1, GL_FALSE, v.sun.matrix.data());
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+// The sun's depth map around what moves: the opaque draws and the casters out of view that reach
+// its box, depth only, one instanced call per run of one mesh. Leaves the map bound on unit 1 (or
+// nothing, without shadows).
+void SceneRenderer::shadowPass(FrameStats& stats) {
+  const FrameView& v = view_;
+  if (v.shadows) {
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(shadowMatrixAt_, 1, GL_FALSE, v.sun.matrix.data());
+    unsigned int vao = 0;
+    auto depthRuns = [&](const std::vector<DrawItem>& list, size_t first) {
+      for (size_t i = 0; i < list.size();) {
+        const DrawItem& d = list[i];
+        size_t n = runFrom(list, i, sameGeometry);
+        // A run is in the box when any of it is: most runs are one draw or all near each other. A
+        // baked ground's shadows on itself are in its bake: it is not drawn here.
+        bool reaches = false;
+        for (size_t k = i; k < i + n && !reaches && !d.chunk; ++k)
+          reaches = v.sun.reaches(list[k].centre, list[k].radius);
+        if (!reaches) {
+          i += n;
+          continue;
+        }
+        if (d.mesh->vao != vao) glBindVertexArray(vao = d.mesh->vao);
+        bindInstances((first + i) * sizeof(DrawInstance));
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub.firstIndex) * 4),
+            static_cast<GLsizei>(n));
+        stats.drawCalls += 1;
+        stats.triangles += static_cast<long>(d.sub.indexCount / 3 * n);
+        i += n;
+      }
+    };
+    depthRuns(v.opaque, 0);
+    depthRuns(v.casters, v.castersBase());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glViewport(0, 0, v.width, v.height);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, v.shadows ? shadowTex_ : 0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::opaquePass(FrameStats& stats) {
+  cull_ = -1;
+  boundTexture_ = boundVao_ = 0;
+  if (!settings_.anisotropic && !plainSampler_) {
+    glGenSamplers(1, &plainSampler_);
+    glSamplerParameteri(plainSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(plainSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  }
+  glBindSampler(0, settings_.anisotropic ? 0 : plainSampler_);
+  glDepthMask(GL_TRUE);
+  setCutout(0.5f);
+  submit(view_.opaque, 0, true, stats);
+}
+
+// Blended over the opaque world in gathered order, depth-tested but not written.
+void SceneRenderer::translucentPass(FrameStats& stats) {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  setCutout(0.0f);
+  submit(view_.translucent, view_.translucentBase(), false, stats);
+  glBindSampler(0, 0);
+}
+
+void SceneRenderer::useProgram(int variant) {
+  program_ = variant;
+  glUseProgram(meshPrograms_[variant]);
+}
+
+// Fragments under `cutout` alpha are dropped; back to the plain program afterwards.
+void SceneRenderer::setCutout(float cutout) {
+  for (int p = 0; p < kVariants; ++p) {
+    glUseProgram(meshPrograms_[p]);
+    glUniform1f(meshUniforms_[p][MU::cutout], cutout);
+  }
+  useProgram(view_.shadows ? kShadowVariant : 0);
+  boundChunk_ = nullptr;
+}
+
+// Draws `list` (its instances from `base` in the frame's buffer); with `batch` every run of equal
+// state is one instanced call. Only state that changes between draws is set.
+void SceneRenderer::submit(const std::vector<DrawItem>& list, size_t base, bool batch,
+                           FrameStats& stats) {
+  const int plain = view_.shadows ? kShadowVariant : 0;  // the variant without baked ground
+  for (size_t i = 0; i < list.size();) {
+    const DrawItem& d = list[i];
+    size_t n = batch ? runFrom(list, i, sameState) : 1;
+    int wantCull = d.mesh->doubleSided ? 0 : 1;
+    if (wantCull != cull_) {
+      if (wantCull)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
+      cull_ = wantCull;
+    }
+    if ((d.chunk != nullptr) != (boundChunk_ != nullptr))
+      useProgram(plain | (d.chunk ? kBakedVariant : 0));
+    if (d.chunk && d.chunk != boundChunk_) {
+      const MeshChunk& c = *d.chunk;
+      glUniform4f(meshUniforms_[program_][MU::chunkRect], c.boundsMin.x, c.boundsMin.z,
+                  std::max(c.boundsMax.x - c.boundsMin.x, 1e-3f),
+                  std::max(c.boundsMax.z - c.boundsMin.z, 1e-3f));
+      glUniform1f(meshUniforms_[program_][MU::tile], d.tile);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, d.detail);
+      glActiveTexture(GL_TEXTURE0);
+    }
+    boundChunk_ = d.chunk;
+    if (d.texture != boundTexture_) glBindTexture(GL_TEXTURE_2D, boundTexture_ = d.texture);
+    if (d.mesh->vao != boundVao_) glBindVertexArray(boundVao_ = d.mesh->vao);
+    bindInstances((base + i) * sizeof(DrawInstance));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub.firstIndex) * 4),
+                            static_cast<GLsizei>(n));
+    stats.drawCalls += 1;
+    stats.triangles += static_cast<long>(d.sub.indexCount / 3 * n);
+    i += n;
+  }
+}
+
+// Points the bound mesh's per-instance locations at the frame's instance buffer from `offset`.
+void SceneRenderer::bindInstances(size_t offset) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizei stride = sizeof(DrawInstance);
+  auto at = [&](size_t floats) { return reinterpret_cast<void*>(offset + floats * sizeof(float)); };
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(DrawInstance, model) / 4 + 4 * c));
+  for (int c = 0; c < 3; ++c)
+    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(DrawInstance, normalMat) / 4 + 3 * c));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(DrawInstance, color) / 4));
+}
+
+}  // namespace vorn::render
