@@ -45,12 +45,33 @@ float positive(const json& j, const At& at) {
   return v;
 }
 
+std::string plain(float v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+float within(const json& j, const At& at, float lo, float hi) {
+  float v = number(j, at);
+  if (!(v >= lo && v <= hi))
+    at.expected("a number from " + plain(lo) + " to " + plain(hi), j);
+  return v;
+}
+
 std::vector<float> numbers(const json& j, const At& at, size_t least, size_t most,
                            const char* what) {
   if (!j.is_array() || j.size() < least || j.size() > most) at.expected(what, j);
   std::vector<float> out;
   for (size_t i = 0; i < j.size(); ++i) out.push_back(number(j[i], at / i));
   return out;
+}
+
+// A colour [r, g, b] of 0-255 channels, as the surfaces' paints are given.
+Color colour(const json& j, const At& at) {
+  auto c = numbers(j, at, 3, 3, "a colour [r, g, b] (0-255)");
+  for (size_t i = 0; i < 3; ++i)
+    if (c[i] < 0 || c[i] > 255) (at / i).expected("a colour channel from 0 to 255", j[i]);
+  return {c[0] / 255, c[1] / 255, c[2] / 255, 1};
 }
 
 std::string text(const json& j, const At& at) {
@@ -93,8 +114,9 @@ class Reader {
     json doc = parse();
     keys(doc, root_, {"terrain", "start", "route", "finish"},
          {"text", "surfaces", "coins", "boxes", "obstacles", "bridges", "fallZones", "scenery",
-          "water"});
+          "water", "sky", "sun"});
     terrain(doc["terrain"], root_ / "terrain");
+    look(doc, root_);
     surfaces(doc, root_);
     out_.instruction(doc.contains("text") ? text(doc["text"], root_ / "text") : "");
     start(doc["start"], root_ / "start");
@@ -156,14 +178,20 @@ class Reader {
   }
 
   void terrain(const json& j, const At& at) {
-    keys(j, at, {"heightmap", "surfacemap", "size", "height"}, {});
+    keys(j, at, {"heightmap", "surfacemap", "size", "height"}, {"length"});
     std::string heightmap = beside(text(j["heightmap"], at / "heightmap"));
     std::string surfacemap = beside(text(j["surfacemap"], at / "surfacemap"));
     float size = positive(j["size"], at / "size");
+    // A long, narrow level gives its length along Z apart; the ground is square without it.
+    float length = j.contains("length") ? positive(j["length"], at / "length") : size;
     float height = positive(j["height"], at / "height");
     std::string error;
-    if (!ground_.load(assetDir_ / heightmap, size, height, error))
-      (at / "heightmap").fail("expected a readable grayscale PNG of at least 2x2 pixels: " + error);
+    if (!ground_.load(assetDir_ / heightmap, size, length, height, error))
+      (at / "heightmap")
+          .fail(
+              "expected a readable grayscale PNG of at least 2x2 pixels in the terrain's "
+              "proportions: " +
+              error);
     if (!fs::is_regular_file(assetDir_ / surfacemap))
       (at / "surfacemap").fail("expected a readable PNG, found no file " + surfacemap);
     out_.terrain(ground_, heightmap, surfacemap);
@@ -175,7 +203,7 @@ class Reader {
     std::vector<LevelPieces::Surface> out;
     for (size_t i = 0; i < s.size(); ++i) {
       At at = root / "surfaces" / i;
-      keys(s[i], at, {"name", "paint"}, {"grip", "rolling", "drag"});
+      keys(s[i], at, {"name", "paint"}, {"grip", "rolling", "drag", "picture"});
       LevelPieces::Surface f;
       f.name = text(s[i]["name"], at / "name");
       auto paint = numbers(s[i]["paint"], at / "paint", 3, 3, "a paint colour [r, g, b] (0-255)");
@@ -187,14 +215,45 @@ class Reader {
       if (s[i].contains("rolling")) f.rolling = number(s[i]["rolling"], at / "rolling");
       if (s[i].contains("drag")) f.drag = number(s[i]["drag"], at / "drag");
       if (f.rolling < 0 || f.drag < 0) at.fail("expected rolling and drag of 0 or more");
-      // The ground is drawn with the surface's picture where the game has one by that name.
-      std::string picture = "images/terrain/" + f.name + ".png";
-      if (f.name.find_first_of("/\\.") == std::string::npos &&
-          fs::is_regular_file(assetDir_ / picture))
-        f.picture = picture;
+      // The ground is drawn with the surface's picture where the game has one by that name (or
+      // by the name the level gives: a look of its own for the same way of driving).
+      if (s[i].contains("picture")) {
+        std::string name = text(s[i]["picture"], at / "picture");
+        if (name.empty() || name.find_first_of("/\\.") != std::string::npos ||
+            !fs::is_regular_file(assetDir_ / ("images/terrain/" + name + ".png")))
+          (at / "picture").expected("the name of a picture in images/terrain/", s[i]["picture"]);
+        f.picture = "images/terrain/" + name + ".png";
+      } else {
+        std::string picture = "images/terrain/" + f.name + ".png";
+        if (f.name.find_first_of("/\\.") == std::string::npos &&
+            fs::is_regular_file(assetDir_ / picture))
+          f.picture = picture;
+      }
       out.push_back(f);
     }
     out_.surfaces(out);
+  }
+
+  // The level's sky, fog and sun (each optional: the usual clear day without them).
+  void look(const json& doc, const At& root) {
+    LevelPieces::Look l;
+    if (doc.contains("sky")) {
+      At at = root / "sky";
+      const json& j = doc["sky"];
+      keys(j, at, {}, {"color", "fog"});
+      if (j.contains("color")) l.sky = colour(j["color"], at / "color");
+      if (j.contains("fog")) l.fog = within(j["fog"], at / "fog", 0, 0.1f);
+    }
+    if (doc.contains("sun")) {
+      At at = root / "sun";
+      const json& j = doc["sun"];
+      keys(j, at, {}, {"pitch", "yaw", "color", "ambient"});
+      if (j.contains("pitch")) l.sunPitch = within(j["pitch"], at / "pitch", 1, 90);
+      if (j.contains("yaw")) l.sunYaw = within(j["yaw"], at / "yaw", -360, 360);
+      if (j.contains("color")) l.sunColor = colour(j["color"], at / "color");
+      if (j.contains("ambient")) l.ambient = colour(j["ambient"], at / "ambient");
+    }
+    out_.look(l);
   }
 
   void onMap(Vec2 p, const At& at) const {

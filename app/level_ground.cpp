@@ -4,10 +4,11 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorn {
 
-bool LevelGround::load(const std::filesystem::path& png, float size, float height,
+bool LevelGround::load(const std::filesystem::path& png, float width, float length, float height,
                        std::string& error) {
   int w = 0, h = 0, channels = 0;
   stbi_us* px = stbi_load_16(png.string().c_str(), &w, &h, &channels, 1);
@@ -20,9 +21,21 @@ bool LevelGround::load(const std::filesystem::path& png, float size, float heigh
     error = png.generic_string() + " is smaller than 2x2";
     return false;
   }
+  // The terrain lays the samples on one square grid: a length that does not fit the image's rows
+  // would stretch the ground the physics drives on away from the one drawn and placed on.
+  const float along = length / static_cast<float>(h - 1),
+              across = width / static_cast<float>(w - 1);
+  if (std::fabs(along - across) > 0.01f * across) {
+    stbi_image_free(px);
+    error = png.generic_string() + " is " + std::to_string(w) + " x " + std::to_string(h) +
+            " pixels, which does not fit " + std::to_string(static_cast<int>(width)) + " x " +
+            std::to_string(static_cast<int>(length)) + " m with square cells";
+    return false;
+  }
   columns_ = w;
   rows_ = h;
-  size_ = size;
+  width_ = width;
+  length_ = length;
   height_ = height;
   h_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (size_t i = 0; i < h_.size(); ++i) h_[i] = static_cast<float>(px[i]) / 65535.0f * height;
@@ -32,14 +45,13 @@ bool LevelGround::load(const std::filesystem::path& png, float size, float heigh
 }
 
 bool LevelGround::inside(Vec2 p) const {
-  float half = size_ * 0.5f;
-  return p.x >= -half && p.x <= half && p.y >= -half && p.y <= half;
+  return std::fabs(p.x) <= width_ * 0.5f && std::fabs(p.y) <= length_ * 0.5f;
 }
 
 float LevelGround::heightAt(Vec2 p) const {
-  float gx = std::clamp((p.x / size_ + 0.5f) * static_cast<float>(columns_ - 1), 0.0f,
+  float gx = std::clamp((p.x / width_ + 0.5f) * static_cast<float>(columns_ - 1), 0.0f,
                         static_cast<float>(columns_ - 1));
-  float gz = std::clamp((p.y / size_ + 0.5f) * static_cast<float>(rows_ - 1), 0.0f,
+  float gz = std::clamp((p.y / length_ + 0.5f) * static_cast<float>(rows_ - 1), 0.0f,
                         static_cast<float>(rows_ - 1));
   int x0 = std::min(static_cast<int>(gx), columns_ - 2),
       z0 = std::min(static_cast<int>(gz), rows_ - 2);

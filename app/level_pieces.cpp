@@ -98,10 +98,11 @@ const char* LevelPieces::obstacleKinds() {
   return "rock, log, ramp, plank, crate, barrel";
 }
 bool LevelPieces::knownScenery(const std::string& kind) {
-  return kind == "tree" || kind == "pine" || kind == "bush" || kind == "stone";
+  return kind == "tree" || kind == "pine" || kind == "snowpine" || kind == "bush" ||
+         kind == "drybush" || kind == "stone";
 }
 const char* LevelPieces::sceneryKinds() {
-  return "tree, pine, bush, stone";
+  return "tree, pine, snowpine, bush, drybush, stone";
 }
 
 Vec3 LevelPieces::onGround(Vec2 p, float lift) const {
@@ -131,7 +132,7 @@ void LevelPieces::terrain(const LevelGround& ground, const std::string& heightma
                                   {{"type", "Renderer"}, {"materials", json::array({mat})}}})}};
   terrain_["surfacemap"] = surfacemap;  // taken out again when the surfaces are known
   // Below the lowest ground: leaving the world or dropping into a gorge ends here.
-  fallZone({0, ground.lowest() - kFallDepth, 0}, {ground.size() + 200, 6, ground.size() + 200});
+  fallZone({0, ground.lowest() - kFallDepth, 0}, {ground.width() + 200, 6, ground.length() + 200});
 }
 
 void LevelPieces::surfaces(const std::vector<Surface>& s) {
@@ -171,6 +172,15 @@ void LevelPieces::surfaces(const std::vector<Surface>& s) {
                                     {"grip", grip},
                                     {"rolling", rolling},
                                     {"drag", drag}});
+}
+
+void LevelPieces::look(const Look& l) {
+  add({{"name", "Sun"},
+       {"rotation", vec(l.sunPitch, l.sunYaw, 0)},
+       {"components",
+        json::array(
+            {{{"type", "Light"}, {"color", color(l.sunColor)}, {"ambient", color(l.ambient)}},
+             {{"type", "Sky"}, {"color", color(l.sky)}, {"fogDensity", l.fog}}})}});
 }
 
 void LevelPieces::instruction(const std::string& text) {
@@ -420,12 +430,13 @@ void LevelPieces::scatter(const Scatter& s) {
       o["children"] =
           json::array({part("Trunk", {0, 1.5f, 0}, {0.45f, 3, 0.45f}, "Trunk", "Bark"),
                        part("Crown", {0, 4.2f, 0}, {3.6f, 3.2f, 3.6f}, "Crown", "Leaves")});
-    } else if (s.kind == "pine") {
+    } else if (s.kind == "pine" || s.kind == "snowpine") {
       o["children"] = json::array({part("Trunk", {0, 1.2f, 0}, {0.4f, 2.4f, 0.4f}, "Trunk", "Bark"),
-                                   part("Crown", {0, 4.5f, 0}, {2.6f, 6, 2.6f}, "Crown", "Pine")});
-    } else if (s.kind == "bush") {
-      o["children"] =
-          json::array({part("Leaves", {0, 0.35f, 0}, {1.8f, 1.1f, 1.8f}, "Crown", "Bush")});
+                                   part("Crown", {0, 4.5f, 0}, {2.6f, 6, 2.6f}, "Crown",
+                                        s.kind == "pine" ? "Pine" : "SnowPine")});
+    } else if (s.kind == "bush" || s.kind == "drybush") {
+      o["children"] = json::array({part("Leaves", {0, 0.35f, 0}, {1.8f, 1.1f, 1.8f}, "Crown",
+                                        s.kind == "bush" ? "Bush" : "DryBush")});
     } else {
       o["children"] =
           json::array({part("Stone", {0, 0.15f, 0}, {1.1f, 0.7f, 0.9f}, "Boulder", "Stone")});

@@ -522,8 +522,11 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   gl::Mat4 proj = gl::perspective(fov, aspect, nearZ, farZ);
   gl::Mat4 viewProj = proj * view;
 
-  // Sky: a gradient from the camera's clear colour at the horizon to a deeper blue overhead.
-  Color h = cam->clearColor;
+  // Sky: a gradient from the clear colour at the horizon to a deeper blue overhead; an active Sky
+  // gives the colour and the fog in place of the camera's.
+  const Sky* sky = firstActive<Sky>(scenes);
+  Color h = sky ? sky->color : cam->clearColor;
+  const float fogDensity = sky ? sky->fogDensity : cam->fogDensity;
   Vec3 horizon{h.r, h.g, h.b};
   Vec3 zenith{h.r * 0.45f, h.g * 0.6f, std::min(1.0f, h.b * 1.05f)};
   Vec3 ground{h.r * 0.75f, h.g * 0.75f, h.b * 0.72f};
@@ -561,7 +564,7 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
     glUniform3f(mu[MU::fogColor], horizon.x, horizon.y, horizon.z);
     switch (settings_.fog) {
       case RenderSettings::Fog::Camera:
-        glUniform3f(mu[MU::fog], cam->fogDensity > 0 ? 1.0f : 0.0f, cam->fogDensity, 0);
+        glUniform3f(mu[MU::fog], fogDensity > 0 ? 1.0f : 0.0f, fogDensity, 0);
         break;
       case RenderSettings::Fog::Linear:
         glUniform3f(mu[MU::fog], 2.0f, settings_.fogStart, settings_.fogEnd);

@@ -309,7 +309,9 @@ TEST_F(RunHudTest, AFlippedVehicleIsOfferedTheResetAndPutBackOnTheRoute) {
     ASSERT_GT(coinsTaken, 0);
     const auto& pts = route();
     size_t from = c.atStart ? 0 : pts.size() / 2;
-    Vec3 at = pts[from] + Vec3{0, 1.5f, 0};
+    // A side is laid down just clear of the ground: dropped from higher it may rock back onto its
+    // wheels.
+    Vec3 at = pts[from] + Vec3{0, c.atStart ? 0.3f : 1.5f, 0};
     if (c.beforeFinish > 0) {
       const Vec3 dir = normalize(pts.back() - pts[pts.size() - 2]);
       at = finish().position() - dir * c.beforeFinish + Vec3{0, -0.5f, 0};

@@ -1,6 +1,7 @@
 // The levels of the real gameplay scene as a player meets them: the vehicle starts on the
 // ground, every pickup can be reached and taken, no scenery stands on the way, and the route can
-// be driven from the start to the finish with the first vehicle at full throttle and steering.
+// be driven from the start to the finish with the first vehicle at full throttle and steering,
+// and the gas alone never reaches the finish.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -111,6 +112,23 @@ TEST_P(TerrainLevelTest, TheRouteCanBeDrivenToTheFinish) {
                    << " near " << vehicle().position().x << ", " << vehicle().position().z;
   std::printf("level %d: route %.0f m driven to the finish in %.1f s\n", GetParam() + 1,
               route().length(), at);
+}
+
+// Gas alone, never steering: the vehicle runs off the road at a bend onto the rough ground, and
+// the finish lies well to the side of the start's line, so holding the gas never wins a level.
+TEST_P(TerrainLevelTest, TheGasAloneNeverWins) {
+  play(GetParam());
+  double at = secondsUntil(
+      [&] {
+        VehicleControls c;
+        c.throttle = 1;
+        rt().input().setVehicle(c);
+        return store().getInt("LevelCash") == 500;
+      },
+      150);
+  EXPECT_LT(at, 0) << "the gas alone reached the finish";
+  std::printf("level %d: the gas alone ends near %.0f, %.0f (%s)\n", GetParam() + 1,
+              vehicle().position().x, vehicle().position().z, failed() ? "fell" : "stopped");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TerrainLevelTest,
