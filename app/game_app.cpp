@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/drive/level_run.h"
 #include "app/game_session.h"
+#include "app/level_run.h"
 #include "app/script/script_commands.h"
 #include "app/script/script_runner.h"
 #include "app/script_wiring.h"

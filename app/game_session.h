@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/drive/drive_control.h"
+#include "content/drive/drive_control.h"
 #include "engine/adsdk/ad_sdk.h"
 #include "engine/scene/runtime.h"
 #include "engine/store/pref_store.h"

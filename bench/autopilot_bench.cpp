@@ -10,11 +10,11 @@
 
 #include "ads/dispatch/reward_dispatch.h"
 #include "app/command_line.h"
-#include "app/drive/drive_control.h"
-#include "app/drive/level_run.h"
 #include "app/game_session.h"
 #include "app/game_types.h"
+#include "app/level_run.h"
 #include "app/scene_table.h"
+#include "content/drive/drive_control.h"
 #include "core/prefs.h"
 #include "engine/adsdk/ad_sdk.h"
 #include "engine/physics/physics_world.h"

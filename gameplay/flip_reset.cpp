@@ -77,7 +77,9 @@ void FlipReset::update() {
   if (holding) s.allWheelsDown = true;
   const bool due = watch_.step(s, dt, flipSeconds, stuckSeconds);
   if (watch_.restarted()) stuckFrom_ = at;
-  if (!offered_ && due) offer(true);
+  // At the edge of the land there is no way on: the reset is offered at once.
+  const bool astray = run_.route && !run_.route->inBounds(at);
+  if (!offered_ && (due || astray)) offer(true);
   if (offered_ && rt->input().letterPressed('r')) Reset();
 }
 

@@ -1,6 +1,7 @@
 // Getting a stranded vehicle going again. A vehicle that rests on its roof or side for
 // `flipSeconds`, or gets nowhere for `stuckSeconds` (under throttle, or hung up tilted on fewer
-// than all its wheels), is offered the Reset button (and the R key), which puts it upright at the
+// than all its wheels), or leaves the level's playable ground, is offered the Reset button (and
+// the R key), which puts it upright at the
 // last route point it passed, facing along the route. A reset pays nothing, never places the
 // vehicle in the finish and leaves the pickups as they are.
 #pragma once

@@ -9,6 +9,7 @@
 #include "gameplay/flip_reset.h"
 #include "gameplay/gameplay_vorn_kx.h"
 #include "gameplay/horn_player.h"
+#include "gameplay/level_medals.h"
 #include "gameplay/level_route.h"
 #include "gameplay/pickup_burst.h"
 #include "gameplay/player_vorn_kx.h"
@@ -40,6 +41,9 @@ void registerRunTypes(TypeRegistry& r) {
       .field("RunTime", &RunHud::RunTime)
       .field("BestTime", &RunHud::BestTime)
       .field("NewBest", &RunHud::NewBest)
+      .field("MedalText", &RunHud::MedalText)
+      .field("NextMedal", &RunHud::NextMedal)
+      .field("Perfect", &RunHud::Perfect)
       .field("Pop", &RunHud::Pop)
       .field("Flash", &RunHud::Flash)
       .field("SteerPedals", &RunHud::SteerPedals)
@@ -123,7 +127,11 @@ void registerGameplayTypes(TypeRegistry& r) {
       .handler("Honk", &HornPlayer::Honk);
   r.add<LevelRoute>("LevelRoute")
       .field("Points", &LevelRoute::Points)
-      .field("Speeds", &LevelRoute::Speeds);
+      .field("Speeds", &LevelRoute::Speeds)
+      .field("Bounds", &LevelRoute::Bounds);
+  r.add<LevelMedals>("LevelMedals")
+      .field("SilverMs", &LevelMedals::SilverMs)
+      .field("GoldMs", &LevelMedals::GoldMs);
   r.add<FallZone>("FallZone").field("game", &FallZone::game);
   registerRunTypes(r);
   r.add<TouchRotation>("TouchRotation")

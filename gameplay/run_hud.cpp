@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/best_time.h"
 #include "core/prefs.h"
 #include "core/save_keys.h"
 #include "engine/physics/box_trigger.h"
@@ -14,8 +15,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/time/clock.h"
 #include "engine/ui/widgets.h"
-#include "gameplay/best_time.h"
 #include "gameplay/gameplay_vorn_kx.h"
+#include "gameplay/level_medals.h"
 #include "gameplay/level_route.h"
 #include "gameplay/route_progress.h"
 #include "gameplay/start_countdown.h"
@@ -58,6 +59,7 @@ void RunHud::start() {
   if (Flash) Flash->setEnabled(false);
   if (CompleteTimes) CompleteTimes->setActive(false);
   if (NewBest) NewBest->setActive(false);
+  if (Perfect) Perfect->setActive(false);
   update();
 }
 
@@ -96,6 +98,23 @@ void RunHud::onFinish() {
   setText(RunTime, formatRunTime(ms));
   setText(BestTime, formatRunTime(hasPrefs() ? bestTimeMs(prefs(), run_.levelNo) : 0));
   if (NewBest) NewBest->setActive(improved);
+  showMedal(ms);
+}
+
+void RunHud::showMedal(int ms) {
+  perfect_ = picked(coins_) == coinsTotal() && picked(boxes_) == boxesTotal();
+  const LevelMedals* medals = run_.level ? run_.level->getComponent<LevelMedals>() : nullptr;
+  const MedalTimes times = medals ? medals->times() : MedalTimes{};
+  medal_ = medalFor(ms, times, perfect_);
+  if (hasPrefs()) recordMedal(prefs(), run_.levelNo, medal_);
+  if (MedalText) {
+    MedalText->text = medal_ == Medal::None ? "" : std::string(medalName(medal_)) + " medal";
+    MedalText->color = medalColor(medal_);
+  }
+  // The next step up from the best kept, which this run may just have raised.
+  const Medal best = hasPrefs() ? bestMedal(prefs(), run_.levelNo) : medal_;
+  setText(NextMedal, nextMedalHint(std::max(best, medal_), times));
+  if (Perfect) Perfect->setActive(perfect_);
 }
 
 void RunHud::countPickups() {

@@ -1,12 +1,14 @@
 // The level's driving HUD: speed in km/h, the coins and coin boxes picked up out of the level's
 // total, the progress bar along the route, the run timer, and on the complete panel this run's
-// time beside the level's best, which it keeps in the store. Also the light feedback of a run: a
+// time beside the level's best and the medal it won (with what the next one needs), both of which
+// it keeps in the store. Also the light feedback of a run: a
 // floating "+N" for pickups, a screen flash for a coin box and a lit finish gate. It reads the run
 // from the scene (pickups hidden, the finish volume switched off) and changes no rule of it.
 #pragma once
 
 #include <vector>
 
+#include "core/medals.h"
 #include "engine/base/math.h"
 #include "engine/scene/component.h"
 #include "gameplay/run_context.h"
@@ -35,8 +37,11 @@ class RunHud : public Component {
   TextLabel* RunTime = nullptr;
   TextLabel* BestTime = nullptr;
   SceneObject* NewBest = nullptr;
-  TextLabel* Pop = nullptr;  // "+N", rising and fading after a pickup
-  Image* Flash = nullptr;    // a coin box's gold over the screen (the finish flashes its gate)
+  TextLabel* MedalText = nullptr;  // this run's medal, in its colour
+  TextLabel* NextMedal = nullptr;  // what the medal after the level's best asks for
+  SceneObject* Perfect = nullptr;  // shown when the run picked up every coin and box
+  TextLabel* Pop = nullptr;        // "+N", rising and fading after a pickup
+  Image* Flash = nullptr;  // a coin box's gold over the screen (the finish flashes its gate)
   // Shown by the control scheme: steering pedals with the pedals only, drive pedals also with
   // tilt steering; the keyboard scheme hides both.
   std::vector<SceneObject*> SteerPedals;
@@ -61,12 +66,16 @@ class RunHud : public Component {
   float progress() const { return progress_; }  // 0..1
   int runMs() const;
   bool finished() const { return finished_; }
+  // Set at the finish: the medal this run earned, and whether it picked up everything.
+  Medal medal() const { return medal_; }
+  bool perfect() const { return perfect_; }
   // The finish gate's glow: 0 before the finish and once its flash is over, up to 1 at its peaks.
   float gateGlow() const;
 
  private:
   void countPickups();
   void onFinish();
+  void showMedal(int ms);
   void feedback(double dt);
   void flashGate();
   void showPedals();
@@ -80,6 +89,8 @@ class RunHud : public Component {
   float progress_ = 0;
   int steps_ = 0;  // physics steps since Go: the run time
   bool finished_ = false;
+  Medal medal_ = Medal::None;
+  bool perfect_ = false;
   bool completeShown_ = false;
   double popAge_ = 1e9, flashAge_ = 1e9;
   Color flashColor_{};

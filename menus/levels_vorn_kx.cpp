@@ -3,6 +3,8 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "core/best_time.h"
+#include "core/medals.h"
 #include "core/prefs.h"
 #include "core/save_keys.h"
 #include "engine/base/log.h"
@@ -27,6 +29,23 @@ void Levels_Vorn_Kx::start() {
     button->interactable = true;
     entry->child(1)->setActive(true);
     entry->child(0)->setActive(false);
+  }
+  showRecords();
+}
+
+void Levels_Vorn_Kx::showRecords() {
+  for (size_t k = 0; k < BestTimes.size(); ++k) {
+    if (!BestTimes[k]) continue;
+    const int ms = bestTimeMs(prefs(), static_cast<int>(k));
+    BestTimes[k]->object().setActive(ms > 0);
+    if (ms > 0) BestTimes[k]->text = formatRunTime(ms);
+  }
+  for (size_t k = 0; k < Medals.size(); ++k) {
+    if (!Medals[k]) continue;
+    const Medal medal = bestMedal(prefs(), static_cast<int>(k));
+    Medals[k]->object().setActive(medal != Medal::None);
+    Medals[k]->text = medalName(medal);
+    Medals[k]->color = medalColor(medal);
   }
 }
 

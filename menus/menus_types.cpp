@@ -72,6 +72,8 @@ void registerMenusTypes(TypeRegistry& r) {
   r.add<L>("Levels_Vorn_Kx")
       .field("LevelButton", &L::LevelButton)
       .field("Loading", &L::Loading)
+      .field("BestTimes", &L::BestTimes)
+      .field("Medals", &L::Medals)
       .staticField("LevelNo", &L::LevelNo)
       .handler("SelectLevel", &L::SelectLevel);
 

@@ -358,6 +358,8 @@ class Level:
             "surfaces": surfaces,
             "start": {"at": [round(sx, 2), round(sz, 2)], "yaw": round(syaw, 1)},
             "route": pts,
+            # The foot of the cliffs all round: beyond it the reset is offered at once.
+            "playArea": [-self.width / 2 + 24, -self.length / 2 + 24, self.width / 2 - 24, self.length / 2 - 24],
             "finish": {"at": [round(fx, 2), round(fz, 2)], "yaw": round(fyaw, 1), "width": 12},
         }
         for k, v in self.items.items():

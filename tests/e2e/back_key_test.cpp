@@ -94,6 +94,7 @@ TEST_F(BackKeyTest, EscapeActsOnTheTopMostScreenOnly) {
       // No way back from these: above all, not the pause button under the panel, whose Resume
       // would let the level run on beneath it.
       {"level complete", nothing},
+      {"level complete, perfect", nothing},
       {"level failed", nothing},
       {"level loading", nothing},
   };

@@ -1,7 +1,8 @@
 // The screens' layouts at a desktop window, a full-HD window, a phone-like and a tablet-like
 // screen: no banner a screen shows covers a button the player can press, no two labels of the
 // layer in front overlap, every label's text fits its box (a long player name and a large
-// balance included), and what stands on a panel's framed box stays inside it.
+// balance, every level's best time and medal included), and what stands on a panel's framed box
+// stays inside it.
 #include <cmath>
 #include <sstream>
 
@@ -51,6 +52,12 @@ class LayoutTest : public ScreenStateTest {
     store.setInt("TotalCash", kLargeBalance);
     store.setInt("LevelCash", kLargeBalance);
     store.setString("name", kLongName);
+    // Every level finished, in the widest best time and medal name the buttons show.
+    for (int k = 0; k < 10; ++k) {
+      store.setInt("Level" + std::to_string(k), 1);
+      store.setInt("BestTime" + std::to_string(k), 599990);
+      store.setInt("Medal" + std::to_string(k), 2);
+    }
   }
 
   render::TextSize measure(const std::string& text, int px) {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "app/drive/replay_file.h"
+#include "content/drive/replay_file.h"
 #include "game_process.h"
 
 namespace vorn::testing {

@@ -1,6 +1,7 @@
 // The screens a player meets, reached headless on the game's own scenes: the hub's menu and its
 // panels, the profile, the level select, the garage and its sheets, and the level playing,
-// paused, complete, failed and leaving. Shared by the back-key and the layout tests.
+// paused, complete (and complete with a perfect run), failed and leaving. Shared by the back-key
+// and the layout tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/game_session.h"
+#include "engine/physics/vehicle.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/widgets.h"
@@ -191,6 +193,24 @@ class ScreenStateTest : public ::testing::Test {
            t.call("GamePlay_Vorn_Kx", "Completed");
            t.session().run(6.1);
            t.settle();
+         }},
+        {"level complete, perfect",
+         [](ScreenStateTest& t) {
+           // Every pickup taken and the finish reached at once: gold, a new best, "Perfect run!".
+           t.level();
+           t.rt().activeScene()->forEachObject([](SceneObject& o) {
+             if (o.compareTag("coin") || o.compareTag("coinbox")) o.setActive(false);
+           });
+           auto* game = t.rt().findComponent<GamePlay_Vorn_Kx>();
+           ASSERT_NE(game, nullptr);
+           SceneObject* finish = t.rt().activeScene()->findActiveWithTag("Finish");
+           ASSERT_NE(finish, nullptr);
+           Vehicle* v = game->Players.at(0)->getComponent<Vehicle>();
+           ASSERT_NE(v, nullptr);
+           v->teleport(finish->position(), finish->rotation());
+           t.session().run(7.5);
+           t.settle();
+           ASSERT_TRUE(t.visible("RunCanvas/CompleteTimes/Perfect"));
          }},
         {"level failed",
          [](ScreenStateTest& t) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/best_time.h"
 #include "core/save_keys.h"
 #include "engine/base/log.h"
 #include "engine/physics/box_trigger.h"
@@ -19,9 +20,9 @@
 #include "engine/scene/components/camera.h"
 #include "engine/scene/components/renderer.h"
 #include "engine/ui/widgets.h"
-#include "gameplay/best_time.h"
 #include "gameplay/chase_camera.h"
 #include "gameplay/flip_reset.h"
+#include "gameplay/level_medals.h"
 #include "gameplay/level_route.h"
 #include "gameplay/pickup_burst.h"
 #include "gameplay/route_progress.h"
@@ -241,6 +242,54 @@ TEST_F(RunHudTest, TheBestTimeIsKeptAndOnlyImproves) {
   }
 }
 
+// The medal of a finish on the complete panel, and the best kept: a perfect run inside gold's
+// time wins gold and shows "Perfect run!"; a later silver or bronze shows its own medal but keeps
+// the gold (and the hint says gold is won). The level's medal times are set on its LevelMedals
+// to put each run on the side of them the case wants.
+TEST_F(RunHudTest, TheCompletePanelShowsTheMedalAndTheBestOnlyImproves) {
+  struct Run {
+    bool pickAll;
+    MedalTimes times;
+    const char* medal;
+    bool perfect;
+    int kept;
+  };
+  const MedalTimes generous{600000, 590000}, strict{40, 20};
+  const Run runs[] = {
+      {false, generous, "Silver medal", false, 2},
+      {true, generous, "Gold medal", true, 3},
+      {true, strict, "Bronze medal", true, 3},
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(r.medal);
+    play(0);
+    auto* medals = level().getComponent<LevelMedals>();
+    ASSERT_NE(medals, nullptr) << "the level file sets medal times";
+    medals->SilverMs = r.times.silverMs;
+    medals->GoldMs = r.times.goldMs;
+    if (r.pickAll) {
+      for (SceneObject* o : tagged("coin")) takePickup(*o);
+      for (SceneObject* o : tagged("coinbox")) takePickup(*o);
+    }
+    const auto& pts = route();
+    const size_t from = pts.size() - 3;
+    drive().teleport(pts[from] + Vec3{0, 1, 0}, Quat::axisAngle(Vec3::up(), routeYawAt(pts, from)));
+    ASSERT_TRUE(driveToFinish(30));
+    frames(2);
+    RunHud& hud = live<RunHud>();
+    EXPECT_EQ(hud.perfect(), r.perfect);
+    EXPECT_EQ(text("RunCanvas/CompleteTimes/MedalText"), r.medal);
+    EXPECT_EQ(obj("RunCanvas/CompleteTimes/Perfect").activeSelf(), r.perfect);
+    EXPECT_EQ(store().getInt("Medal0"), r.kept);
+    EXPECT_FALSE(store().hasKey("Medal1"));
+    const std::string hint = text("RunCanvas/CompleteTimes/NextMedal");
+    const std::string wanted = r.kept == 3 ? "Gold won: the best medal of the level"
+                                           : "Gold: finish under " + formatRunTime(r.times.goldMs) +
+                                                 " with every coin and box";
+    EXPECT_EQ(hint, wanted);
+  }
+}
+
 // The countdown begins after the level script: the start pose and the sixth level's log lines are
 // as before, and the vehicle stays put under throttle until Go.
 TEST_F(RunHudTest, TheCountdownHoldsTheVehicleUntilGo) {
@@ -359,6 +408,26 @@ TEST_F(RunHudTest, TheResetDoesNothingUntilItIsOffered) {
   live<FlipReset>().Reset();
   seconds(0.1);
   EXPECT_LT(distance(vehicle().position(), before), 0.05f);
+}
+
+// Off the playable ground, at the foot of the cliffs round the land, there is no way on: the reset
+// is offered at once, with no wait for a stuck time; on the road it is not.
+TEST_F(RunHudTest, LeavingThePlayableGroundOffersTheResetAtOnce) {
+  play(0);
+  const std::vector<float>& bounds = level().getComponent<LevelRoute>()->Bounds;
+  ASSERT_EQ(bounds.size(), 4u) << "the level file gives its playable ground";
+  FlipReset& reset = live<FlipReset>();
+  seconds(1);
+  EXPECT_FALSE(reset.offered());
+  const Vec3 mid = route()[route().size() / 2];
+  for (Vec3 astray :
+       {Vec3{bounds[2] + 2, mid.y + 20, mid.z}, Vec3{mid.x, mid.y + 20, bounds[1] - 2}}) {
+    play(0);
+    seconds(1);
+    drive().teleport(astray, Quat{});
+    frames(2);
+    EXPECT_TRUE(live<FlipReset>().offered()) << astray.x << ", " << astray.z;
+  }
 }
 
 // With the chase camera chosen, along every level's route: the camera ends behind the vehicle,

@@ -72,6 +72,47 @@ TEST_F(LevelSelectTest, OnlyAStoredOneOpensAnEntry) {
   }
 }
 
+// Each level's own button shows its best time and best medal once it has them; a save from before
+// medals shows the time alone, and an edited medal value outside the three shows none.
+TEST_F(LevelSelectTest, ButtonsShowEachLevelsBestTimeAndMedal) {
+  auto& levels = showLevelSelect({{"Level0", 1},
+                                  {"Level1", 1},
+                                  {"Level2", 1},
+                                  {"BestTime0", 53780},
+                                  {"Medal0", 3},
+                                  {"BestTime1", 83360},
+                                  {"BestTime2", 61000},
+                                  {"Medal2", 1},
+                                  {"BestTime3", -5},
+                                  {"Medal3", 7}});
+  ASSERT_EQ(levels.BestTimes.size(), 10u);
+  ASSERT_EQ(levels.Medals.size(), 10u);
+  struct Want {
+    const char* time;  // nullptr: hidden
+    const char* medal;
+  };
+  const Want want[] = {{"0:53.78", "Gold"},
+                       {"1:23.36", nullptr},
+                       {"1:01.00", "Bronze"},
+                       {nullptr, nullptr},
+                       {nullptr, nullptr}};
+  for (size_t k = 0; k < std::size(want); ++k) {
+    SCOPED_TRACE("level index " + std::to_string(k));
+    // On the button that plays level k.
+    const std::string button = "LevelSelectScreen/Grid/Level" + std::to_string(k + 1);
+    EXPECT_EQ(&levels.BestTimes[k]->object(), &obj(button + "/Best"));
+    EXPECT_EQ(&levels.Medals[k]->object(), &obj(button + "/Medal"));
+    EXPECT_EQ(obj(button + "/Best").activeInHierarchy(), want[k].time != nullptr);
+    if (want[k].time) {
+      EXPECT_EQ(levels.BestTimes[k]->text, want[k].time);
+    }
+    EXPECT_EQ(obj(button + "/Medal").activeInHierarchy(), want[k].medal != nullptr);
+    if (want[k].medal) {
+      EXPECT_EQ(levels.Medals[k]->text, want[k].medal);
+    }
+  }
+}
+
 // Keys past the last entry have no button to open: they must not be read as if they had.
 TEST_F(LevelSelectTest, KeysBeyondTheLastEntryAreIgnored) {
   LogCapture log;

@@ -1,6 +1,6 @@
 // Level description files: a small level read into its scene objects, placed in a scene through
 // a "level" entry, and the one clear message a bad file gives (naming the file and the entry).
-#include "app/level_file.h"
+#include "content/level/level_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "app/game_types.h"
 #include "engine/scene/scene_loader.h"
+#include "gameplay/level_medals.h"
 #include "gameplay/level_route.h"
 #include "support/temp_dir.h"
 
@@ -30,6 +31,7 @@ json smallLevel() {
     "start": {"at": [0, -100], "yaw": 10},
     "route": [[0, -100, 12], [5, 0, 10], [0, 100, 14]],
     "finish": {"at": [0, 100]},
+    "medals": {"silver": 52.5, "gold": 48.25},
     "coins": [[5, 0], [3, 50, 4]],
     "boxes": [[-6, 20]],
     "obstacles": [{"kind": "rock", "at": [10, 10], "size": [2, 1.5, 2]}, {"kind": "crate", "at": [-3, 60], "size": [1, 1, 1]}],
@@ -37,6 +39,7 @@ json smallLevel() {
     "fallZones": [{"at": [0, -5, 0], "size": [50, 4, 50]}],
     "water": [{"at": [0, 30], "size": [100, 8], "level": 3}],
     "scenery": [{"kind": "tree", "area": [-110, -200, 110, 200], "count": 40, "seed": 3}],
+    "playArea": [-100, -290, 100, 290],
     "sky": {"color": [200, 150, 120], "fog": 0.006},
     "sun": {"pitch": 15, "yaw": 70, "color": [255, 190, 130], "ambient": [80, 80, 100]}
   })");
@@ -79,6 +82,7 @@ TEST_F(LevelFileTest, ALevelBecomesItsSceneObjectsStoodOnTheGround) {
   EXPECT_EQ(route["type"], "LevelRoute");
   ASSERT_EQ(route["Points"].size(), 3u);
   EXPECT_EQ(route["Speeds"], json::array({12, 10, 14}));
+  EXPECT_EQ(route["Bounds"], json::array({-100, -290, 100, 290}));
   // The start pose and the route's first point stand 1 m above the ground, at the same spot.
   const json* start = child(root, "Start");
   ASSERT_NE(start, nullptr);
@@ -140,6 +144,11 @@ TEST_F(LevelFileTest, ASceneFilePlacesTheLevel) {
   EXPECT_FALSE(level->activeSelf());
   ASSERT_NE(level->getComponent<LevelRoute>(), nullptr);
   EXPECT_EQ(level->getComponent<LevelRoute>()->Points.size(), 3u);
+  // The medal times in whole milliseconds of the run timer.
+  const LevelMedals* medals = level->getComponent<LevelMedals>();
+  ASSERT_NE(medals, nullptr);
+  EXPECT_EQ(medals->SilverMs, 52500);
+  EXPECT_EQ(medals->GoldMs, 48250);
   EXPECT_NE(scene->find("Level1/Finish"), nullptr);
 }
 
@@ -215,6 +224,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "the terrain's proportions: "},
         BadCase{"UnknownPicture", [](json& d) { d["surfaces"][0]["picture"] = "../ui/logo"; },
                 "/surfaces/0/picture: expected the name of a picture in images/terrain/"},
+        BadCase{
+            "PlayAreaBesideTheRoute", [](json& d) { d["playArea"][1] = 0; },
+            "/playArea: expected an area holding the whole route, found route point 0 outside it"},
+        BadCase{"PlayAreaOffTheMap", [](json& d) { d["playArea"][2] = 500; },
+                "/playArea: expected a position on the terrain, found one off its edge"},
         BadCase{"ThickFog", [](json& d) { d["sky"]["fog"] = 2; },
                 "/sky/fog: expected a number from 0 to 0.1"},
         BadCase{"SunBelowTheHorizon", [](json& d) { d["sun"]["pitch"] = -10; },
@@ -223,6 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "/sky/color/2: expected a colour channel from 0 to 255, found 256"},
         BadCase{"UnknownSunKey", [](json& d) { d["sun"]["height"] = 3; },
                 "/sun/height: unknown key"},
+        BadCase{"MedalsWithoutGold", [](json& d) { d["medals"].erase("gold"); },
+                "/medals: missing \"gold\""},
+        BadCase{"GoldSlowerThanSilver", [](json& d) { d["medals"]["gold"] = 52.5; },
+                "/medals/gold: expected a time under the silver one, found 52.5"},
+        BadCase{"NoSilverTime", [](json& d) { d["medals"]["silver"] = 0; },
+                "/medals/silver: expected a number above 0, found 0"},
+        BadCase{"EndlessSilver", [](json& d) { d["medals"]["silver"] = 1e12; },
+                "/medals/silver: expected at most 3600 seconds"},
         BadCase{"TerrainWithoutSize", [](json& d) { d["terrain"]["size"] = "big"; },
                 "/terrain/size: expected a number, found \"big\""}),
     [](const auto& info) { return std::string(info.param.name); });

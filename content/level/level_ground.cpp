@@ -1,5 +1,5 @@
 // Height images for level files, read with stb_image as the terrain's own shape reads them.
-#include "app/level_ground.h"
+#include "content/level/level_ground.h"
 
 #include <stb_image.h>
 

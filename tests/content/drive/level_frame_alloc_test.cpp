@@ -6,7 +6,7 @@
 #include "engine/scene/scene.h"
 #include "support/alloc_count.h"
 #include "support/temp_dir.h"
-#include "tests/app/drive/drive_fixture.h"
+#include "tests/content/drive/drive_fixture.h"
 
 namespace vorn::testing {
 namespace {

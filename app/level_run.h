@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/drive/drive_control.h"
-#include "app/drive/run_record.h"
+#include "content/drive/drive_control.h"
+#include "content/drive/run_record.h"
 
 namespace vorn {
 

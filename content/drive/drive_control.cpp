@@ -1,13 +1,13 @@
-#include "app/drive/drive_control.h"
+#include "content/drive/drive_control.h"
 
 #include <sys/stat.h>
 
 #include <cmath>
 #include <vector>
 
-#include "app/drive/build_id.h"
-#include "app/drive/ghost.h"
-#include "app/drive/replay_file.h"
+#include "content/drive/build_id.h"
+#include "content/drive/ghost.h"
+#include "content/drive/replay_file.h"
 #include "engine/base/log.h"
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/rigid_body.h"
@@ -18,7 +18,9 @@
 #include "gameplay/autopilot.h"
 #include "gameplay/flip_reset.h"
 #include "gameplay/gameplay_vorn_kx.h"
+#include "gameplay/level_medals.h"
 #include "gameplay/level_route.h"
+#include "gameplay/run_hud.h"
 #include "garage/garage_vorn_kx.h"
 #include "menus/levels_vorn_kx.h"
 
@@ -60,6 +62,7 @@ struct DriveControl::Run {
   std::vector<SceneObject*> pickups;
   std::optional<Autopilot> pilot;
   FlipReset* flip = nullptr;  // the Reset button's handler, which the autopilot presses too
+  RunHud* hud = nullptr;      // its timer and the medal of the finish
   int resetsSeen = 0;         // the handler's count of resets when the last step was recorded
   DriverLimits limits;
   RunRecord record;
@@ -100,11 +103,13 @@ static void bind(DriveControl::Run& run) {
   }
   run.failPanel = entry(game->Panels, 2);
   if (run.scene) run.flip = run.scene->findComponent<FlipReset>();
+  if (run.scene) run.hud = run.scene->findComponent<RunHud>();
   if (SceneObject* level = entry(game->Levels, Levels_Vorn_Kx::LevelNo)) {
     if (auto* route = level->getComponent<LevelRoute>()) {
       run.pilot.emplace(*route);
       run.result.routeLength = route->length();
     }
+    if (auto* medals = level->getComponent<LevelMedals>()) run.result.medalTimes = medals->times();
     forEachBelow(*level, [&](SceneObject& o) {
       if (!run.finish && o.compareTag("Finish")) run.finish = o.getComponent<BoxTrigger>();
       if (o.compareTag("coin") || o.compareTag("coinbox")) run.pickups.push_back(&o);
@@ -261,6 +266,11 @@ class DriveStepAfter : public SceneSystem {
       for (SceneObject* p : run.pickups) taken += p->activeSelf() ? 0 : 1;
       r.pickups = taken;
       if (run.finish && !run.finish->enabled()) r.finishStep = run.record.finishStep = k;
+    }
+    // The HUD takes the finish in its next step.
+    if (r.finished() && r.medal == 0 && run.hud && run.hud->finished()) {
+      r.runMs = run.hud->runMs();
+      r.medal = static_cast<int>(run.hud->medal());
     }
     if (r.failStep < 0 && run.failPanel && run.failPanel->activeSelf()) r.failStep = k;
   }

@@ -1,5 +1,5 @@
 // Building a level's scene objects (see level_pieces.h).
-#include "app/level_pieces.h"
+#include "content/level/level_pieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,6 +210,14 @@ void LevelPieces::route(const std::vector<Vec2>& points, const std::vector<float
   // The heights are taken in finish(), once the bridges' decks are known: a point on a bridge
   // stands on its deck, not at the bottom of the gorge beneath.
   routeComponent_ = {{"type", "LevelRoute"}, {"Speeds", speeds}};
+}
+
+void LevelPieces::playArea(Vec2 from, Vec2 to) {
+  routeComponent_["Bounds"] = json::array({r4(from.x), r4(from.y), r4(to.x), r4(to.y)});
+}
+
+void LevelPieces::medals(int silverMs, int goldMs) {
+  medalsComponent_ = {{"type", "LevelMedals"}, {"SilverMs", silverMs}, {"GoldMs", goldMs}};
 }
 
 float LevelPieces::routeYawNear(Vec2 p) const {
@@ -462,13 +470,16 @@ json LevelPieces::finish() {
   json kids = json::array({terrain_});
   for (auto& c : children_) kids.push_back(std::move(c));
   json root = {{"name", name_}, {"active", false}, {"children", kids}};
+  json components = json::array();
   if (!routeComponent_.is_null()) {
     // Points stand where the vehicle's origin rides: as high above the ground as the start pose.
     json p = json::array();
     for (Vec2 q : route_) p.push_back(vec(onGround(q, kStartHeight)));
     routeComponent_["Points"] = p;
-    root["components"] = json::array({routeComponent_});
+    components.push_back(routeComponent_);
   }
+  if (!medalsComponent_.is_null()) components.push_back(medalsComponent_);
+  if (!components.empty()) root["components"] = std::move(components);
   return {{"assets", assets_}, {"objects", json::array({root})}};
 }
 

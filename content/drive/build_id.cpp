@@ -1,4 +1,4 @@
-#include "app/drive/build_id.h"
+#include "content/drive/build_id.h"
 
 #ifndef __EMSCRIPTEN__
 #include <elf.h>

@@ -1,18 +1,18 @@
 // The best run of a level: kept beside the saves only when faster than the one kept, and shown in
 // a later run as a translucent ghost of the vehicle that drove it, on that run's track, without
 // touching the run being played.
-#include "app/drive/ghost.h"
+#include "content/drive/ghost.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "app/drive/replay_file.h"
+#include "content/drive/replay_file.h"
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle.h"
 #include "engine/scene/components/renderer.h"
-#include "tests/app/drive/drive_fixture.h"
+#include "tests/content/drive/drive_fixture.h"
 
 namespace vorn::testing {
 namespace {

@@ -6,12 +6,12 @@
 
 #include <optional>
 
-#include "app/drive/level_run.h"
-#include "app/drive/replay_file.h"
+#include "app/level_run.h"
+#include "content/drive/replay_file.h"
 #include "engine/physics/vehicle.h"
 #include "engine/scene/scene.h"
 #include "gameplay/flip_reset.h"
-#include "tests/app/drive/drive_fixture.h"
+#include "tests/content/drive/drive_fixture.h"
 
 namespace vorn::testing {
 namespace {

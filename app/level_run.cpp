@@ -1,11 +1,13 @@
-#include "app/drive/level_run.h"
+#include "app/level_run.h"
 
+#include <cctype>
 #include <cstdio>
 
-#include "app/drive/build_id.h"
-#include "app/drive/drive_control.h"
-#include "app/drive/replay_file.h"
 #include "app/game_session.h"
+#include "content/drive/build_id.h"
+#include "content/drive/drive_control.h"
+#include "content/drive/replay_file.h"
+#include "core/medals.h"
 #include "core/save_keys.h"
 #include "engine/time/clock.h"
 #include "garage/garage_vorn_kx.h"
@@ -96,6 +98,11 @@ std::string describeRun(const RunResult& r) {
   else
     s += "did not reach the finish in " + seconds(r.steps * Clock::kFixedStep);
   s += ", " + std::to_string(r.pickups) + " of " + std::to_string(r.pickupsPlaced) + " pickups";
+  if (r.medal > 0) {
+    std::string medal = medalName(static_cast<Medal>(r.medal));
+    for (char& c : medal) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    s += ", run timer " + seconds(r.runMs / 1000.0) + ": " + medal + " medal";
+  }
   if (r.recoveries > 0)
     s += ", backed out " + std::to_string(r.recoveries) + (r.recoveries == 1 ? " time" : " times");
   if (r.resets > 0)

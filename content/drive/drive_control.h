@@ -13,7 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "app/drive/run_record.h"
+#include "content/drive/run_record.h"
+#include "core/medals.h"
 #include "engine/scene/scene_system.h"
 
 namespace vorn {
@@ -34,6 +35,9 @@ struct RunResult {
   int resets = 0;              // the autopilot pressed Reset after a flip
   float routeLength = 0;       // metres
   int mismatchStep = -1;       // a replay: the first step whose pose differs from the record
+  int runMs = 0;               // the run timer at the finish, as the complete panel shows it
+  int medal = 0;               // the medal the finish earned (core/medals.h), 0 none
+  MedalTimes medalTimes;       // the level's, as its file sets them
 
   bool finished() const { return finishStep >= 0; }
   double finishSeconds() const;

@@ -1,6 +1,6 @@
 // The best time of a level in the real save store: kept on the first finish, replaced only by a
 // faster one, per level, and read back by a later run.
-#include "gameplay/best_time.h"
+#include "core/best_time.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/drive/level_run.h"
 #include "app/game_session.h"
+#include "app/level_run.h"
 #include "garage/garage_vorn_kx.h"
 #include "menus/levels_vorn_kx.h"
 #include "support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/drive/run_record.h"
+#include "content/drive/run_record.h"
 
 namespace vorn {
 

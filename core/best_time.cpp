@@ -1,4 +1,4 @@
-#include "gameplay/best_time.h"
+#include "core/best_time.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // The replay file: what is written is what is read back, and a file cut short or changed
 // anywhere is refused with a line that says so, never read as another run.
-#include "app/drive/replay_file.h"
+#include "content/drive/replay_file.h"
 
 #include <gtest/gtest.h>
 

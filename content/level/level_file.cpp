@@ -1,5 +1,5 @@
 // Reading a level description file into the scene objects of one level (see level_file.h).
-#include "app/level_file.h"
+#include "content/level/level_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/level_ground.h"
-#include "app/level_pieces.h"
+#include "content/level/level_ground.h"
+#include "content/level/level_pieces.h"
 #include "engine/scene/scene_loader.h"
 
 namespace vorn {
@@ -53,8 +53,7 @@ std::string plain(float v) {
 
 float within(const json& j, const At& at, float lo, float hi) {
   float v = number(j, at);
-  if (!(v >= lo && v <= hi))
-    at.expected("a number from " + plain(lo) + " to " + plain(hi), j);
+  if (!(v >= lo && v <= hi)) at.expected("a number from " + plain(lo) + " to " + plain(hi), j);
   return v;
 }
 
@@ -114,14 +113,16 @@ class Reader {
     json doc = parse();
     keys(doc, root_, {"terrain", "start", "route", "finish"},
          {"text", "surfaces", "coins", "boxes", "obstacles", "bridges", "fallZones", "scenery",
-          "water", "sky", "sun"});
+          "water", "medals", "sky", "sun", "playArea"});
     terrain(doc["terrain"], root_ / "terrain");
     look(doc, root_);
     surfaces(doc, root_);
     out_.instruction(doc.contains("text") ? text(doc["text"], root_ / "text") : "");
     start(doc["start"], root_ / "start");
     route(doc["route"], root_ / "route");
+    if (doc.contains("playArea")) playArea(doc["playArea"], doc["route"], root_ / "playArea");
     finish(doc["finish"], root_ / "finish");
+    if (doc.contains("medals")) medals(doc["medals"], root_ / "medals");
     const json& bridges = list(doc, "bridges", root_);
     for (size_t i = 0; i < bridges.size(); ++i) bridge(bridges[i], root_ / "bridges" / i);
     const json& coins = list(doc, "coins", root_);
@@ -281,12 +282,39 @@ class Reader {
     out_.route(points, speeds);
   }
 
+  // The ground a vehicle may drive on; the route lies within it.
+  void playArea(const json& j, const json& route, const At& at) {
+    auto a = numbers(j, at, 4, 4, "an area [x0, z0, x1, z1]");
+    Vec2 from{a[0], a[1]}, to{a[2], a[3]};
+    if (!(from.x < to.x && from.y < to.y)) at.expected("x0 under x1 and z0 under z1", j);
+    onMap(from, at);
+    onMap(to, at);
+    for (size_t i = 0; i < route.size(); ++i) {
+      float x = route[i][0], z = route[i][1];
+      if (x < from.x || x > to.x || z < from.y || z > to.y)
+        at.fail("expected an area holding the whole route, found route point " + std::to_string(i) +
+                " outside it");
+    }
+    out_.playArea(from, to);
+  }
+
   void finish(const json& j, const At& at) {
     keys(j, at, {"at"}, {"yaw", "width"});
     Vec2 p = ground(j["at"], at / "at");
     onMap(p, at / "at");
     out_.finishGate(p, j.contains("yaw") ? number(j["yaw"], at / "yaw") : 0,
                     j.contains("width") ? positive(j["width"], at / "width") : 12);
+  }
+
+  // Seconds of the run timer; gold is the faster of the two.
+  void medals(const json& j, const At& at) {
+    keys(j, at, {"silver", "gold"}, {});
+    const float silver = positive(j["silver"], at / "silver");
+    const float gold = positive(j["gold"], at / "gold");
+    if (silver > 3600) (at / "silver").expected("at most 3600 seconds", j["silver"]);
+    if (!(gold < silver)) (at / "gold").expected("a time under the silver one", j["gold"]);
+    out_.medals(static_cast<int>(std::lround(silver * 1000)),
+                static_cast<int>(std::lround(gold * 1000)));
   }
 
   void obstacle(const json& j, const At& at) {

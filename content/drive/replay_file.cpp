@@ -1,4 +1,4 @@
-#include "app/drive/replay_file.h"
+#include "content/drive/replay_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

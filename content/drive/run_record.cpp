@@ -1,4 +1,4 @@
-#include "app/drive/run_record.h"
+#include "content/drive/run_record.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "engine/physics/vehicle.h"
 #include "engine/scene/scene.h"
 #include "gameplay/flip_reset.h"
-#include "tests/app/drive/drive_fixture.h"
+#include "tests/content/drive/drive_fixture.h"
 
 namespace vorn::testing {
 namespace {

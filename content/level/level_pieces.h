@@ -4,15 +4,15 @@
 //
 // Names and tags the game relies on: Start, Finish (tag "Finish"), CoinN ("coin"), CoinBoxN
 // ("coinbox"), EndingView, Hud/Instruction, FallZone*, BarrierN (BridgeAnim), Sun (the level's
-// Light and Sky); the root carries
-// LevelRoute. The shared meshes and materials (UnitBox, CoinDisc, Gold ...) come from the scene.
+// Light and Sky); the root carries LevelRoute (and LevelMedals when the file sets medal times).
+// The shared meshes and materials (UnitBox, CoinDisc, Gold ...) come from the scene.
 #pragma once
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "app/level_ground.h"
+#include "content/level/level_ground.h"
 #include "engine/base/math.h"
 
 namespace vorn {
@@ -63,7 +63,11 @@ class LevelPieces {
   void instruction(const std::string& text);
   void start(Vec2 at, float yaw);
   void route(const std::vector<Vec2>& points, const std::vector<float>& speeds);
+  // After the route: the playable ground, beyond which the reset is offered at once.
+  void playArea(Vec2 from, Vec2 to);
   void finishGate(Vec2 at, float yaw, float width);
+  // The run times of the level's silver and gold medals, milliseconds.
+  void medals(int silverMs, int goldMs);
   void coin(Vec2 at, float lift);
   void coinBox(Vec2 at, float lift);
   void obstacle(const Obstacle& o);
@@ -89,6 +93,7 @@ class LevelPieces {
   json assets_ = json::object();
   json children_ = json::array();
   json routeComponent_;
+  json medalsComponent_;
   std::vector<Vec2> route_;
   std::vector<std::pair<Vec2, float>> keepClear_;  // spot, radius
   struct Deck {

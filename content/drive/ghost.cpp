@@ -1,4 +1,4 @@
-#include "app/drive/ghost.h"
+#include "content/drive/ghost.h"
 
 #include <memory>
 

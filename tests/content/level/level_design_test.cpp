@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/level_file.h"
+#include "content/level/level_file.h"
 #include "core/game_table.h"
 #include "engine/base/math.h"
 

@@ -1,8 +1,8 @@
 // Determinism as a checked property: an autopilot run of each level, recorded, written out and
 // read back as a replay file, then played back in a fresh session must give the vehicle the same
 // pose after every step and the same finish; the first step that differs is named.
-#include "app/drive/replay_file.h"
-#include "tests/app/drive/drive_fixture.h"
+#include "content/drive/replay_file.h"
+#include "tests/content/drive/drive_fixture.h"
 
 namespace vorn::testing {
 namespace {
