@@ -53,7 +53,7 @@ BIOMES = {
                    sky=dict(color=[226, 196, 158], fog=0.0045),
                    sun=dict(pitch=64, yaw=25, color=[255, 242, 209], ambient=[107, 97, 87]),
                    scenery=dict(drybush=220, stone=200)),
-    "forest": dict(pictures=dict(grass="needles"),
+    "forest": dict(pictures=dict(grass="needles", dirt="gravel"),
                    sky=dict(color=[150, 172, 168], fog=0.009),
                    sun=dict(pitch=38, yaw=-65, color=[235, 242, 224], ambient=[77, 92, 92]),
                    scenery=dict(pine=380, tree=40, bush=80, stone=50)),
