@@ -295,6 +295,21 @@ class Level:
         self.cuts.append(cut)
         self.coins(lip + 7, lift=3.5)
 
+    def mud_off_road(self, count):
+        """Patches of deep mud out in the fields: a short cut across them is a gamble."""
+        placed = 0
+        while placed < count:
+            x = self.rng.uniform(-self.width / 2 + 30, self.width / 2 - 30)
+            z = self.rng.uniform(self.z0 + 30, self.z1 - 30)
+            i = int(round((z + self.length / 2) / SPACING))
+            j = int(round((x + self.width / 2) / SPACING))
+            if self.dist[i, j] < self.road / 2 + 16:
+                continue
+            d = np.hypot(self.gx - x, self.gz - z) / self.rng.uniform(6, 12)
+            d += (self.rng.random(d.shape) - 0.5) * 0.25
+            self.surface[(d < 1) & (self.dist > self.road / 2 + 4)] = PAINT["mud"]
+            placed += 1
+
     def rocks_off_road(self, count):
         """Boulders scattered over the land beside the road, never on it."""
         placed = 0
@@ -334,6 +349,7 @@ class Level:
         for c in self.cuts + self.paints:
             c()
         self.close_edges()
+        self.mud_off_road(6)
         self.rocks_off_road(rocks)
         sx, sz, syaw = self.at_z(0)
         fx, fz, fyaw = self.at_z(self.z1 - self.z0)
@@ -426,7 +442,7 @@ def level2():
 def level3():
     L = Level(3, 260, 700, 33, [0, 0, 30, 30, 30, 0, -20, -45, -45],
               [(0, 0), (50, 0), (120, 7), (170, 4), (220, 10), (250, 10), (340, 10), (400, 17),
-               (460, 12), (520, 21), (580, 21), (625, 21)], 13,
+               (460, 12), (520, 24), (580, 24), (625, 24)], 13,
               "Nudge the barrier to open the bridge", "meadow")
     bz = 250
     L.bridge(bz, 22)
@@ -505,8 +521,8 @@ def level7():
 def level8():
     L = Level(8, 260, 900, 88, [0, 0, -30, -30, 0, 0, 30, 30, -10, -45, -45],
               [(0, 0), (60, 0), (110, 5), (160, 5), (195, 15), (260, 15), (300, 10), (360, 10),
-               (395, 21), (470, 21), (510, 16), (570, 26), (610, 26), (645, 37), (740, 37),
-               (825, 40)], 13,
+               (395, 21), (470, 21), (510, 14), (570, 26), (610, 26), (645, 37), (740, 37),
+               (790, 45), (825, 45)], 13,
               "Steep climbs need a run-up; keep to the narrow ridge", "forest")
     L.road = 7.0
     for dz in (195, 395, 645):
