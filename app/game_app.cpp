@@ -82,8 +82,19 @@ int play(GameSession& session, const Options& o, const LogCapture& capture,
     status = ScriptRunner(host).runFile(script);
     if (demo && status == 0) std::puts("demo: finished the first level");
   } else if (window) {
-    for (auto last = std::chrono::steady_clock::now(); window->pumpEvents();)
-      if (!session.frame(measuredFrame(last))) break;
+    for (auto last = std::chrono::steady_clock::now();;) {
+      if (window->pumpEvents() && session.frame(measuredFrame(last))) continue;
+#ifdef __EMSCRIPTEN__
+      // A page cannot close its tab: Exit starts the game over at its first scene instead of
+      // leaving a dead page.
+      if (rt.fatalError().empty() && rt.app().quitRequested()) {
+        rt.app().cancelQuit();
+        Log::info("exit: a page stays open; back to the first scene");
+        if (rt.loadSceneNow(first)) continue;
+      }
+#endif
+      break;
+    }
   }
   if (!rt.fatalError().empty() && status == 0) status = fatal(rt.fatalError());
   return status;

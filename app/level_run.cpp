@@ -7,6 +7,7 @@
 #include "content/drive/build_id.h"
 #include "content/drive/drive_control.h"
 #include "content/drive/replay_file.h"
+#include "core/game_table.h"
 #include "core/medals.h"
 #include "core/save_keys.h"
 #include "engine/time/clock.h"
@@ -43,7 +44,8 @@ std::optional<RunRecord> loadReplay(const std::string& path, std::string* error)
              buildId() + ", and a replay repeats exactly only in the build that recorded it";
     return std::nullopt;
   }
-  if (run->level < 0 || run->level > 9 || run->vehicle < 0 || run->vehicle > 63) {
+  if (run->level < 0 || run->level >= game::kLevelCount || run->vehicle < 0 ||
+      run->vehicle >= game::kVehicleCount) {
     *error = "the replay " + path + " is damaged: level " + std::to_string(run->level) +
              ", vehicle " + std::to_string(run->vehicle);
     return std::nullopt;
@@ -72,8 +74,8 @@ std::string prepareLevelRun(GameSession& session, const Options& o, const RunRec
   int level = o.level - 1;
   if (level < 0) {
     // The first level the save has not completed; the last when all are.
-    level = 9;
-    for (int k = 0; k < 10; ++k)
+    level = game::kLevelCount - 1;
+    for (int k = 0; k < game::kLevelCount; ++k)
       if (session.store().getInt(compositeKey(keys::LevelBase, k)) != 1) {
         level = k;
         break;

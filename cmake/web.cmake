@@ -28,14 +28,14 @@ set_target_properties(TinyGLTF::TinyGLTF PROPERTIES IMPORTED_LOCATION "${VORN_WE
 set(BULLET_INCLUDE_DIRS "${VORN_WEB_DEPS}/include/bullet")
 set(BULLET_LIBRARIES "${VORN_WEB_DEPS}/lib/libBulletDynamics.a"
                      "${VORN_WEB_DEPS}/lib/libBulletCollision.a" "${VORN_WEB_DEPS}/lib/libLinearMath.a")
-set(THREADS_PREFER_PTHREAD_FLAG ON)
+# No threads on the web: the ad network's callbacks run on the frame loop there, so the page needs
+# no shared memory and runs from any static host.
 find_package(Threads REQUIRED)
 
 # This Emscripten's C++ library has coroutines under std::experimental only.
 include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web_compat")
-add_compile_options(-fexceptions -pthread -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -pthread -sALLOW_MEMORY_GROWTH=1 -sPTHREAD_POOL_SIZE=2
-                 -sTOTAL_STACK=1048576)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576)
 if(NOT VORN_WEB_PAGE)
   # Under Node the game reads and writes the machine's files directly (assets, scripts, saves).
   add_link_options(-sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node,worker)
@@ -63,22 +63,42 @@ set_target_properties(PkgConfig::EPOXY PROPERTIES
                       INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_SOURCE_DIR}/cmake/web_gl")
 set(CMAKE_EXECUTABLE_SUFFIX ".html")
 # The frame loop stays the desktop's: each frame hands the browser its turn (a wait for the next
-# animation frame) through Asyncify. Assets and the font are packed into a preloaded data file;
-# saves live on IndexedDB (IDBFS) and are written back after each change. This Emscripten's page
-# minifier fails (MINIFY_HTML off).
+# animation frame) through Asyncify, confined to the few functions on the stack at that wait (the
+# rest of the program is left as it is, which keeps the code small and fast). Assets and the font
+# are packed into a preloaded data file; saves live on IndexedDB (IDBFS) and are written back
+# after each change. This Emscripten's page minifier fails (MINIFY_HTML off).
 set(VORN_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 add_link_options(-sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sASYNCIFY=1
                  "-sASYNCIFY_IMPORTS=['vorn_web_next_frame']" -sASYNCIFY_STACK_SIZE=65536
-                 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 -lidbfs.js
+                 "-sASYNCIFY_ONLY=@${CMAKE_SOURCE_DIR}/cmake/web_asyncify_only.json"
+                 "SHELL:--js-library ${CMAKE_SOURCE_DIR}/cmake/web_no_sleep.js"
+                 -sENVIRONMENT=web -sEXIT_RUNTIME=0 -lidbfs.js
                  -sMINIFY_HTML=0
                  # SDL2's Web Audio code calls these library functions by name (listed in a
                  # file: CMake would double their dollar signs).
                  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_library_funcs.json"
                  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','callMain']"
-                 "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+                 "SHELL:--preload-file ${CMAKE_BINARY_DIR}/page-assets@/assets"
                  "SHELL:--preload-file ${VORN_WEB_FONT}@${VORN_WEB_FONT}"
                  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html")
 # The page is remade when its shell or the packed assets change (the game target comes later).
 file(GLOB_RECURSE VORN_WEB_ASSETS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 cmake_language(DEFER CALL set_property TARGET vorn-offroad APPEND PROPERTY LINK_DEPENDS
-               "${CMAKE_SOURCE_DIR}/web/shell.html" ${VORN_WEB_ASSETS})
+               "${CMAKE_SOURCE_DIR}/web/shell.html" "${CMAKE_SOURCE_DIR}/cmake/web_no_sleep.js"
+  "${CMAKE_SOURCE_DIR}/cmake/web_asyncify_only.json" ${VORN_WEB_ASSETS})
+# The page's copy of the assets (tools/web/stage_assets.py: the sounds as Ogg Vorbis), brought up
+# to date before each link.
+add_custom_target(vorn_web_assets VERBATIM
+                  COMMAND python3 "${CMAKE_SOURCE_DIR}/tools/web/stage_assets.py"
+                          "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_BINARY_DIR}/page-assets")
+cmake_language(DEFER CALL add_dependencies vorn-offroad vorn_web_assets)
+# After each link: the manifest, service worker and icons beside the page, the sizes for its
+# progress bar, the files gzipped for the server, and the download size printed.
+function(vorn_pack_web_page)
+  add_custom_command(TARGET vorn-offroad POST_BUILD VERBATIM
+                     COMMAND python3 "${CMAKE_SOURCE_DIR}/tools/web/pack_page.py" "${CMAKE_SOURCE_DIR}"
+                             "$<TARGET_FILE_DIR:vorn-offroad>")
+  set_property(TARGET vorn-offroad APPEND PROPERTY LINK_DEPENDS
+               "${CMAKE_SOURCE_DIR}/web/service-worker.js" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest")
+endfunction()
+cmake_language(DEFER CALL vorn_pack_web_page)

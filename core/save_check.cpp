@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/game_table.h"
 #include "core/save_keys.h"
 #include "engine/base/log.h"
 
@@ -23,10 +24,11 @@ bool isNumbered(std::string_view key, std::string_view base) {
 bool isIntKey(std::string_view key) {
   for (std::string_view k :
        {keys::TotalCash, keys::LevelCash, keys::RewardCoins, keys::StartButtonOnce,
-        keys::UnlockAllCars, keys::Truck1Texture, keys::Truck2Texture, keys::Truck3Texture,
-        keys::Truck4Texture, keys::FlagTexture, keys::RimTexture, keys::BuyHorn,
+        keys::UnlockAllCars, keys::FlagTexture, keys::RimTexture, keys::BuyHorn,
         keys::CurrentTextureIndex, keys::MobileControl})
     if (key == k) return true;
+  for (int family = 1; family <= game::kBodyFamilies; ++family)
+    if (key == truckTextureKey(family)) return true;
   for (std::string_view base : {keys::LevelBase, keys::VehicleBase, keys::FlagTextureBase,
                                 keys::RimTextureBase, keys::BuyHornBase})
     if (isNumbered(key, base)) return true;

@@ -15,4 +15,9 @@ std::string compositeKey(std::string_view base, int index) {
   return key;
 }
 
+std::string truckTextureKey(int family) {
+  assert(family >= 1 && "truckTextureKey: body-texture families count from 1");
+  return compositeKey(keys::TruckTextureStem, family).append(keys::TruckTextureEnd);
+}
+
 }  // namespace vorn

@@ -21,11 +21,10 @@ inline constexpr std::string_view LevelBase = "Level";
 inline constexpr std::string_view VehicleBase = "Vehicle";
 inline constexpr std::string_view UnlockAllCars = "UnlockAllCars";
 
-// Chosen body texture of body-texture families 1 to 4, one family per showroom vehicle.
-inline constexpr std::string_view Truck1Texture = "Truck1Texture";
-inline constexpr std::string_view Truck2Texture = "Truck2Texture";
-inline constexpr std::string_view Truck3Texture = "Truck3Texture";
-inline constexpr std::string_view Truck4Texture = "Truck4Texture";
+// Chosen body texture of body-texture family K, one family per showroom vehicle: "Truck" + K +
+// "Texture" ("Truck1Texture" for the first vehicle's), formed by truckTextureKey().
+inline constexpr std::string_view TruckTextureStem = "Truck";
+inline constexpr std::string_view TruckTextureEnd = "Texture";
 
 // The plain key holds the chosen index; the same text as a Base stems the per-item flags.
 inline constexpr std::string_view FlagTexture = "FlagTexture";
@@ -71,5 +70,9 @@ inline constexpr std::string_view kDefaultPlayerName = "Player Name";
 // `base` followed directly by `index` in decimal: compositeKey(keys::LevelBase, 3) is "Level3".
 // Indexes count from 0; a negative one is a programmer error.
 std::string compositeKey(std::string_view base, int index);
+
+// The chosen body texture of body-texture family `family` (from 1): truckTextureKey(2) is
+// "Truck2Texture". A family below 1 is a programmer error.
+std::string truckTextureKey(int family);
 
 }  // namespace vorn

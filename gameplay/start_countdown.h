@@ -23,8 +23,6 @@ class StartCountdown : public Component {
 
   // The vehicle may drive (Go has been given, or there is no countdown).
   bool released() const { return released_; }
-  // Scaled seconds since the release.
-  double sinceRelease() const { return sinceRelease_; }
 
  private:
   void release();

@@ -1,7 +1,6 @@
 // The garage's half of the rewarded unlocks: the watch-ad buttons issue a ticket and show the
 // rewarded interstitial; when the ad is earned, the reward dispatch runs the family's second
 // half here on the live garage.
-#include <array>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -17,11 +16,6 @@ namespace vorn {
 
 using garage::inRange;
 using garage::setActive;
-
-namespace {
-constexpr std::array<std::string_view, rewards::kBodyFamilies> kBodyKeys = {
-    keys::Truck1Texture, keys::Truck2Texture, keys::Truck3Texture, keys::Truck4Texture};
-}  // namespace
 
 void Garage_Vorn_Kx::clearRewardTickets() {
   unLockTruck = false;
@@ -41,14 +35,13 @@ void Garage_Vorn_Kx::RewardedInterstitialAd(int Reward) {
   };
   namespace button = rewards::button;
   namespace unlock = rewards::unlock;
-  const auto within = [Reward](int first, int count) {
-    return Reward >= first && Reward < first + count;
-  };
+  const int rimSet = rewards::familyOf(rewards::rimButton, rewards::kRimFamilies, Reward);
+  const int paints = rewards::familyOf(rewards::bodyButton, rewards::kBodyFamilies, Reward);
   Ticket t{};
   if (Reward == button::Flag)
     t = {&unlockFlagTexture, unlock::Flag, LockFlagTextureIndex};
-  else if (within(button::RimFirst, rewards::kRimFamilies))
-    t = {&unlockRimTexture, unlock::RimFirst + (Reward - button::RimFirst), LockRimTextureIndex};
+  else if (rimSet > 0)
+    t = {&unlockRimTexture, rewards::rimUnlock(rimSet), LockRimTextureIndex};
   else if (Reward == button::Horn)
     t = {&unlockHorn, unlock::Horn, BuyHornIndex};
   else if (Reward == button::Coins500)
@@ -59,9 +52,8 @@ void Garage_Vorn_Kx::RewardedInterstitialAd(int Reward) {
     t = {nullptr, 1500, 0};
   else if (Reward == button::Vehicle)
     t = {&unLockTruck, unlock::Vehicle, _index};
-  else if (within(button::BodyFirst, rewards::kBodyFamilies))
-    t = {&unlockTruckTexture, unlock::BodyFirst + (Reward - button::BodyFirst),
-         LockTruckTextureIndex};
+  else if (paints > 0)
+    t = {&unlockTruckTexture, rewards::bodyUnlock(paints), LockTruckTextureIndex};
   else
     return;  // not a ticket: no ad either
   // A ticket left by an ad closed before its reward must not ride on this ad's reward.
@@ -77,9 +69,6 @@ void Garage_Vorn_Kx::RewardedVideo(int) {}
 
 void Garage_Vorn_Kx::recordRewardWithoutScreen(int code) {
   namespace unlock = rewards::unlock;
-  const auto within = [code](int first, int count) {
-    return code >= first && code < first + count;
-  };
   if (code == unlock::Vehicle) {
     recordVehicle(_index);
     return;
@@ -89,11 +78,11 @@ void Garage_Vorn_Kx::recordRewardWithoutScreen(int code) {
                  "; nothing recorded");
     return;
   }
-  if (within(unlock::BodyFirst, rewards::kBodyFamilies))
-    prefs().setInt(kBodyKeys[static_cast<size_t>(code - unlock::BodyFirst)], ticketItem_);
+  if (int paints = rewards::familyOf(rewards::bodyUnlock, rewards::kBodyFamilies, code))
+    prefs().setInt(truckTextureKey(paints), ticketItem_);
   else if (code == unlock::Flag)
     recordFlag(ticketItem_);
-  else if (within(unlock::RimFirst, rewards::kRimFamilies))
+  else if (rewards::familyOf(rewards::rimUnlock, rewards::kRimFamilies, code) > 0)
     recordRim(ticketItem_);
   else if (code == unlock::Horn)
     recordHorn(ticketItem_);
@@ -116,10 +105,11 @@ void Garage_Vorn_Kx::UnlockTruckReward() {
   setActive(Vehicle[static_cast<size_t>(_index)], true);
 }
 
-void Garage_Vorn_Kx::unlockTruckTextureReward(const BodyShop& s) {
+void Garage_Vorn_Kx::unlockTruckTextureReward(int family) {
+  const BodyPaintShop& s = bodyShop(family);
   const int n = LockTruckTextureIndex;
-  const std::string name = garage::numbered("UnlockTruckTexture#Reward", s.number);
-  if (!inRange(name, garage::numbered("Truck#TextureButton", s.number), n, s.buttons.size()) ||
+  const std::string name = garage::numbered("UnlockTruckTexture#Reward", family);
+  if (!inRange(name, garage::numbered("Truck#TextureButton", family), n, s.buttons.size()) ||
       !inRange(name, "Panel", 1, Panel.size()) ||
       !garage::canMark(name, s.buttons[static_cast<size_t>(n)], 1))
     return;
@@ -128,14 +118,15 @@ void Garage_Vorn_Kx::unlockTruckTextureReward(const BodyShop& s) {
   showPanel(0, false);
   setActive(s.watchAd, false);
   setActive(s.watchAdP, false);
-  prefs().setInt(s.key, n);  // body textures have no ownership key
+  prefs().setInt(truckTextureKey(family), n);  // body textures have no ownership key
   garage::putOwnedMark(s.buttons[static_cast<size_t>(n)], 1);
 }
 
-void Garage_Vorn_Kx::unlockRimTextureReward(const RimShop& s) {
+void Garage_Vorn_Kx::unlockRimTextureReward(int family) {
+  const RimShop& s = rimShop(family);
   const int n = LockRimTextureIndex;
-  const std::string name = garage::numbered("UnlockRim#TextureReward", s.number);
-  if (!inRange(name, garage::numbered("Rim#TextureButton", s.number), n, s.buttons.size()) ||
+  const std::string name = garage::numbered("UnlockRim#TextureReward", family);
+  if (!inRange(name, garage::numbered("Rim#TextureButton", family), n, s.buttons.size()) ||
       !inRange(name, "Panel", 1, Panel.size()) ||
       !garage::canMark(name, s.buttons[static_cast<size_t>(n)], 0))
     return;
@@ -178,31 +169,6 @@ void Garage_Vorn_Kx::UnlockHornReward() {
   setActive(WatchAdHornP, false);
   recordHorn(n);
   garage::putOwnedMark(HornButton[static_cast<size_t>(n)], 0);
-}
-
-void Garage_Vorn_Kx::UnlockTruckTexture1Reward() {
-  unlockTruckTextureReward(bodyShop(1));
-}
-void Garage_Vorn_Kx::UnlockTruckTexture2Reward() {
-  unlockTruckTextureReward(bodyShop(2));
-}
-void Garage_Vorn_Kx::UnlockTruckTexture3Reward() {
-  unlockTruckTextureReward(bodyShop(3));
-}
-void Garage_Vorn_Kx::UnlockTruckTexture4Reward() {
-  unlockTruckTextureReward(bodyShop(4));
-}
-void Garage_Vorn_Kx::UnlockRim1TextureReward() {
-  unlockRimTextureReward(rimShop(1));
-}
-void Garage_Vorn_Kx::UnlockRim2TextureReward() {
-  unlockRimTextureReward(rimShop(2));
-}
-void Garage_Vorn_Kx::UnlockRim3TextureReward() {
-  unlockRimTextureReward(rimShop(3));
-}
-void Garage_Vorn_Kx::UnlockRim4TextureReward() {
-  unlockRimTextureReward(rimShop(4));
 }
 
 }  // namespace vorn

@@ -1,6 +1,5 @@
 // The rim shops, one family per vehicle. One selection key and one set of ownership keys serve all
-// the families;
-// a family differs only in its renderers and lists.
+// the families; a family differs only in its record (its renderers and lists).
 #include <cassert>
 
 #include "core/coins.h"
@@ -23,54 +22,9 @@ namespace {
 constexpr size_t kRimSlot = 1;  // slot 0 is the tyre
 }  // namespace
 
-// The component holds four families' lists (Rim1Rend .. Rim4Rend): a vehicle added to the game
-// table needs its family's fields and case here.
-static_assert(game::kRimFamilies == 4, "one rim-shop case per family of the game table");
-
-Garage_Vorn_Kx::RimShop Garage_Vorn_Kx::rimShop(int number) {
-  switch (number) {
-    case 1:
-      return {1,
-              Rim1Rend,
-              LockRim1Texture,
-              Rim1TexturePrice,
-              Rim1TexturePriceText,
-              Rim1TextureButton,
-              BuyRim1Tex,
-              WatchAdRim1Texture,
-              WatchAdRim1TextureP};
-    case 2:
-      return {2,
-              Rim2Rend,
-              LockRim2Texture,
-              Rim2TexturePrice,
-              Rim2TexturePriceText,
-              Rim2TextureButton,
-              BuyRim2Tex,
-              WatchAdRim2Texture,
-              WatchAdRim2TextureP};
-    case 3:
-      return {3,
-              Rim3Rend,
-              LockRim3Texture,
-              Rim3TexturePrice,
-              Rim3TexturePriceText,
-              Rim3TextureButton,
-              BuyRim3Tex,
-              WatchAdRim3Texture,
-              WatchAdRim3TextureP};
-    default:
-      assert(number == 4 && "rimShop: families are numbered 1 to 4");
-      return {4,
-              Rim4Rend,
-              LockRim4Texture,
-              Rim4TexturePrice,
-              Rim4TexturePriceText,
-              Rim4TextureButton,
-              BuyRim4Tex,
-              WatchAdRim4Texture,
-              WatchAdRim4TextureP};
-  }
+Garage_Vorn_Kx::RimShop& Garage_Vorn_Kx::rimShop(int family) {
+  assert(family >= 1 && family <= game::kRimFamilies && "rimShop: families count from 1");
+  return rimShops_[static_cast<size_t>(family - 1)];
 }
 
 void Garage_Vorn_Kx::recordRim(int n) {
@@ -92,10 +46,12 @@ void Garage_Vorn_Kx::putRimTexture(const RimShop& s, int x) {
   }
 }
 
-void Garage_Vorn_Kx::rimTextureLock(const RimShop& s, int n) {
-  const std::string name = numbered("Rim#TextureLock", s.number);
-  if (!inRange(name, numbered("LockRim#Texture", s.number), n, s.textures.size()) ||
-      !inRange(name, numbered("Rim#TexturePrice", s.number), n, s.prices.size()))
+void Garage_Vorn_Kx::rimTextureLock(int family, int TextureNo1) {
+  const RimShop& s = rimShop(family);
+  const int n = TextureNo1;
+  const std::string name = numbered("Rim#TextureLock", family);
+  if (!inRange(name, numbered("LockRim#Texture", family), n, s.textures.size()) ||
+      !inRange(name, numbered("Rim#TexturePrice", family), n, s.prices.size()))
     return;
   setActive(s.buy, true);
   setActive(s.watchAd, true);
@@ -105,11 +61,12 @@ void Garage_Vorn_Kx::rimTextureLock(const RimShop& s, int n) {
   garage::setNumber(s.priceText, s.prices[static_cast<size_t>(n)]);
 }
 
-void Garage_Vorn_Kx::buyRimTexture(const RimShop& s) {
+void Garage_Vorn_Kx::buyRimTexture(int family) {
+  const RimShop& s = rimShop(family);
   const int n = LockRimTextureIndex;
-  const std::string name = numbered("BuyRim#Texture", s.number);
-  if (!inRange(name, numbered("Rim#TexturePrice", s.number), n, s.prices.size()) ||
-      !inRange(name, numbered("Rim#TextureButton", s.number), n, s.buttons.size()) ||
+  const std::string name = numbered("BuyRim#Texture", family);
+  if (!inRange(name, numbered("Rim#TexturePrice", family), n, s.prices.size()) ||
+      !inRange(name, numbered("Rim#TextureButton", family), n, s.buttons.size()) ||
       !garage::canMark(name, s.buttons[static_cast<size_t>(n)], 0))
     return;
   if (!payOrRefuse(s.prices[static_cast<size_t>(n)])) return;
@@ -118,8 +75,10 @@ void Garage_Vorn_Kx::buyRimTexture(const RimShop& s) {
   garage::putOwnedMark(s.buttons[static_cast<size_t>(n)], 0);
 }
 
-void Garage_Vorn_Kx::rimTextureUnlock(const RimShop& s, int n) {
-  if (!inRange(numbered("Rim#TextureUnlock", s.number), numbered("LockRim#Texture", s.number), n,
+void Garage_Vorn_Kx::rimTextureUnlock(int family, int TextureNo) {
+  const RimShop& s = rimShop(family);
+  const int n = TextureNo;
+  if (!inRange(numbered("Rim#TextureUnlock", family), numbered("LockRim#Texture", family), n,
                s.textures.size()))
     return;
   putRimTexture(s, n);
@@ -129,62 +88,14 @@ void Garage_Vorn_Kx::rimTextureUnlock(const RimShop& s, int n) {
   prefs().setInt(keys::RimTexture, n);
 }
 
-void Garage_Vorn_Kx::backFromRimPanel(const RimShop& s) {
+void Garage_Vorn_Kx::backFromRimPanel(int family) {
+  const RimShop& s = rimShop(family);
   // The key is shared: this may be an index last stored by another vehicle's panel.
   const int stored = prefs().getInt(keys::RimTexture);
-  if (!inRange(numbered("BackFromRim#Panel", s.number), numbered("LockRim#Texture", s.number),
-               stored, s.textures.size()))
+  if (!inRange(numbered("BackFromRim#Panel", family), numbered("LockRim#Texture", family), stored,
+               s.textures.size()))
     return;
   putRimTexture(s, stored);
-}
-
-void Garage_Vorn_Kx::Rim1TextureLock(int TextureNo1) {
-  rimTextureLock(rimShop(1), TextureNo1);
-}
-void Garage_Vorn_Kx::Rim2TextureLock(int TextureNo1) {
-  rimTextureLock(rimShop(2), TextureNo1);
-}
-void Garage_Vorn_Kx::Rim3TextureLock(int TextureNo1) {
-  rimTextureLock(rimShop(3), TextureNo1);
-}
-void Garage_Vorn_Kx::Rim4TextureLock(int TextureNo1) {
-  rimTextureLock(rimShop(4), TextureNo1);
-}
-void Garage_Vorn_Kx::Rim1TextureUnlock(int TextureNo) {
-  rimTextureUnlock(rimShop(1), TextureNo);
-}
-void Garage_Vorn_Kx::Rim2TextureUnlock(int TextureNo) {
-  rimTextureUnlock(rimShop(2), TextureNo);
-}
-void Garage_Vorn_Kx::Rim3TextureUnlock(int TextureNo) {
-  rimTextureUnlock(rimShop(3), TextureNo);
-}
-void Garage_Vorn_Kx::Rim4TextureUnlock(int TextureNo) {
-  rimTextureUnlock(rimShop(4), TextureNo);
-}
-void Garage_Vorn_Kx::BuyRim1Texture() {
-  buyRimTexture(rimShop(1));
-}
-void Garage_Vorn_Kx::BuyRim2Texture() {
-  buyRimTexture(rimShop(2));
-}
-void Garage_Vorn_Kx::BuyRim3Texture() {
-  buyRimTexture(rimShop(3));
-}
-void Garage_Vorn_Kx::BuyRim4Texture() {
-  buyRimTexture(rimShop(4));
-}
-void Garage_Vorn_Kx::BackFromRim1Panel() {
-  backFromRimPanel(rimShop(1));
-}
-void Garage_Vorn_Kx::BackFromRim2Panel() {
-  backFromRimPanel(rimShop(2));
-}
-void Garage_Vorn_Kx::BackFromRim3Panel() {
-  backFromRimPanel(rimShop(3));
-}
-void Garage_Vorn_Kx::BackFromRim4Panel() {
-  backFromRimPanel(rimShop(4));
 }
 
 }  // namespace vorn

@@ -1,8 +1,15 @@
 #include "garage/garage_types.h"
 
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/game_table.h"
 #include "engine/audio/sound_source.h"
 #include "engine/scene/components/renderer.h"
 #include "engine/ui/widgets.h"
+#include "garage/garage_scene_ops.h"
 #include "garage/garage_vorn_kx.h"
 #include "garage/garagerotation.h"
 #include "garage/stored_look.h"
@@ -10,165 +17,187 @@
 #include "garage/vehicle_stats.h"
 
 namespace vorn {
+namespace {
+
+using G = Garage_Vorn_Kx;
+
+// The garage's shop families as data: per family, a table of its scene fields and one of its
+// handlers, each under the name the scenes use. In the families with a member per vehicle (body
+// paints, rims) '#' in a name stands for the member's number, K from 1, and the fields live in
+// member K's record; the vehicle, flag and horn families have one member, the controller itself.
+// A family's tables are registered in one loop over its members (registerFamily below).
+template <class Record>
+struct FieldRow {
+  std::string_view name;
+  std::variant<std::vector<SceneObject*> Record::*, SceneObject * Record::*,
+               std::vector<int> Record::*, TextLabel * Record::*, std::vector<Texture*> Record::*,
+               Material * Record::*, std::vector<Material*> Record::*,
+               std::vector<Renderer*> Record::*, SoundSource * Record::*>
+      member;
+};
+// A one-member family's handler: the controller's own operation.
+struct HandlerRow {
+  std::string_view name;
+  std::variant<void (G::*)(), void (G::*)(int)> operation;
+};
+// A handler of a family with a member per vehicle: the family's operation, given the member.
+struct MemberHandlerRow {
+  std::string_view name;
+  std::variant<void (G::*)(int member), void (G::*)(int member, int arg)> operation;
+};
+
+constexpr FieldRow<G> kVehicleFields[] = {
+    {"Vehicle", &G::Vehicle},
+    {"VehiclePosition", &G::VehiclePosition},
+    {"VehiclePrice", &G::VehiclePrice},
+    {"price", &G::price},
+    {"lockImage", &G::lockImage},
+    {"buyButton", &G::buyButton},
+    {"WatchAdTruck", &G::WatchAdTruck},
+    {"WatchAdTruckP", &G::WatchAdTruckP},
+    {"selectButton", &G::selectButton},
+    {"Panel", &G::Panel},
+    {"Rim_Buttons", &G::Rim_Buttons},
+    {"Truck_Texture_Buttons", &G::Truck_Texture_Buttons},
+    {"PurchaseSound", &G::PurchaseSound},
+};
+constexpr HandlerRow kVehicleHandlers[] = {
+    {"SetVehicle", &G::SetVehicle},
+    {"Left", &G::Left},
+    {"Right", &G::Right},
+    {"DisableAllVehicles", &G::DisableAllVehicles},
+    {"VehicleReturnPosition", &G::VehicleReturnPosition},
+    {"Ok", &G::Ok},
+    {"Back", &G::Back},
+    {"Buy", &G::Buy},
+    {"SelectVehicle", &G::SelectVehicle},
+    {"RewardedInterstitialAd", &G::RewardedInterstitialAd},
+    {"RewardedVideo", &G::RewardedVideo},
+    {"UnlockTruckReward", &G::UnlockTruckReward},
+};
+
+using Paints = G::BodyPaintShop;
+constexpr FieldRow<Paints> kBodyPaintFields[] = {
+    {"Truck#Texture", &Paints::textures},       {"Truck#Mat", &Paints::material},
+    {"Truck#TexturePrice", &Paints::prices},    {"Truck#TexturePriceText", &Paints::priceText},
+    {"Truck#TextureButton", &Paints::buttons},  {"BuyTruck#Tex", &Paints::buy},
+    {"WatchAdTruck#Texture", &Paints::watchAd}, {"WatchAdTruck#TextureP", &Paints::watchAdP},
+};
+constexpr MemberHandlerRow kBodyPaintHandlers[] = {
+    {"Truck#TextureLock", &G::truckTextureLock},
+    {"Truck#TextureUnlock", &G::truckTextureUnlock},
+    {"BuyTruck#Texture", &G::buyTruckTexture},
+    {"BackFromTruck#Panel", &G::backFromTruckPanel},
+    {"UnlockTruckTexture#Reward", &G::unlockTruckTextureReward},
+};
+
+using Rims = G::RimShop;
+constexpr FieldRow<Rims> kRimFields[] = {
+    {"Rim#Rend", &Rims::renderers},         {"LockRim#Texture", &Rims::textures},
+    {"Rim#TexturePrice", &Rims::prices},    {"Rim#TexturePriceText", &Rims::priceText},
+    {"Rim#TextureButton", &Rims::buttons},  {"BuyRim#Tex", &Rims::buy},
+    {"WatchAdRim#Texture", &Rims::watchAd}, {"WatchAdRim#TextureP", &Rims::watchAdP},
+};
+constexpr MemberHandlerRow kRimHandlers[] = {
+    {"Rim#TextureLock", &G::rimTextureLock},
+    {"Rim#TextureUnlock", &G::rimTextureUnlock},
+    {"BuyRim#Texture", &G::buyRimTexture},
+    {"BackFromRim#Panel", &G::backFromRimPanel},
+    {"UnlockRim#TextureReward", &G::unlockRimTextureReward},
+};
+
+constexpr FieldRow<G> kFlagFields[] = {
+    {"FlagMat", &G::FlagMat},
+    {"FlagTexture", &G::FlagTexture},
+    {"LockFlagTexture", &G::LockFlagTexture},
+    {"FlagTexturePrice", &G::FlagTexturePrice},
+    {"FlagTexturePriceText", &G::FlagTexturePriceText},
+    {"FlagTextureButton", &G::FlagTextureButton},
+    {"BuyFlagTex", &G::BuyFlagTex},
+    {"WatchAdFlagTexture", &G::WatchAdFlagTexture},
+    {"WatchAdFlagTextureP", &G::WatchAdFlagTextureP},
+};
+constexpr HandlerRow kFlagHandlers[] = {
+    {"FlagTextureLock", &G::FlagTextureLock},
+    {"FlagTextureUnlock", &G::FlagTextureUnlock},
+    {"BuyFlagTexture", &G::BuyFlagTexture},
+    {"BackFromFlagPanel", &G::BackFromFlagPanel},
+    {"UnlockFlagTextureReward", &G::UnlockFlagTextureReward},
+};
+
+constexpr FieldRow<G> kHornFields[] = {
+    {"HornPrice", &G::HornPrice},     {"HornPriceText", &G::HornPriceText},
+    {"HornButton", &G::HornButton},   {"BuyHornBtn", &G::BuyHornBtn},
+    {"WatchAdHorn", &G::WatchAdHorn}, {"WatchAdHornP", &G::WatchAdHornP},
+};
+constexpr HandlerRow kHornHandlers[] = {
+    {"HornLock", &G::HornLock},
+    {"HornUnlock", &G::HornUnlock},
+    {"BuyHornSound", &G::BuyHornSound},
+    {"UnlockHornReward", &G::UnlockHornReward},
+};
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+void addHandler(TypeBuilder<G>& g, const HandlerRow& row, int) {
+  std::visit([&](auto operation) { g.handler(std::string(row.name), operation); }, row.operation);
+}
+void addHandler(TypeBuilder<G>& g, const MemberHandlerRow& row, int member) {
+  const std::string name = garage::numbered(row.name, member);
+  std::visit(
+      Overloaded{
+          [&](void (G::*op)(int)) { g.handlerCall(name, [op, member](G& c) { (c.*op)(member); }); },
+          [&](void (G::*op)(int, int)) {
+            g.handlerCall(name, [op, member](G& c, int arg) { (c.*op)(member, arg); });
+          }},
+      row.operation);
+}
+
+// Registers members 1 to `members` of a family: `record(controller, K)` is member K's record.
+template <class Record, size_t Fields, class Handler, size_t Handlers>
+void registerFamily(TypeBuilder<G>& g, int members, Record& (*record)(G&, int),
+                    const FieldRow<Record> (&fields)[Fields], const Handler (&handlers)[Handlers]) {
+  for (int member = 1; member <= members; ++member) {
+    for (const FieldRow<Record>& row : fields)
+      std::visit(
+          [&](auto field) {
+            auto get = [record, field, member](G& c) -> decltype(auto) {
+              return (record(c, member).*field);
+            };
+            g.fieldAt(garage::numbered(row.name, member), get);
+          },
+          row.member);
+    for (const Handler& row : handlers) addHandler(g, row, member);
+  }
+}
+
+G& controller(G& g, int) {
+  return g;
+}
+Paints& paintsOf(G& g, int family) {
+  return g.bodyShop(family);
+}
+Rims& rimsOf(G& g, int family) {
+  return g.rimShop(family);
+}
+
+}  // namespace
 
 void registerGarageTypes(TypeRegistry& r) {
-  using G = Garage_Vorn_Kx;
-  r.add<G>("Garage_Vorn_Kx")
-      .classWide(&G::resetUnlistedClassWide)
-      .field("Vehicle", &G::Vehicle)
-      .field("VehiclePosition", &G::VehiclePosition)
-      .field("VehiclePrice", &G::VehiclePrice)
-      .field("price", &G::price)
-      .field("lockImage", &G::lockImage)
-      .field("buyButton", &G::buyButton)
-      .field("WatchAdTruck", &G::WatchAdTruck)
-      .field("WatchAdTruckP", &G::WatchAdTruckP)
-      .field("selectButton", &G::selectButton)
-      .field("Panel", &G::Panel)
-      .field("Rim_Buttons", &G::Rim_Buttons)
-      .field("Truck_Texture_Buttons", &G::Truck_Texture_Buttons)
-      .field("Truck1Texture", &G::Truck1Texture)
-      .field("Truck1Mat", &G::Truck1Mat)
-      .field("Truck1TexturePrice", &G::Truck1TexturePrice)
-      .field("Truck1TexturePriceText", &G::Truck1TexturePriceText)
-      .field("Truck1TextureButton", &G::Truck1TextureButton)
-      .field("BuyTruck1Tex", &G::BuyTruck1Tex)
-      .field("WatchAdTruck1Texture", &G::WatchAdTruck1Texture)
-      .field("WatchAdTruck1TextureP", &G::WatchAdTruck1TextureP)
-      .field("Truck2Texture", &G::Truck2Texture)
-      .field("Truck2Mat", &G::Truck2Mat)
-      .field("Truck2TexturePrice", &G::Truck2TexturePrice)
-      .field("Truck2TexturePriceText", &G::Truck2TexturePriceText)
-      .field("Truck2TextureButton", &G::Truck2TextureButton)
-      .field("BuyTruck2Tex", &G::BuyTruck2Tex)
-      .field("WatchAdTruck2Texture", &G::WatchAdTruck2Texture)
-      .field("WatchAdTruck2TextureP", &G::WatchAdTruck2TextureP)
-      .field("Truck3Texture", &G::Truck3Texture)
-      .field("Truck3Mat", &G::Truck3Mat)
-      .field("Truck3TexturePrice", &G::Truck3TexturePrice)
-      .field("Truck3TexturePriceText", &G::Truck3TexturePriceText)
-      .field("Truck3TextureButton", &G::Truck3TextureButton)
-      .field("BuyTruck3Tex", &G::BuyTruck3Tex)
-      .field("WatchAdTruck3Texture", &G::WatchAdTruck3Texture)
-      .field("WatchAdTruck3TextureP", &G::WatchAdTruck3TextureP)
-      .field("Truck4Texture", &G::Truck4Texture)
-      .field("Truck4Mat", &G::Truck4Mat)
-      .field("Truck4TexturePrice", &G::Truck4TexturePrice)
-      .field("Truck4TexturePriceText", &G::Truck4TexturePriceText)
-      .field("Truck4TextureButton", &G::Truck4TextureButton)
-      .field("BuyTruck4Tex", &G::BuyTruck4Tex)
-      .field("WatchAdTruck4Texture", &G::WatchAdTruck4Texture)
-      .field("WatchAdTruck4TextureP", &G::WatchAdTruck4TextureP)
-      .field("Rim1Rend", &G::Rim1Rend)
-      .field("LockRim1Texture", &G::LockRim1Texture)
-      .field("Rim1TexturePrice", &G::Rim1TexturePrice)
-      .field("Rim1TexturePriceText", &G::Rim1TexturePriceText)
-      .field("Rim1TextureButton", &G::Rim1TextureButton)
-      .field("BuyRim1Tex", &G::BuyRim1Tex)
-      .field("WatchAdRim1Texture", &G::WatchAdRim1Texture)
-      .field("WatchAdRim1TextureP", &G::WatchAdRim1TextureP)
-      .field("Rim2Rend", &G::Rim2Rend)
-      .field("LockRim2Texture", &G::LockRim2Texture)
-      .field("Rim2TexturePrice", &G::Rim2TexturePrice)
-      .field("Rim2TexturePriceText", &G::Rim2TexturePriceText)
-      .field("Rim2TextureButton", &G::Rim2TextureButton)
-      .field("BuyRim2Tex", &G::BuyRim2Tex)
-      .field("WatchAdRim2Texture", &G::WatchAdRim2Texture)
-      .field("WatchAdRim2TextureP", &G::WatchAdRim2TextureP)
-      .field("Rim3Rend", &G::Rim3Rend)
-      .field("LockRim3Texture", &G::LockRim3Texture)
-      .field("Rim3TexturePrice", &G::Rim3TexturePrice)
-      .field("Rim3TexturePriceText", &G::Rim3TexturePriceText)
-      .field("Rim3TextureButton", &G::Rim3TextureButton)
-      .field("BuyRim3Tex", &G::BuyRim3Tex)
-      .field("WatchAdRim3Texture", &G::WatchAdRim3Texture)
-      .field("WatchAdRim3TextureP", &G::WatchAdRim3TextureP)
-      .field("Rim4Rend", &G::Rim4Rend)
-      .field("LockRim4Texture", &G::LockRim4Texture)
-      .field("Rim4TexturePrice", &G::Rim4TexturePrice)
-      .field("Rim4TexturePriceText", &G::Rim4TexturePriceText)
-      .field("Rim4TextureButton", &G::Rim4TextureButton)
-      .field("BuyRim4Tex", &G::BuyRim4Tex)
-      .field("WatchAdRim4Texture", &G::WatchAdRim4Texture)
-      .field("WatchAdRim4TextureP", &G::WatchAdRim4TextureP)
-      .field("FlagMat", &G::FlagMat)
-      .field("FlagTexture", &G::FlagTexture)
-      .field("LockFlagTexture", &G::LockFlagTexture)
-      .field("FlagTexturePrice", &G::FlagTexturePrice)
-      .field("FlagTexturePriceText", &G::FlagTexturePriceText)
-      .field("FlagTextureButton", &G::FlagTextureButton)
-      .field("BuyFlagTex", &G::BuyFlagTex)
-      .field("WatchAdFlagTexture", &G::WatchAdFlagTexture)
-      .field("WatchAdFlagTextureP", &G::WatchAdFlagTextureP)
-      .field("HornPrice", &G::HornPrice)
-      .field("HornPriceText", &G::HornPriceText)
-      .field("HornButton", &G::HornButton)
-      .field("BuyHornBtn", &G::BuyHornBtn)
-      .field("WatchAdHorn", &G::WatchAdHorn)
-      .field("WatchAdHornP", &G::WatchAdHornP)
-      .field("PurchaseSound", &G::PurchaseSound)
-      .handler("SetVehicle", &G::SetVehicle)
-      .handler("Left", &G::Left)
-      .handler("Right", &G::Right)
-      .handler("DisableAllVehicles", &G::DisableAllVehicles)
-      .handler("VehicleReturnPosition", &G::VehicleReturnPosition)
-      .handler("Ok", &G::Ok)
-      .handler("Back", &G::Back)
-      .handler("Buy", &G::Buy)
-      .handler("SelectVehicle", &G::SelectVehicle)
-      .handler("Truck1TextureLock", &G::Truck1TextureLock)
-      .handler("Truck1TextureUnlock", &G::Truck1TextureUnlock)
-      .handler("BuyTruck1Texture", &G::BuyTruck1Texture)
-      .handler("BackFromTruck1Panel", &G::BackFromTruck1Panel)
-      .handler("Truck2TextureLock", &G::Truck2TextureLock)
-      .handler("Truck2TextureUnlock", &G::Truck2TextureUnlock)
-      .handler("BuyTruck2Texture", &G::BuyTruck2Texture)
-      .handler("BackFromTruck2Panel", &G::BackFromTruck2Panel)
-      .handler("Truck3TextureLock", &G::Truck3TextureLock)
-      .handler("Truck3TextureUnlock", &G::Truck3TextureUnlock)
-      .handler("BuyTruck3Texture", &G::BuyTruck3Texture)
-      .handler("BackFromTruck3Panel", &G::BackFromTruck3Panel)
-      .handler("Truck4TextureLock", &G::Truck4TextureLock)
-      .handler("Truck4TextureUnlock", &G::Truck4TextureUnlock)
-      .handler("BuyTruck4Texture", &G::BuyTruck4Texture)
-      .handler("BackFromTruck4Panel", &G::BackFromTruck4Panel)
-      .handler("Rim1TextureLock", &G::Rim1TextureLock)
-      .handler("Rim1TextureUnlock", &G::Rim1TextureUnlock)
-      .handler("BuyRim1Texture", &G::BuyRim1Texture)
-      .handler("BackFromRim1Panel", &G::BackFromRim1Panel)
-      .handler("Rim2TextureLock", &G::Rim2TextureLock)
-      .handler("Rim2TextureUnlock", &G::Rim2TextureUnlock)
-      .handler("BuyRim2Texture", &G::BuyRim2Texture)
-      .handler("BackFromRim2Panel", &G::BackFromRim2Panel)
-      .handler("Rim3TextureLock", &G::Rim3TextureLock)
-      .handler("Rim3TextureUnlock", &G::Rim3TextureUnlock)
-      .handler("BuyRim3Texture", &G::BuyRim3Texture)
-      .handler("BackFromRim3Panel", &G::BackFromRim3Panel)
-      .handler("Rim4TextureLock", &G::Rim4TextureLock)
-      .handler("Rim4TextureUnlock", &G::Rim4TextureUnlock)
-      .handler("BuyRim4Texture", &G::BuyRim4Texture)
-      .handler("BackFromRim4Panel", &G::BackFromRim4Panel)
-      .handler("FlagTextureLock", &G::FlagTextureLock)
-      .handler("FlagTextureUnlock", &G::FlagTextureUnlock)
-      .handler("BuyFlagTexture", &G::BuyFlagTexture)
-      .handler("BackFromFlagPanel", &G::BackFromFlagPanel)
-      .handler("HornLock", &G::HornLock)
-      .handler("HornUnlock", &G::HornUnlock)
-      .handler("BuyHornSound", &G::BuyHornSound)
-      .handler("RewardedInterstitialAd", &G::RewardedInterstitialAd)
-      .handler("RewardedVideo", &G::RewardedVideo)
-      .handler("UnlockTruckReward", &G::UnlockTruckReward)
-      .handler("UnlockTruckTexture1Reward", &G::UnlockTruckTexture1Reward)
-      .handler("UnlockTruckTexture2Reward", &G::UnlockTruckTexture2Reward)
-      .handler("UnlockTruckTexture3Reward", &G::UnlockTruckTexture3Reward)
-      .handler("UnlockTruckTexture4Reward", &G::UnlockTruckTexture4Reward)
-      .handler("UnlockFlagTextureReward", &G::UnlockFlagTextureReward)
-      .handler("UnlockRim1TextureReward", &G::UnlockRim1TextureReward)
-      .handler("UnlockRim2TextureReward", &G::UnlockRim2TextureReward)
-      .handler("UnlockRim3TextureReward", &G::UnlockRim3TextureReward)
-      .handler("UnlockRim4TextureReward", &G::UnlockRim4TextureReward)
-      .handler("UnlockHornReward", &G::UnlockHornReward)
-      .staticField("_index", &G::_index)
+  TypeBuilder<G> g = r.add<G>("Garage_Vorn_Kx");
+  g.classWide(&G::resetUnlistedClassWide);
+  registerFamily(g, 1, controller, kVehicleFields, kVehicleHandlers);
+  registerFamily(g, game::kBodyFamilies, paintsOf, kBodyPaintFields, kBodyPaintHandlers);
+  registerFamily(g, game::kRimFamilies, rimsOf, kRimFields, kRimHandlers);
+  registerFamily(g, 1, controller, kFlagFields, kFlagHandlers);
+  registerFamily(g, 1, controller, kHornFields, kHornHandlers);
+  // The reward ticket and the vehicle on show, class-wide.
+  g.staticField("_index", &G::_index)
       .staticField("rewardAmount", &G::rewardAmount)
       .staticField("unLockTruck", &G::unLockTruck)
       .staticField("unlockTruckTexture", &G::unlockTruckTexture)
@@ -183,25 +212,22 @@ void registerGarageTypes(TypeRegistry& r) {
       .handler("ChangeTexture", &TextureChanger::ChangeTexture)
       .handler("SaveTexture", &TextureChanger::SaveTexture);
   using L = StoredLook;
-  r.add<L>("StoredLook")
-      .classWide(&L::resetUnlistedClassWide)
-      .field("Truck1Mat", &L::Truck1Mat)
-      .field("Truck2Mat", &L::Truck2Mat)
-      .field("Truck3Mat", &L::Truck3Mat)
-      .field("Truck4Mat", &L::Truck4Mat)
-      .field("Truck1Texture", &L::Truck1Texture)
-      .field("Truck2Texture", &L::Truck2Texture)
-      .field("Truck3Texture", &L::Truck3Texture)
-      .field("Truck4Texture", &L::Truck4Texture)
-      .field("Rim1Mat", &L::Rim1Mat)
-      .field("Rim2Mat", &L::Rim2Mat)
-      .field("Rim3Mat", &L::Rim3Mat)
-      .field("Rim4Mat", &L::Rim4Mat)
-      .field("LockRim1Texture", &L::LockRim1Texture)
-      .field("LockRim2Texture", &L::LockRim2Texture)
-      .field("LockRim3Texture", &L::LockRim3Texture)
-      .field("LockRim4Texture", &L::LockRim4Texture)
-      .field("FlagMat", &L::FlagMat)
+  TypeBuilder<L> look = r.add<L>("StoredLook");
+  look.classWide(&L::resetUnlistedClassWide);
+  using Textures = std::vector<Texture*>;
+  for (int k = 1; k <= game::kBodyFamilies; ++k) {
+    look.fieldAt(garage::numbered("Truck#Mat", k),
+                 [k](L& l) -> Material*& { return l.body(k).material; });
+    look.fieldAt(garage::numbered("Truck#Texture", k),
+                 [k](L& l) -> Textures& { return l.body(k).textures; });
+  }
+  for (int k = 1; k <= game::kRimFamilies; ++k) {
+    look.fieldAt(garage::numbered("Rim#Mat", k),
+                 [k](L& l) -> Material*& { return l.rim(k).material; });
+    look.fieldAt(garage::numbered("LockRim#Texture", k),
+                 [k](L& l) -> Textures& { return l.rim(k).textures; });
+  }
+  look.field("FlagMat", &L::FlagMat)
       .field("FlagTexture", &L::FlagTexture)
       .handler("Apply", &L::Apply);
   r.add<VehicleStats>("VehicleStats")

@@ -2,11 +2,12 @@
 // horn shops, and the garage half of the rewarded unlocks. One class, split over files by concern.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <string_view>
 #include <vector>
 
+#include "core/game_table.h"
 #include "engine/base/handle.h"
 #include "engine/scene/assets.h"
 #include "engine/scene/component.h"
@@ -62,35 +63,32 @@ class Garage_Vorn_Kx : public Component {
   std::vector<SceneObject*> Rim_Buttons;
   std::vector<SceneObject*> Truck_Texture_Buttons;
 
-  // Body-texture shops, family K for vehicle K-1.
-  std::vector<Texture*> Truck1Texture, Truck2Texture, Truck3Texture, Truck4Texture;
-  Material *Truck1Mat = nullptr, *Truck2Mat = nullptr, *Truck3Mat = nullptr, *Truck4Mat = nullptr;
-  std::vector<int> Truck1TexturePrice, Truck2TexturePrice, Truck3TexturePrice, Truck4TexturePrice;
-  TextLabel *Truck1TexturePriceText = nullptr, *Truck2TexturePriceText = nullptr,
-            *Truck3TexturePriceText = nullptr, *Truck4TexturePriceText = nullptr;
-  std::vector<SceneObject*> Truck1TextureButton, Truck2TextureButton, Truck3TextureButton,
-      Truck4TextureButton;
-  SceneObject *BuyTruck1Tex = nullptr, *BuyTruck2Tex = nullptr, *BuyTruck3Tex = nullptr,
-              *BuyTruck4Tex = nullptr;
-  SceneObject *WatchAdTruck1Texture = nullptr, *WatchAdTruck2Texture = nullptr,
-              *WatchAdTruck3Texture = nullptr, *WatchAdTruck4Texture = nullptr;
-  SceneObject *WatchAdTruck1TextureP = nullptr, *WatchAdTruck2TextureP = nullptr,
-              *WatchAdTruck3TextureP = nullptr, *WatchAdTruck4TextureP = nullptr;
-
-  // Rim shops, family K for vehicle K-1; the texture goes on material slot 1 of each renderer.
-  std::vector<Renderer*> Rim1Rend, Rim2Rend, Rim3Rend, Rim4Rend;
-  std::vector<Texture*> LockRim1Texture, LockRim2Texture, LockRim3Texture, LockRim4Texture;
-  std::vector<int> Rim1TexturePrice, Rim2TexturePrice, Rim3TexturePrice, Rim4TexturePrice;
-  TextLabel *Rim1TexturePriceText = nullptr, *Rim2TexturePriceText = nullptr,
-            *Rim3TexturePriceText = nullptr, *Rim4TexturePriceText = nullptr;
-  std::vector<SceneObject*> Rim1TextureButton, Rim2TextureButton, Rim3TextureButton,
-      Rim4TextureButton;
-  SceneObject *BuyRim1Tex = nullptr, *BuyRim2Tex = nullptr, *BuyRim3Tex = nullptr,
-              *BuyRim4Tex = nullptr;
-  SceneObject *WatchAdRim1Texture = nullptr, *WatchAdRim2Texture = nullptr,
-              *WatchAdRim3Texture = nullptr, *WatchAdRim4Texture = nullptr;
-  SceneObject *WatchAdRim1TextureP = nullptr, *WatchAdRim2TextureP = nullptr,
-              *WatchAdRim3TextureP = nullptr, *WatchAdRim4TextureP = nullptr;
+  // Body-texture shops, family K for vehicle K - 1: a record per family, its fields named in the
+  // scenes "Truck<K>Texture", "Truck<K>Mat" ... (the family table in garage_types.cpp).
+  struct BodyPaintShop {
+    std::vector<Texture*> textures;     // TruckKTexture
+    Material* material = nullptr;       // TruckKMat
+    std::vector<int> prices;            // TruckKTexturePrice
+    TextLabel* priceText = nullptr;     // TruckKTexturePriceText
+    std::vector<SceneObject*> buttons;  // TruckKTextureButton
+    SceneObject* buy = nullptr;         // BuyTruckKTex
+    SceneObject* watchAd = nullptr;     // WatchAdTruckKTexture
+    SceneObject* watchAdP = nullptr;    // WatchAdTruckKTextureP
+  };
+  // Rim shops, family K for vehicle K - 1; the texture goes on material slot 1 of each renderer.
+  struct RimShop {
+    std::vector<Renderer*> renderers;   // RimKRend
+    std::vector<Texture*> textures;     // LockRimKTexture
+    std::vector<int> prices;            // RimKTexturePrice
+    TextLabel* priceText = nullptr;     // RimKTexturePriceText
+    std::vector<SceneObject*> buttons;  // RimKTextureButton
+    SceneObject* buy = nullptr;         // BuyRimKTex
+    SceneObject* watchAd = nullptr;     // WatchAdRimKTexture
+    SceneObject* watchAdP = nullptr;    // WatchAdRimKTextureP
+  };
+  // Family 1 .. game::kBodyFamilies (kRimFamilies); another number is a programmer error.
+  BodyPaintShop& bodyShop(int family);
+  RimShop& rimShop(int family);
 
   // Flag shop (only FlagMat[0] is used).
   std::vector<Material*> FlagMat;
@@ -129,41 +127,16 @@ class Garage_Vorn_Kx : public Component {
   void Buy();
   void SelectVehicle();
 
-  // Body-texture shops.
-  void Truck1TextureLock(int TextureNo1);
-  void Truck2TextureLock(int TextureNo1);
-  void Truck3TextureLock(int TextureNo1);
-  void Truck4TextureLock(int TextureNo1);
-  void Truck1TextureUnlock(int TextureNo1);
-  void Truck2TextureUnlock(int TextureNo1);
-  void Truck3TextureUnlock(int TextureNo1);
-  void Truck4TextureUnlock(int TextureNo1);
-  void BuyTruck1Texture();
-  void BuyTruck2Texture();
-  void BuyTruck3Texture();
-  void BuyTruck4Texture();
-  void BackFromTruck1Panel();
-  void BackFromTruck2Panel();
-  void BackFromTruck3Panel();
-  void BackFromTruck4Panel();
-
-  // Rim shops.
-  void Rim1TextureLock(int TextureNo1);
-  void Rim2TextureLock(int TextureNo1);
-  void Rim3TextureLock(int TextureNo1);
-  void Rim4TextureLock(int TextureNo1);
-  void Rim1TextureUnlock(int TextureNo);
-  void Rim2TextureUnlock(int TextureNo);
-  void Rim3TextureUnlock(int TextureNo);
-  void Rim4TextureUnlock(int TextureNo);
-  void BuyRim1Texture();
-  void BuyRim2Texture();
-  void BuyRim3Texture();
-  void BuyRim4Texture();
-  void BackFromRim1Panel();
-  void BackFromRim2Panel();
-  void BackFromRim3Panel();
-  void BackFromRim4Panel();
+  // The body-texture and rim shops' operations, for family `family` (1 up); the scenes call them
+  // under the family's numbered names ("Truck2TextureLock", "BuyRim3Texture" ...).
+  void truckTextureLock(int family, int TextureNo1);
+  void truckTextureUnlock(int family, int TextureNo1);
+  void buyTruckTexture(int family);
+  void backFromTruckPanel(int family);
+  void rimTextureLock(int family, int TextureNo1);
+  void rimTextureUnlock(int family, int TextureNo);
+  void buyRimTexture(int family);
+  void backFromRimPanel(int family);
 
   // Flag and horn shops.
   void FlagTextureLock(int TextureNo);
@@ -178,15 +151,9 @@ class Garage_Vorn_Kx : public Component {
   void RewardedInterstitialAd(int Reward);
   void RewardedVideo(int Reward);
   void UnlockTruckReward();
-  void UnlockTruckTexture1Reward();
-  void UnlockTruckTexture2Reward();
-  void UnlockTruckTexture3Reward();
-  void UnlockTruckTexture4Reward();
+  void unlockTruckTextureReward(int family);  // "UnlockTruckTexture<K>Reward"
   void UnlockFlagTextureReward();
-  void UnlockRim1TextureReward();
-  void UnlockRim2TextureReward();
-  void UnlockRim3TextureReward();
-  void UnlockRim4TextureReward();
+  void unlockRimTextureReward(int family);  // "UnlockRim<K>TextureReward"
   void UnlockHornReward();
 
   // Clears every pending ticket flag, the level's included (through clearLevelTicket).
@@ -196,33 +163,6 @@ class Garage_Vorn_Kx : public Component {
   static void recordRewardWithoutScreen(int code);
 
  private:
-  // One body-texture family's scene data, by reference, so the four families share one body.
-  struct BodyShop {
-    int number;  // 1..4
-    std::vector<Texture*>& textures;
-    Material*& material;
-    std::vector<int>& prices;
-    TextLabel*& priceText;
-    std::vector<SceneObject*>& buttons;
-    SceneObject*& buy;
-    SceneObject*& watchAd;
-    SceneObject*& watchAdP;
-    std::string_view key;
-  };
-  struct RimShop {
-    int number;  // 1..4
-    std::vector<Renderer*>& renderers;
-    std::vector<Texture*>& textures;
-    std::vector<int>& prices;
-    TextLabel*& priceText;
-    std::vector<SceneObject*>& buttons;
-    SceneObject*& buy;
-    SceneObject*& watchAd;
-    SceneObject*& watchAdP;
-  };
-  BodyShop bodyShop(int number);
-  RimShop rimShop(int number);
-
   void placeVehicleOnStand();
   void showEntryButtons(int vehicle);
   void showPanel(size_t i, bool on);
@@ -231,18 +171,7 @@ class Garage_Vorn_Kx : public Component {
   bool payOrRefuse(int cost);
   void restoreOwnedMarks();
 
-  void truckTextureLock(const BodyShop& s, int n);
-  void truckTextureUnlock(const BodyShop& s, int t);
-  void buyTruckTexture(const BodyShop& s);
-  void backFromTruckPanel(const BodyShop& s);
-  void unlockTruckTextureReward(const BodyShop& s);
-
   void putRimTexture(const RimShop& s, int x);
-  void rimTextureLock(const RimShop& s, int n);
-  void rimTextureUnlock(const RimShop& s, int n);
-  void buyRimTexture(const RimShop& s);
-  void backFromRimPanel(const RimShop& s);
-  void unlockRimTextureReward(const RimShop& s);
 
   // The store writes of each grant, shared by the purchase, the second halves and the grants
   // whose screen is gone.
@@ -254,6 +183,9 @@ class Garage_Vorn_Kx : public Component {
   // The item the current ticket is for, taken when it was issued: what a grant writes when the
   // garage that issued it has been unloaded since.
   inline static int ticketItem_ = 0;
+
+  std::array<BodyPaintShop, game::kBodyFamilies> bodyShops_;
+  std::array<RimShop, game::kRimFamilies> rimShops_;
 
   int LockTruckTextureIndex = 0;  // last body-texture preview of any family
   int LockRimTextureIndex = 0;    // last rim preview of any family

@@ -1,5 +1,6 @@
 #include "garage/stored_look.h"
 
+#include <cassert>
 #include <string>
 
 #include "core/prefs.h"
@@ -8,21 +9,28 @@
 
 namespace vorn {
 
+StoredLook::Look& StoredLook::body(int family) {
+  assert(family >= 1 && family <= game::kBodyFamilies && "StoredLook::body: families count from 1");
+  return bodies_[static_cast<size_t>(family - 1)];
+}
+
+StoredLook::Look& StoredLook::rim(int family) {
+  assert(family >= 1 && family <= game::kRimFamilies && "StoredLook::rim: families count from 1");
+  return rims_[static_cast<size_t>(family - 1)];
+}
+
 void StoredLook::start() {
   Apply();
 }
 
 void StoredLook::Apply() {
   PrefStore& p = prefs();
-  put(Truck1Mat, Truck1Texture, keys::Truck1Texture, p.getInt(keys::Truck1Texture));
-  put(Truck2Mat, Truck2Texture, keys::Truck2Texture, p.getInt(keys::Truck2Texture));
-  put(Truck3Mat, Truck3Texture, keys::Truck3Texture, p.getInt(keys::Truck3Texture));
-  put(Truck4Mat, Truck4Texture, keys::Truck4Texture, p.getInt(keys::Truck4Texture));
+  for (int k = 1; k <= game::kBodyFamilies; ++k) {
+    const std::string key = truckTextureKey(k);
+    put(body(k).material, body(k).textures, key, p.getInt(key));
+  }
   const int rim = p.getInt(keys::RimTexture);
-  put(Rim1Mat, LockRim1Texture, keys::RimTexture, rim);
-  put(Rim2Mat, LockRim2Texture, keys::RimTexture, rim);
-  put(Rim3Mat, LockRim3Texture, keys::RimTexture, rim);
-  put(Rim4Mat, LockRim4Texture, keys::RimTexture, rim);
+  for (Look& r : rims_) put(r.material, r.textures, keys::RimTexture, rim);
   put(FlagMat, FlagTexture, keys::FlagTexture, p.getInt(keys::FlagTexture));
 }
 

@@ -10,6 +10,7 @@ status=0
 python3 tools/gen_garage.py "$out/scenes/main_menu" >/dev/null
 python3 tools/gen_vehicles.py "$out/scenes" >/dev/null
 python3 tools/gen_levels.py "$out/scenes" >/dev/null
+python3 tools/gen_effects.py "$out/scenes" >/dev/null
 for f in $(cd "$out/scenes" && find . -name '*.json' | sort); do
   f=${f#./}
   if ! cmp -s "$out/scenes/$f" "assets/scenes/$f"; then

@@ -20,6 +20,9 @@ import sys
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_vehicles import STOCK_PAINT  # noqa: E402
+
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets", "images")
 
 
@@ -123,8 +126,8 @@ def terrain():
 
 
 # ---------- body paints ----------
-STOCK = [(204, 38, 31), (38, 102, 204), (230, 191, 38), (51, 140, 77)]
-VEHICLES = ["Scout", "Ranger", "Hauler", "Titan"]
+# Each vehicle's stock paint, in the game table's order, as tools/gen_vehicles.py gives it.
+STOCK = [tuple(int(c * 255 + 0.5) for c in paint) for paint in STOCK_PAINT]
 
 
 def flake(S, base, seed):

@@ -11,10 +11,23 @@ def reward_buttons():
     src = open(os.path.join(os.path.dirname(__file__), "..", "core", "reward_codes.h")).read()
     body = src[src.index("namespace button {"):]
     body = body[:body.index("}")]
-    return {m.group(1): int(m.group(2))
-            for m in re.finditer(r"inline constexpr int (\w+) = (\d+);", body)}
+    codes = {m.group(1): int(m.group(2))
+             for m in re.finditer(r"inline constexpr int (\w+) = (\d+);", body)}
+    codes["kFirstFamilies"] = int(re.search(r"inline constexpr int kFirstFamilies = (\d+);", src).group(1))
+    return codes
 
 REWARD = reward_buttons()
+# The first vehicles' families have their own ranges; each later vehicle a pair from LaterFirst on.
+FIRST_FAMILIES = REWARD["kFirstFamilies"]
+
+
+def rim_button(k):
+    return REWARD["RimFirst"] + k - 1 if k <= FIRST_FAMILIES else REWARD["LaterFirst"] + 2 * (k - FIRST_FAMILIES - 1)
+
+
+def body_button(k):
+    return REWARD["BodyFirst"] + k - 1 if k <= FIRST_FAMILIES else REWARD["LaterFirst"] + 2 * (k - FIRST_FAMILIES - 1) + 1
+
 ROOT = "GarageScreen"
 UI = ROOT + "/Canvas"
 
@@ -347,7 +360,7 @@ for k in range(1, BODY_FAMILIES + 1):
                           [call(f"Garage_Vorn_Kx.Truck{k}TextureLock", n)], str(PAINT_PRICE[k - 1][j]), 1,
                           [call(f"Garage_Vorn_Kx.Truck{k}TextureUnlock", n + 1)]))
     kids = [{"name": "Row", "components": [rect([0, 0.5, 0, 0.5], None, [520, -10], [700, 150])], "children": row}]
-    kids += shop_controls(p, f"BuyTruck{k}Tex", f"Garage_Vorn_Kx.BuyTruck{k}Texture", f"WatchAdTruck{k}Texture", REWARD["BodyFirst"] + k - 1)
+    kids += shop_controls(p, f"BuyTruck{k}Tex", f"Garage_Vorn_Kx.BuyTruck{k}Texture", f"WatchAdTruck{k}Texture", body_button(k))
     kids.append(close_btn([call(f"Garage_Vorn_Kx.BackFromTruck{k}Panel")], p))
     body_panels.append(sheet(p, f"Paint: {VEHICLE_NAMES[k - 1]}", kids))
 
@@ -361,7 +374,7 @@ for k in range(1, RIM_FAMILIES + 1):
                           [call(f"Garage_Vorn_Kx.Rim{k}TextureLock", j)], str(RIM_PRICE[k - 1][j]) if j else "Stock", 0,
                           [call(f"Garage_Vorn_Kx.Rim{k}TextureUnlock", j)], owned=owned))
     kids = [{"name": "Row", "components": [rect([0, 0.5, 0, 0.5], None, [520, -10], [700, 150])], "children": row}]
-    kids += shop_controls(p, f"BuyRim{k}Tex", f"Garage_Vorn_Kx.BuyRim{k}Texture", f"WatchAdRim{k}Texture", REWARD["RimFirst"] + k - 1)
+    kids += shop_controls(p, f"BuyRim{k}Tex", f"Garage_Vorn_Kx.BuyRim{k}Texture", f"WatchAdRim{k}Texture", rim_button(k))
     kids.append(close_btn([call(f"Garage_Vorn_Kx.BackFromRim{k}Panel")], p))
     rim_panels.append(sheet(p, f"Rims: {VEHICLE_NAMES[k - 1]}", kids))
 

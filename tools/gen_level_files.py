@@ -26,6 +26,8 @@ import sys
 import numpy as np
 from PIL import Image
 
+from game_table import LEVEL_COUNT
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "levels")
 SPACING = 2.0  # metres between height samples
@@ -606,7 +608,10 @@ LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9
 
 def main(argv):
     force = "--force" in argv
-    wanted = {int(a) for a in argv if a.isdigit()} or set(range(1, 11))
+    if len(LEVELS) != LEVEL_COUNT:
+        raise SystemExit("the game table has %d levels and this tool makes %d: give each level its maker"
+                         % (LEVEL_COUNT, len(LEVELS)))
+    wanted = {int(a) for a in argv if a.isdigit()} or set(range(1, LEVEL_COUNT + 1))
     for n, make in enumerate(LEVELS, start=1):
         if n not in wanted:
             continue

@@ -14,6 +14,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   chromium
   openssl  # the certificate tools/serve-web.sh --lan makes
+  vorbis-tools  # the browser page's sounds, encoded as Ogg Vorbis (tools/web/stage_assets.py)
 )
 
 missing=()

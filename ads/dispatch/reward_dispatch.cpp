@@ -1,7 +1,5 @@
 #include "ads/dispatch/reward_dispatch.h"
 
-#include <iterator>
-#include <span>
 #include <string>
 
 #include "ads/ads_manager.h"
@@ -48,18 +46,22 @@ bool grantDoubleReward(uint64_t show) {
   return true;
 }
 
-using SecondHalf = void (Garage::*)();
+// The second half of a family's member (from 1) on the live garage.
+using SecondHalf = void (*)(Garage& garage, int member);
+// Which member of a family an unlock code names (from 1), or 0.
+using MemberOf = int (*)(int code);
 
 // One garage family: its flag gates it, the code picks the member, whose second half runs on the
-// live garage; without a live garage only the store keys are written. `members` holds the second
-// halves of codes first, first + 1, ... True when the code named a member.
-bool grantGarage(bool& flag, int first, std::span<const SecondHalf> members) {
+// live garage; without a live garage only the store keys are written. True when the code named a
+// member.
+bool grantGarage(bool& flag, MemberOf memberOf, SecondHalf half) {
   if (!flag) return false;
   flag = false;
   const int code = Garage::rewardAmount;
-  if (code < first || code - first >= static_cast<int>(members.size())) return false;
+  const int member = memberOf(code);
+  if (member == 0) return false;
   if (Garage* garage = Garage::instance.get()) {
-    (garage->*members[static_cast<size_t>(code - first)])();
+    half(*garage, member);
   } else {
     Garage::recordRewardWithoutScreen(code);
   }
@@ -69,19 +71,6 @@ bool grantGarage(bool& flag, int first, std::span<const SecondHalf> members) {
 }  // namespace
 
 void dispatchEarnedReward(uint64_t show) {
-  static constexpr SecondHalf truck[] = {&Garage::UnlockTruckReward};
-  static constexpr SecondHalf flag[] = {&Garage::UnlockFlagTextureReward};
-  static constexpr SecondHalf rims[] = {
-      &Garage::UnlockRim1TextureReward, &Garage::UnlockRim2TextureReward,
-      &Garage::UnlockRim3TextureReward, &Garage::UnlockRim4TextureReward};
-  static constexpr SecondHalf horn[] = {&Garage::UnlockHornReward};
-  static constexpr SecondHalf bodies[] = {
-      &Garage::UnlockTruckTexture1Reward, &Garage::UnlockTruckTexture2Reward,
-      &Garage::UnlockTruckTexture3Reward, &Garage::UnlockTruckTexture4Reward};
-  static_assert(
-      std::size(rims) == rewards::kRimFamilies && std::size(bodies) == rewards::kBodyFamilies,
-      "every code of a family needs its second half");
-
   // A show of 0 is no show: a ticket issued while no ad could be shown is never redeemed.
   if (show == 0) return;
   bool granted = grantDoubleReward(show);
@@ -91,11 +80,23 @@ void dispatchEarnedReward(uint64_t show) {
   Garage::rewardShow = 0;
   // Every step runs, each on its own flag, in this order; the coin pack only when none granted.
   namespace unlock = rewards::unlock;
-  granted |= grantGarage(Garage::unLockTruck, unlock::Vehicle, truck);
-  granted |= grantGarage(Garage::unlockFlagTexture, unlock::Flag, flag);
-  granted |= grantGarage(Garage::unlockRimTexture, unlock::RimFirst, rims);
-  granted |= grantGarage(Garage::unlockHorn, unlock::Horn, horn);
-  granted |= grantGarage(Garage::unlockTruckTexture, unlock::BodyFirst, bodies);
+  granted |= grantGarage(
+      Garage::unLockTruck, [](int code) { return code == unlock::Vehicle ? 1 : 0; },
+      [](Garage& g, int) { g.UnlockTruckReward(); });
+  granted |= grantGarage(
+      Garage::unlockFlagTexture, [](int code) { return code == unlock::Flag ? 1 : 0; },
+      [](Garage& g, int) { g.UnlockFlagTextureReward(); });
+  granted |= grantGarage(
+      Garage::unlockRimTexture,
+      [](int code) { return rewards::familyOf(rewards::rimUnlock, rewards::kRimFamilies, code); },
+      [](Garage& g, int set) { g.unlockRimTextureReward(set); });
+  granted |= grantGarage(
+      Garage::unlockHorn, [](int code) { return code == unlock::Horn ? 1 : 0; },
+      [](Garage& g, int) { g.UnlockHornReward(); });
+  granted |= grantGarage(
+      Garage::unlockTruckTexture,
+      [](int code) { return rewards::familyOf(rewards::bodyUnlock, rewards::kBodyFamilies, code); },
+      [](Garage& g, int family) { g.unlockTruckTextureReward(family); });
   if (!granted) {
     prefs().setInt(keys::TotalCash,
                    addCoins(prefs().getInt(keys::TotalCash), Garage::rewardAmount));

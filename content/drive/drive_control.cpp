@@ -372,7 +372,6 @@ void DriveControl::endRun(Run& run) {
         write(best);
     }
   }
-  if (onRunEnd_) onRunEnd_(run.result, run.record);
 }
 
 }  // namespace vorn

@@ -71,10 +71,6 @@ class DriveControl {
   void setGhost(bool on) { ghost_ = on; }
   // The ad network's seed, written into each record.
   void setSeed(uint32_t seed) { seed_ = seed; }
-  // Told of every run as it ends, with its record.
-  void onRunEnd(std::function<void(const RunResult&, const RunRecord&)> fn) {
-    onRunEnd_ = std::move(fn);
-  }
   // Told of a record that could not be written (the app reports it at exit).
   void onWriteError(std::function<void(const std::string&)> fn) { onWriteError_ = std::move(fn); }
 
@@ -98,7 +94,6 @@ class DriveControl {
   std::filesystem::path lastRunFolder_;
   uint32_t seed_ = 0;
   bool ghost_ = false;
-  std::function<void(const RunResult&, const RunRecord&)> onRunEnd_;
   std::function<void(const std::string&)> onWriteError_;
   Run* run_ = nullptr;  // owned by the gameplay scene's before-step system
 };

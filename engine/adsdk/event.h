@@ -40,11 +40,6 @@ class Event {
     return false;
   }
 
-  size_t subscriberCount() const {
-    std::lock_guard lock(mutex_);
-    return handlers_.size();
-  }
-
   // Calls the handlers subscribed when the call began, in subscription order. The lock is not held
   // while they run, so a handler may subscribe, unsubscribe or reach the SDK.
   void raise(const Args&... args) const {

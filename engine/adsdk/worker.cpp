@@ -22,6 +22,25 @@ void runGuarded(const Worker::Task& task) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The page runs on the browser's main thread alone: the callbacks run there, in order, from the
+// host's advance() (the frame loop), which is where a thread of their own would have waited on
+// them. The host sees the same order and the same hand-over as on the desktop.
+Worker::Worker() : id_(std::this_thread::get_id()) {}
+
+Worker::~Worker() {
+  stop();
+}
+
+void Worker::run(std::vector<Task> tasks) {
+  if (stopping_) return;
+  for (const auto& task : tasks) runGuarded(task);
+}
+
+void Worker::stop() {
+  stopping_ = true;
+}
+#else
 Worker::Worker() : thread_([this] { loop(); }), id_(thread_.get_id()) {}
 
 Worker::~Worker() {
@@ -71,5 +90,6 @@ void Worker::loop() {
   dropped.swap(queue_);
   lock.unlock();
 }
+#endif
 
 }  // namespace vorn::adsdk::detail

@@ -1,5 +1,6 @@
 // The SDK's own delivery thread: every callback and event of the SDK runs here, never on the
-// thread that made the request.
+// thread that made the request. The browser page has no threads: there the callbacks run on the
+// host's thread, inside the advance() that makes them due.
 #pragma once
 
 #include <condition_variable>
@@ -32,6 +33,9 @@ class Worker {
   std::thread::id id() const { return id_; }
 
  private:
+#ifdef __EMSCRIPTEN__
+  bool stopping_ = false;
+#else
   void loop();
 
   std::mutex mutex_;
@@ -41,6 +45,7 @@ class Worker {
   std::uint64_t finished_ = 0;
   bool stopping_ = false;
   std::thread thread_;
+#endif
   std::thread::id id_;
 };
 

@@ -55,7 +55,6 @@ class VehicleSounds : public Component {
   // What was last sent to the mixer: each rolling loop's gain and the skid's, 0..1 before the
   // group and listener volumes.
   float rollGain(int layer) const;
-  float rollPitch() const { return rollPitch_; }
   float skidGain() const { return skidGain_; }
 
  private:

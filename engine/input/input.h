@@ -56,12 +56,6 @@ class Input {
   int hornPresses() const { return hornPresses_; }
   void pressHorn() { ++hornPresses_; }
 
-  // Called at the start of each frame: touches of the last frame are gone unless re-fed.
-  void clearFrame() {
-    touches_.clear();
-    pointerOverUi_ = false;
-  }
-
  private:
   std::vector<Touch> touches_;
   VehicleControls vehicle_;

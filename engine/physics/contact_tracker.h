@@ -25,7 +25,6 @@ class ContactTracker {
   const std::vector<std::pair<int, int>>& finish();
 
   bool touching(int a, int b) const;
-  size_t touchingCount() const { return touching_.size(); }
   void clear();
 
  private:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,6 +19,15 @@
 
 namespace vorn {
 namespace {
+
+// A sound named NAME.wav may come as NAME.ogg: the browser page packs its sounds so.
+std::filesystem::path soundFile(const std::filesystem::path& named) {
+  std::error_code ec;
+  if (named.extension() != ".wav" || std::filesystem::exists(named, ec)) return named;
+  std::filesystem::path ogg = named;
+  ogg.replace_extension(".ogg");
+  return std::filesystem::exists(ogg, ec) ? ogg : named;
+}
 
 class SilentBackend : public NullAudioBackend {
  public:
@@ -385,7 +395,7 @@ class MixerBackend : public AudioBackend {
     entry.chunk = nullptr;
     entry.mono = nullptr;
     if (!clip.file.empty()) {
-      std::string path = (rt_.assetDir() / clip.file).string();
+      std::string path = soundFile(rt_.assetDir() / clip.file).string();
       entry.chunk = Mix_LoadWAV(path.c_str());
       if (!entry.chunk) warnOnce(clip, path, Mix_GetError());
     } else {

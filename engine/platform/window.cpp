@@ -38,11 +38,16 @@
 EM_JS(void, vorn_web_next_frame, (), {
   Asyncify.handleSleep(function(wakeUp) { requestAnimationFrame(function() { wakeUp(); }); });
 });
-// Tells the page which scene is up (Module.vornScene and one console line per change).
+// Tells the page which scene is up (Module.vornScene, the page's own hook and one console line
+// per change).
 EM_JS(void, vorn_web_scene_shown, (const char* name), {
   Module["vornScene"] = UTF8ToString(name);
+  if (Module["vornSceneShown"]) Module["vornSceneShown"](Module["vornScene"]);
   console.log("scene: " + Module["vornScene"]);
 });
+// The page's floor under the graphics setting (0 high, 1 medium, 2 low): it lowers the costly
+// effects when even half the device's pixels cannot be drawn in time.
+EM_JS(int, vorn_web_graphics_floor, (), { return Module["vornGraphicsFloor"] | 0; });
 // How far the screen is turned from the device's upright form, degrees counter-clockwise.
 EM_JS(int, vorn_web_screen_angle, (), {
   var a = screen.orientation ? screen.orientation.angle : (window.orientation || 0);
@@ -124,6 +129,11 @@ struct GameWindow::State {
 
   ~State();
   void drawableSize(int* w, int* h) const {
+#ifdef __EMSCRIPTEN__
+    // The page sets the canvas's own pixels (its drawing resolution follows the frame time);
+    // SDL would report the window's points times the device's pixel ratio.
+    if (emscripten_get_canvas_element_size("#canvas", w, h) == EMSCRIPTEN_RESULT_SUCCESS) return;
+#endif
     SDL_GL_GetDrawableSize(window, w, h);
   }
   float pixelsPerPoint() const;
@@ -422,6 +432,9 @@ void GameWindow::State::renderFrame() {
   if (quality) {
     int asked = quality();  // anything but medium or low reads as high, as the level does
     int q = lowGraphics ? 2 : (asked == 1 || asked == 2 ? asked : 0);
+#ifdef __EMSCRIPTEN__
+    q = std::max(q, vorn_web_graphics_floor());
+#endif
     if (q != appliedQuality) GameWindow::applyGraphicsQuality(scene->settings(), q);
     appliedQuality = q;
   }
@@ -450,6 +463,10 @@ std::unique_ptr<GameWindow> GameWindow::open(Runtime& rt, const WindowOptions& g
     return std::unique_ptr<GameWindow>();
   };
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+  // The page switches stacks only at the frame loop's wait: SDL must not sleep through Asyncify.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(kSubsystems) != 0)
     return fail(std::string("cannot open a window: ") + SDL_GetError());

@@ -67,16 +67,6 @@ inline Mat4 perspective(float fovYDegrees, float aspect, float nearZ, float farZ
   return r;
 }
 
-// Inverse of a matrix made of rotation and translation only (a view without scale).
-inline Mat4 rigidInverse(const Mat4& a) {
-  Mat4 r;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) r.at(i, j) = a.at(j, i);
-  for (int i = 0; i < 3; ++i)
-    r.at(i, 3) = -(r.at(i, 0) * a.at(0, 3) + r.at(i, 1) * a.at(1, 3) + r.at(i, 2) * a.at(2, 3));
-  return r;
-}
-
 // General inverse (Gauss-Jordan); the identity for a singular matrix.
 inline Mat4 inverse(const Mat4& a) {
   float w[4][8];

@@ -156,6 +156,16 @@ class TypeBuilder {
     info_.fields.push_back(std::move(f));
     return *this;
   }
+  // A field kept inside a part of the component (a shop family's record, say): `get` returns a
+  // reference to it, given the component.
+  template <class Get>
+  TypeBuilder& fieldAt(std::string name, Get get) {
+    using F = std::remove_reference_t<std::invoke_result_t<Get&, T&>>;
+    FieldInfo f = describe<F>(std::move(name));
+    f.address = [get](Component& c) -> void* { return &get(static_cast<T&>(c)); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
   template <class F>
   TypeBuilder& staticField(std::string name, F* address) {
     FieldInfo f = describe<F>(std::move(name));
@@ -187,6 +197,21 @@ class TypeBuilder {
     info_.handlers.push_back(
         {std::move(name), ArgKind::String, [fn](Component& c, const HandlerArg& a) {
            (static_cast<T&>(c).*fn)(std::get<std::string>(a));
+         }});
+    return *this;
+  }
+  // Handlers that are calls rather than members: one operation of a family with the member's
+  // number bound, registered under its own name.
+  TypeBuilder& handlerCall(std::string name, std::function<void(T&)> fn) {
+    info_.handlers.push_back(
+        {std::move(name), ArgKind::None,
+         [fn = std::move(fn)](Component& c, const HandlerArg&) { fn(static_cast<T&>(c)); }});
+    return *this;
+  }
+  TypeBuilder& handlerCall(std::string name, std::function<void(T&, int)> fn) {
+    info_.handlers.push_back(
+        {std::move(name), ArgKind::Int, [fn = std::move(fn)](Component& c, const HandlerArg& a) {
+           fn(static_cast<T&>(c), std::get<int>(a));
          }});
     return *this;
   }
@@ -277,8 +302,6 @@ class TypeRegistry {
   const TypeInfo* find(std::type_index t) const;
   // Makes a component of the named type, tagged with its TypeInfo; null for unknown names.
   std::unique_ptr<Component> create(const TypeInfo& t) const;
-  // The most specific registered type of a live component.
-  const TypeInfo* typeOf(const Component& c) const { return c.type(); }
   void forEach(const std::function<void(const TypeInfo&)>& fn) const;
   // Every registered type's class-wide state back as at program start (between tests, which
   // share one process).

@@ -14,6 +14,7 @@ class AppServices {
   virtual void keepScreenOn(bool on) { screenOn_ = on; }
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  void cancelQuit() { quitRequested_ = false; }  // the browser page, which cannot quit
   bool screenKeptOn() const { return screenOn_; }
   const std::vector<std::string>& openedUrls() const { return opened_; }
 

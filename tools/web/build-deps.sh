@@ -47,9 +47,8 @@ echo "web-deps: Bullet"
 tar xf bullet_*.orig.tar.xz
 bullet=$(ls -d "$work"/bullet3-*/)
 # Only the parts the game links, in single precision as Debian's libbullet-dev.
-# The game runs the ad network on a thread of its own: everything links as threaded code.
+# The page runs on the browser's main thread alone (no shared memory): nothing is threaded code.
 emcmake cmake -S "$bullet" -B bullet-build -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_FLAGS=-pthread -DCMAKE_CXX_FLAGS=-pthread \
   -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
   -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
   -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DUSE_GRAPHICAL_BENCHMARK=OFF \
@@ -68,8 +67,8 @@ sqlite=$(ls -d "$work"/sqlite3-*/)
 # The amalgamation is made by the source tree's own tools (host compiler and tclsh).
 (mkdir -p sqlite-build && cd sqlite-build && "$sqlite/configure" --disable-tcl >configure.log 2>&1 &&
   make sqlite3.c >make.log 2>&1) || { tail -20 sqlite-build/*.log; exit 1; }
-emcc -O2 -pthread -c sqlite-build/sqlite3.c -o sqlite-build/sqlite3.o \
-  -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_FOREIGN_KEYS=1
+emcc -O2 -c sqlite-build/sqlite3.c -o sqlite-build/sqlite3.o \
+  -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_FOREIGN_KEYS=1
 emar rcs "$out/lib/libsqlite3.a" sqlite-build/sqlite3.o
 cp sqlite-build/sqlite3.h "$out/include/"
 
@@ -77,8 +76,8 @@ echo "web-deps: stb_image"
 # Debian's libstb exports the decoder for the desktop build; the web build compiles its own.
 printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n' >stb_image.c
 printf '#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' >stb_image_write.c
-emcc -O2 -pthread -I/usr/include/stb -c stb_image.c -o stb_image.o
-emcc -O2 -pthread -I/usr/include/stb -c stb_image_write.c -o stb_image_write.o
+emcc -O2 -I/usr/include/stb -c stb_image.c -o stb_image.o
+emcc -O2 -I/usr/include/stb -c stb_image_write.c -o stb_image_write.o
 emar rcs "$out/lib/libstb.a" stb_image.o stb_image_write.o
 
 # Header-only libraries from the Debian packages, under include paths of their own.
@@ -89,7 +88,7 @@ echo "web-deps: tinygltf"
 # Debian's libtinygltf is a shared library for the desktop; the same header, compiled here.
 printf '#define TINYGLTF_IMPLEMENTATION\n#include <tiny_gltf.h>\n' >tiny_gltf.cpp
 mkdir -p "$out/include/tinygltf" && ln -sfn /usr/include/tiny_gltf.h "$out/include/tinygltf/tiny_gltf.h"
-em++ -std=c++20 -O2 -pthread -fexceptions -I"$out/include/tinygltf" -I"$out/include" \
+em++ -std=c++20 -O2 -fexceptions -I"$out/include/tinygltf" -I"$out/include" \
   -I/usr/include/stb -c tiny_gltf.cpp -o tiny_gltf.o
 emar rcs "$out/lib/libtinygltf.a" tiny_gltf.o
 

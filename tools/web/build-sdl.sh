@@ -15,9 +15,8 @@ cd "$work"
 apt-get source --download-only libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer freetype >/dev/null 2>&1 ||
   { echo "web-deps: apt-get source failed (is a deb-src entry reachable?)" >&2; exit 1; }
 jobs=$(nproc)
-# Everything links as threaded code (the game runs the ad network on a thread of its own).
-common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-pthread -DCMAKE_CXX_FLAGS=-pthread
-        -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_PREFIX_PATH="$out"
+# The page runs on the browser's main thread alone (no shared memory): nothing is threaded code.
+common=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_PREFIX_PATH="$out"
         -DCMAKE_FIND_ROOT_PATH="$out")
 
 # build NAME SOURCE_DIR [cmake options...]: configure, build and install one library quietly.
@@ -37,7 +36,7 @@ for f in libsdl2_*.orig.tar.gz libsdl2-ttf_*.orig.tar.xz libsdl2-image_*.orig.ta
   tar xf "$f"
 done
 
-build sdl2 "$(ls -d "$work"/SDL2-2.*/)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
+build sdl2 "$(ls -d "$work"/SDL2-2.*/)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
 build freetype "$(ls -d "$work"/freetype-2.*/)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build sdl2-ttf "$(ls -d "$work"/SDL2_ttf-2.*/)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \

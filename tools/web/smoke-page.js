@@ -1,10 +1,14 @@
-// The browser page's smoke test: loads the served page in headless Chromium (Debian's package),
-// waits for the main menu, taps Play with the page's touch events and checks the next screen,
-// chooses an avatar there and checks that a reloaded page gets it back from IndexedDB, then goes
-// through the garage to level 1 and checks that it is drawn and that the phone's tilt reaches the
-// game; keeps the screenshots. Chromium is driven over its DevTools protocol on a pipe (no network
-// port, no extra packages).
+// The browser page's smoke test: loads the served page in headless Chromium (Debian's package) as
+// a touch-only phone, waits for the main menu, taps Play with the page's touch events and checks
+// the next screen and that the tap started the sound, chooses an avatar there and checks that a
+// reloaded page gets it back from IndexedDB, then goes through the garage to level 1 and checks
+// that it is drawn and that the phone's tilt reaches the game, logs its frame rate at 1280x720 and
+// at a phone's 915x412 (2.625 device pixels a point), reloads the page with the server gone (the
+// service worker's copy) and leaves the game from the main menu, which starts it over; keeps the
+// screenshots. Chromium is driven over its DevTools protocol on a pipe (no network port, no extra
+// packages).
 //   node tools/web/smoke-page.js URL OUT_DIR
+// VORN_SMOKE_SERVER_PID names the server's process, stopped for the offline reload.
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
@@ -24,8 +28,9 @@ const browser = spawn(process.env.CHROMIUM || 'chromium', [
   '--headless=new', '--no-sandbox', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
   // No GPU here: WebGL 2 on the software rasterizer.
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  // Sound as a phone has it: the page may start it only from a tap (no autoplay policy given).
   '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--mute-audio',
-  '--autoplay-policy=no-user-gesture-required', `--window-size=${WIDTH},${HEIGHT}`, 'about:blank',
+  `--window-size=${WIDTH},${HEIGHT}`, 'about:blank',
 ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
 let browserLog = '';
 browser.stderr.on('data', (d) => { browserLog += d; });
@@ -117,7 +122,7 @@ function finish(status, why) {
   });
   browser.kill('SIGKILL');
 }
-setTimeout(() => finish(1, 'timed out'), Number(process.env.VORN_SMOKE_TIMEOUT || 270) * 1000);
+setTimeout(() => finish(1, 'timed out'), Number(process.env.VORN_SMOKE_TIMEOUT || 400) * 1000);
 browser.on('exit', (code) => finish(1, `Chromium exited (${code})`));
 
 // Waits until the page has logged a line matching `pattern`.
@@ -173,9 +178,22 @@ async function main() {
   const evaluate = async (expression) =>
     (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
 
+  // The splash is the first screen; the menu follows it after the splash's own 4 s.
+  const loadStart = Date.now();
+  const since = () => ((Date.now() - loadStart) / 1000).toFixed(2);
+  await waitForLog(/^scene: Splash/i, 120);
+  console.log(`smoke-page: the splash is up ${since()} s after the load began`);
   await waitForLog(/^scene: .*main_?menu/i, 120);
-  if (!(await evaluate('self.crossOriginIsolated'))) throw new Error('the page is not isolated');
+  console.log(`smoke-page: the main menu is up ${since()} s after the load began`);
+  const sizes = await evaluate(`performance.getEntriesByType('resource').concat(
+    performance.getEntriesByType('navigation')).map((e) => e.name.replace(/^.*\\//, '') + ' ' +
+    e.transferSize + ' ' + e.decodedBodySize).join('; ')`);
+  console.log(`smoke-page: downloaded (name, bytes sent, bytes): ${sizes}`);
   await sleep(1500);  // the menu's first frames
+  const soundState = 'Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"';
+  const soundBefore = await evaluate(soundState);
+  if (soundBefore !== 'suspended')
+    throw new Error(`the sound is "${soundBefore}" before any tap, not "suspended" (as a phone has it)`);
   const menu = await shot('main_menu.png');
   // Play, where the main menu lays it out on a 16:9 screen (its green button in the middle).
   const [fx, fy] = (process.env.VORN_SMOKE_PLAY || '0.5,0.6').split(',').map(Number);
@@ -198,6 +216,9 @@ async function main() {
     if (!isPlayGreen(after.rgb(point.x, point.y))) break;
   }
   if (isPlayGreen(after.rgb(point.x, point.y))) throw new Error('the tap on Play changed nothing');
+  const soundAfter = await evaluate(soundState);
+  if (soundAfter !== 'running') throw new Error(`the sound is "${soundAfter}" after a tap, not "running"`);
+  console.log('smoke-page: the first tap started the sound (suspended, then running)');
   if (colourCount(after) < 12) throw new Error('the screen after Play is nearly blank');
 
   // Saves: a tap on an avatar of the profile screen stores it; the page writes the store back to
@@ -239,9 +260,11 @@ async function main() {
     const [name, at] = step.split(' ');
     const [x, y] = at.split(',').map(Number);
     // An interstitial comes up a moment after the tap that calls it: wait for its grey close box.
+    // (Sampled beside the box's middle: its X may lie on the middle.)
+    const isGrey = ([r, g, b]) => r > 180 && Math.abs(r - g) < 12 && Math.abs(g - b) < 12;
     for (let i = 0; name === 'ad' && i < 40; ++i) {
-      const [r, g, b] = (await shot(`step${n + 1}_waiting.png`)).rgb(x, y);
-      if (r > 180 && Math.abs(r - g) < 12 && Math.abs(g - b) < 12) break;
+      const waiting = await shot(`step${n + 1}_waiting.png`);
+      if ([[-16, 0], [16, 0], [0, -16], [0, 16]].some(([dx, dy]) => isGrey(waiting.rgb(x + dx, y + dy)))) break;
       await sleep(250);
     }
     await tap(x, y);
@@ -262,14 +285,65 @@ async function main() {
   console.log(`smoke-page: ${tilt}`);
   const lateral = Number(/lateral (-?[\d.]+)/.exec(tilt)?.[1]);
   if (!(Math.abs(lateral - 3.35) < 0.05)) throw new Error(`the tilt reads ${lateral}, not +3.35`);
-  // For the log only: the frame rate here (software WebGL, a loaded machine) says little of a phone.
-  const fps = await page('Runtime.evaluate', { awaitPromise: true, returnByValue: true, expression:
-    'new Promise((done) => { let n = 0; const t0 = performance.now(); const f = () => ' +
-    '{ if (performance.now() - t0 < 2000) { ++n; requestAnimationFrame(f); } else done(n / 2); }; ' +
-    'requestAnimationFrame(f); })' });
-  console.log(`smoke-page: level 1 runs at ${fps.result.value} frames a second here`);
+  // For the log: the frame rate here (software WebGL, a loaded machine), once the drawing
+  // resolution has followed the frame time for a while, at this size and at a phone's.
+  const frameRate = async (what) => {
+    await sleep(6000);
+    const fps = await page('Runtime.evaluate', { awaitPromise: true, returnByValue: true, expression:
+      'new Promise((done) => { let n = 0; const t0 = performance.now(); const f = () => ' +
+      '{ if (performance.now() - t0 < 4000) { ++n; requestAnimationFrame(f); } else done(n / 4); }; ' +
+      'requestAnimationFrame(f); })' });
+    const drawing = await evaluate(`Module.canvas.width + 'x' + Module.canvas.height + ' pixels, ' +
+      'graphics at most ' + ['high', 'medium', 'low'][Module.vornGraphicsFloor | 0]`);
+    console.log(`smoke-page: level 1 runs at ${fps.result.value} frames a second at ${what} ` +
+                `(drawing ${drawing})`);
+  };
+  await frameRate(`${WIDTH}x${HEIGHT}`);
+  await page('Emulation.setDeviceMetricsOverride',
+             { width: 915, height: 412, deviceScaleFactor: 2.625, mobile: true,
+               screenOrientation: { type: 'landscapePrimary', angle: 90 } });
+  await frameRate('915x412 with 2.625 device pixels a point');
+  await shot('level_phone.png');
+  const hidden = await evaluate('document.getElementById("fullscreen").hidden');
+  if (!hidden) throw new Error('the fullscreen button shows during a level (over its buttons)');
+  await page('Emulation.setDeviceMetricsOverride',
+             { width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, mobile: true,
+               screenOrientation: { type: 'landscapePrimary', angle: 90 } });
   const errors = consoleLines.filter((l) => /^exception:|error/i.test(l));
   if (errors.length) throw new Error('the page reported errors:\n' + errors.join('\n'));
+
+  // Offline: the service worker has kept the page; with the server gone a reload reaches the menu.
+  const cached = await page('Runtime.evaluate', { awaitPromise: true, returnByValue: true, expression:
+    `navigator.serviceWorker.ready.then(() => caches.open('vorn-offroad')).then((c) => c.keys())
+       .then((keys) => keys.map((k) => k.url.replace(/^.*\\//, '')).join(' '))` });
+  console.log(`smoke-page: the service worker keeps: ${cached.result.value}`);
+  if (process.env.VORN_SMOKE_SERVER_PID) process.kill(Number(process.env.VORN_SMOKE_SERVER_PID));
+  else await page('Network.emulateNetworkConditions',
+                  { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await sleep(300);
+  consoleLines.length = 0;
+  await page('Page.reload', {});
+  await waitForLog(/^scene: .*main_?menu/i, 120);
+  console.log('smoke-page: the page reloaded offline reached the main menu');
+  await sleep(1500);
+  await shot('main_menu_offline.png');
+
+  // Exit: a page cannot close its tab; leaving the game (the back key, then Yes) starts it over.
+  await page('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Escape', code: 'Escape',
+                                         windowsVirtualKeyCode: 27 });
+  await page('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Escape', code: 'Escape',
+                                         windowsVirtualKeyCode: 27 });
+  await sleep(700);
+  await shot('exit_dialog.png');
+  consoleLines.length = 0;
+  const [yx, yy] = (process.env.VORN_SMOKE_YES || '0.4,0.62').split(',').map(Number);
+  await tap(Math.round(yx * WIDTH), Math.round(yy * HEIGHT));
+  await waitForLog(/^scene: Splash/i, 20);
+  await waitForLog(/^scene: .*main_?menu/i, 60);
+  await sleep(1500);
+  const again = await shot('after_exit.png');
+  if (colourCount(again) < 12) throw new Error('the screen after Exit is nearly blank');
+  console.log('smoke-page: Exit started the game over at its splash, then the main menu');
 }
 
 main().then(() => finish(0), (e) => finish(1, e.message));

@@ -2,6 +2,7 @@
 // read back as a replay file, then played back in a fresh session must give the vehicle the same
 // pose after every step and the same finish; the first step that differs is named.
 #include "content/drive/replay_file.h"
+#include "core/game_table.h"
 #include "tests/content/drive/drive_fixture.h"
 
 namespace vorn::testing {
@@ -26,8 +27,8 @@ class RecordReplay : public ::testing::TestWithParam<int> {};
 
 TEST_P(RecordReplay, RepeatsEveryPose) {
   const int level = GetParam();
-  // Each level with another vehicle, so that all four are replayed somewhere.
-  std::optional<DrivenRun> recorded = driveLevel(level, 1 + (level - 1) % 4);
+  // Each level with another vehicle, so that every vehicle is replayed somewhere.
+  std::optional<DrivenRun> recorded = driveLevel(level, 1 + (level - 1) % game::kVehicleCount);
   ASSERT_TRUE(recorded);
   ASSERT_TRUE(recorded->result.finished()) << describeRun(recorded->result);
   RunRecord file = throughTheFile(recorded->record);
@@ -42,7 +43,7 @@ TEST_P(RecordReplay, RepeatsEveryPose) {
   EXPECT_EQ(replayed->record.steps, recorded->record.steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, RecordReplay, ::testing::Range(1, 11),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, RecordReplay, ::testing::Range(1, game::kLevelCount + 1),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // The check sees a difference: one nudged steering input fed to step 250 and the replay names the

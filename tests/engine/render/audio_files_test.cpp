@@ -1,5 +1,6 @@
 // The game's own sound files through SDL's disk audio driver: two horns make different sound,
-// a missing file is one warning and silence, music mixes in and the music switch mutes it.
+// a missing file is one warning and silence, music mixes in and the music switch mutes it, and a
+// sound named as a WAV plays from the Ogg shipped in its place (as the browser page packs them).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -129,6 +130,27 @@ TEST_F(AudioFilesTest, MusicIsMixedAndTheSwitchMutesIt) {
   auto off = record("Tune", 0.5, "off");
   ASSERT_TRUE(off);
   EXPECT_EQ(off->loudest(), 0);
+}
+
+TEST_F(AudioFilesTest, AWavNamePlaysTheOggShippedInItsPlace) {
+  namespace fs = std::filesystem;
+  const fs::path source = fs::path(VORN_SOURCE_DIR) / "assets";
+  const fs::path assets = test::outputDir() / "ogg_in_place_of_wav";
+  fs::remove_all(assets);
+  fs::create_directories(assets / "scenes/fixtures");
+  fs::create_directories(assets / "sounds");
+  fs::copy_file(source / "scenes/fixtures/audio_files.json",
+                assets / "scenes/fixtures/audio_files.json");
+  fs::copy_file(source / "sounds/music_menu.ogg", assets / "sounds/horn_classic.ogg");
+  rt_.reset();
+  rt_ = std::make_unique<Runtime>(assets, registry_);
+  rt_->setSceneTable({{"Audio", "scenes/fixtures/audio_files.json"}});
+  ASSERT_TRUE(rt_->loadSceneNow("Audio"));
+  LogCapture log;
+  auto mix = record("Classic", 0.5, "ogg");
+  if (!mix) GTEST_SKIP() << "SDL's disk audio driver is not available";
+  EXPECT_GT(mix->loudest(), 2000);
+  EXPECT_FALSE(log.contains("horn_classic"));
 }
 
 }  // namespace

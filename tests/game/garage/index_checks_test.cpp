@@ -2,6 +2,7 @@
 // operation takes no coins, records nothing, changes nothing on screen and writes one warning.
 #include <functional>
 
+#include "core/game_table.h"
 #include "garage_fixture.h"
 
 namespace vorn::testing {
@@ -17,38 +18,39 @@ TEST_F(GarageTest, AnOutOfRangeIndexDoesNothingButWarnOnce) {
   };
   const auto none = [](G&, PrefStore&) {};
   const Case cases[] = {
-      {"body preview beyond the prices", none, [](G& g) { g.Truck1TextureLock(6); }},
-      {"body preview below 0", none, [](G& g) { g.Truck2TextureLock(-1); }},
-      {"body preview whose paint is missing", [](G& g, PrefStore&) { g.Truck3Texture.resize(3); },
-       [](G& g) { g.Truck3TextureLock(2); }},
+      {"body preview beyond the prices", none, [](G& g) { g.truckTextureLock(1, 6); }},
+      {"body preview below 0", none, [](G& g) { g.truckTextureLock(2, -1); }},
+      {"body preview whose paint is missing",
+       [](G& g, PrefStore&) { g.bodyShop(3).textures.resize(3); },
+       [](G& g) { g.truckTextureLock(3, 2); }},
       {"body purchase of another family's preview",
        [](G& g, PrefStore&) {
-         g.Truck1TextureLock(5);
-         g.Truck2TexturePrice.resize(4);
+         g.truckTextureLock(1, 5);
+         g.bodyShop(2).prices.resize(4);
        },
-       [](G& g) { g.BuyTruck2Texture(); }},
+       [](G& g) { g.buyTruckTexture(2); }},
       {"body purchase without its button",
        [](G& g, PrefStore&) {
-         g.Truck4TextureLock(5);
-         g.Truck4TextureButton.resize(5);
+         g.truckTextureLock(4, 5);
+         g.bodyShop(4).buttons.resize(5);
        },
-       [](G& g) { g.BuyTruck4Texture(); }},
-      {"body apply", none, [](G& g) { g.Truck1TextureUnlock(7); }},
+       [](G& g) { g.buyTruckTexture(4); }},
+      {"body apply", none, [](G& g) { g.truckTextureUnlock(1, 7); }},
       {"body apply with a short price list",
-       [](G& g, PrefStore&) { g.Truck2TexturePrice.resize(2); },
-       [](G& g) { g.Truck2TextureUnlock(0); }},
+       [](G& g, PrefStore&) { g.bodyShop(2).prices.resize(2); },
+       [](G& g) { g.truckTextureUnlock(2, 0); }},
       {"body leave with an edited save", [](G&, PrefStore& s) { s.setInt("Truck3Texture", 99); },
-       [](G& g) { g.BackFromTruck3Panel(); }},
-      {"rim preview", none, [](G& g) { g.Rim1TextureLock(4); }},
+       [](G& g) { g.backFromTruckPanel(3); }},
+      {"rim preview", none, [](G& g) { g.rimTextureLock(1, 4); }},
       {"rim purchase",
        [](G& g, PrefStore&) {
-         g.Rim1TextureLock(3);
-         g.Rim4TexturePrice.resize(3);
+         g.rimTextureLock(1, 3);
+         g.rimShop(4).prices.resize(3);
        },
-       [](G& g) { g.BuyRim4Texture(); }},
-      {"rim apply", none, [](G& g) { g.Rim2TextureUnlock(-3); }},
+       [](G& g) { g.buyRimTexture(4); }},
+      {"rim apply", none, [](G& g) { g.rimTextureUnlock(2, -3); }},
       {"rim leave with an edited save", [](G&, PrefStore& s) { s.setInt("RimTexture", 4); },
-       [](G& g) { g.BackFromRim3Panel(); }},
+       [](G& g) { g.backFromRimPanel(3); }},
       {"flag preview", none, [](G& g) { g.FlagTextureLock(5); }},
       {"flag purchase without its button",
        [](G& g, PrefStore&) {
@@ -70,17 +72,18 @@ TEST_F(GarageTest, AnOutOfRangeIndexDoesNothingButWarnOnce) {
       {"horn choice", none, [](G& g) { g.HornUnlock(-1); }},
       {"body purchase whose button has no owned-mark child",
        [](G& g, PrefStore&) {
-         g.Truck1TextureLock(3);
-         g.Truck1TextureButton[3] = &g.Truck1TexturePriceText->object();
+         g.truckTextureLock(1, 3);
+         g.bodyShop(1).buttons[3] = &g.bodyShop(1).priceText->object();
        },
-       [](G& g) { g.BuyTruck1Texture(); }},
+       [](G& g) { g.buyTruckTexture(1); }},
       {"horn purchase whose button has no owned-mark child",
        [](G& g, PrefStore&) {
          g.HornLock(1);
          g.HornButton[1] = &g.HornPriceText->object();
        },
        [](G& g) { g.BuyHornSound(); }},
-      {"vehicle purchase", [](G&, PrefStore&) { G::_index = 4; }, [](G& g) { g.Buy(); }},
+      {"vehicle purchase", [](G&, PrefStore&) { G::_index = game::kVehicleCount; },
+       [](G& g) { g.Buy(); }},
       {"vehicle purchase without its stand",
        [](G& g, PrefStore&) {
          G::_index = 1;
@@ -103,11 +106,11 @@ TEST_F(GarageTest, AnOutOfRangeIndexDoesNothingButWarnOnce) {
     c.arrange(g, store());
     // What the screen shows: the materials, the rims, the labels and every object's flag.
     auto textures = [&] {
-      std::vector<Texture*> t = {g.Truck1Mat->mainTexture, g.Truck2Mat->mainTexture,
-                                 g.Truck3Mat->mainTexture, g.Truck4Mat->mainTexture,
-                                 g.FlagMat[0]->mainTexture};
-      for (auto* rims : {&g.Rim1Rend, &g.Rim2Rend, &g.Rim3Rend, &g.Rim4Rend})
-        for (Renderer* r : *rims) t.push_back(r->materialAt(1)->mainTexture);
+      std::vector<Texture*> t = {g.FlagMat[0]->mainTexture};
+      for (int k = 1; k <= game::kBodyFamilies; ++k)
+        t.push_back(g.bodyShop(k).material->mainTexture);
+      for (int k = 1; k <= game::kRimFamilies; ++k)
+        for (Renderer* r : g.rimShop(k).renderers) t.push_back(r->materialAt(1)->mainTexture);
       return t;
     };
     auto screen = [&] {

@@ -36,29 +36,29 @@ const std::vector<Item>& items() {
        [](G&) { return std::vector<SceneObject*>{}; }},
       {"body texture 3 of family 2",
        [](G& g) {
-         g.Truck2TextureLock(3);
-         return g.Truck2TexturePrice[3];
+         g.truckTextureLock(2, 3);
+         return g.bodyShop(2).prices[3];
        },
-       [](G& g) { g.BuyTruck2Texture(); },
+       [](G& g) { g.buyTruckTexture(2); },
        {{"Truck2Texture", 3}},
-       [](G& g) { return g.Truck2TextureButton[3]; },
+       [](G& g) { return g.bodyShop(2).buttons[3]; },
        1,
-       [](G& g) { return g.BuyTruck2Tex; },
+       [](G& g) { return g.bodyShop(2).buy; },
        [](G& g) {
-         return std::vector{g.WatchAdTruck2Texture, g.WatchAdTruck2TextureP};
+         return std::vector{g.bodyShop(2).watchAd, g.bodyShop(2).watchAdP};
        }},
       {"rim texture 2 of family 3",
        [](G& g) {
-         g.Rim3TextureLock(2);
-         return g.Rim3TexturePrice[2];
+         g.rimTextureLock(3, 2);
+         return g.rimShop(3).prices[2];
        },
-       [](G& g) { g.BuyRim3Texture(); },
+       [](G& g) { g.buyRimTexture(3); },
        {{"RimTexture", 2}, {"RimTexture2", 1}},
-       [](G& g) { return g.Rim3TextureButton[2]; },
+       [](G& g) { return g.rimShop(3).buttons[2]; },
        0,
-       [](G& g) { return g.BuyRim3Tex; },
+       [](G& g) { return g.rimShop(3).buy; },
        [](G& g) {
-         return std::vector{g.WatchAdRim3Texture, g.WatchAdRim3TextureP};
+         return std::vector{g.rimShop(3).watchAd, g.rimShop(3).watchAdP};
        }},
       {"flag 3",
        [](G& g) {

@@ -89,20 +89,20 @@ const std::vector<Unlock>& unlocks() {
                 text(g.price) == std::to_string(g.VehiclePrice[1]);
        }},
       {"body texture",
-       [](G& g) { g.Truck3TextureLock(3); },
-       [](G& g) { return g.WatchAdTruck3Texture; },
+       [](G& g) { g.truckTextureLock(3, 3); },
+       [](G& g) { return g.bodyShop(3).watchAd; },
        {{"Truck3Texture", 3}},
        [](G& g) {
-         return ownedMark(g.Truck3TextureButton[3], 1) && !shown(g.BuyTruck3Tex) &&
-                !shown(g.WatchAdTruck3Texture) && !shown(g.WatchAdTruck3TextureP);
+         return ownedMark(g.bodyShop(3).buttons[3], 1) && !shown(g.bodyShop(3).buy) &&
+                !shown(g.bodyShop(3).watchAd) && !shown(g.bodyShop(3).watchAdP);
        }},
       {"rim texture",
-       [](G& g) { g.Rim2TextureLock(3); },
-       [](G& g) { return g.WatchAdRim2Texture; },
+       [](G& g) { g.rimTextureLock(2, 3); },
+       [](G& g) { return g.rimShop(2).watchAd; },
        {{"RimTexture", 3}, {"RimTexture3", 1}},
        [](G& g) {
-         return ownedMark(g.Rim2TextureButton[3], 0) && !shown(g.BuyRim2Tex) &&
-                !shown(g.WatchAdRim2Texture) && !shown(g.WatchAdRim2TextureP);
+         return ownedMark(g.rimShop(2).buttons[3], 0) && !shown(g.rimShop(2).buy) &&
+                !shown(g.rimShop(2).watchAd) && !shown(g.rimShop(2).watchAdP);
        }},
       {"flag",
        [](G& g) { g.FlagTextureLock(4); },
@@ -227,7 +227,7 @@ TEST_F(GarageTest, ATicketLeftByAnAdClosedEarlyIsNeverGranted) {
     G& g = openGarage();
     waitForRewardedAd();
     store().setInt("TotalCash", 100);
-    g.Rim1TextureLock(2);
+    g.rimTextureLock(1, 2);
     g.RewardedInterstitialAd(1);
     finishAd(false);
     ASSERT_TRUE(G::unlockRimTexture);
@@ -237,7 +237,7 @@ TEST_F(GarageTest, ATicketLeftByAnAdClosedEarlyIsNeverGranted) {
     EXPECT_TRUE(flags() == Flags{});
     EXPECT_FALSE(store().hasKey("RimTexture"));
     EXPECT_FALSE(store().hasKey("RimTexture2"));
-    EXPECT_FALSE(ownedMark(g.Rim1TextureButton[2], 0));
+    EXPECT_FALSE(ownedMark(g.rimShop(1).buttons[2], 0));
     for (auto& [key, value] : c.keys) EXPECT_EQ(store().getInt(key), value) << key;
     EXPECT_EQ(cash(), c.cashAfter);
     session_.reset();
@@ -256,7 +256,7 @@ TEST_F(GarageTest, AnEarnedRewardRedeemsOnlyTheTicketOfItsOwnShow) {
   const Case cases[] = {
       {"rim closed early", true,
        [](G& g, Level&) {
-         g.Rim1TextureLock(2);
+         g.rimTextureLock(1, 2);
          g.RewardedInterstitialAd(1);
        }},
       {"coin pack closed early", true, [](G& g, Level&) { g.RewardedInterstitialAd(8); }},
@@ -383,13 +383,13 @@ TEST_F(GarageTest, AGrantWithoutItsScreenStillWritesItsKeys) {
        {{"FlagTexture", 3}, {"FlagTexture3", 1}}},
       {"body texture",
        [](G& g) {
-         g.Truck4TextureLock(5);
+         g.truckTextureLock(4, 5);
          g.RewardedInterstitialAd(13);
        },
        {{"Truck4Texture", 5}}},
       {"rim",
        [](G& g) {
-         g.Rim3TextureLock(1);
+         g.rimTextureLock(3, 1);
          g.RewardedInterstitialAd(3);
        },
        {{"RimTexture", 1}, {"RimTexture1", 1}}},
@@ -445,8 +445,8 @@ TEST_F(GarageTest, AnUnlockThatCannotFinishRecordsNothing) {
   const Case cases[] = {
       {"rim preview beyond another family's buttons",
        [](G& g) {
-         g.Rim1TextureLock(3);
-         g.Rim2TextureButton.resize(2);
+         g.rimTextureLock(1, 3);
+         g.rimShop(2).buttons.resize(2);
          g.RewardedInterstitialAd(2);
        }},
       {"vehicle without the unlocked panel",

@@ -16,23 +16,23 @@ Texture* rimOn(Renderer* r) {
 TEST_F(GarageTest, BodyPreviewApplyAndLeave) {
   G& g = openGarage();
   // Preview n shows entry n + 1 at the price of entry n, with the buy and watch-ad objects.
-  g.Truck1TextureLock(0);
-  EXPECT_EQ(g.Truck1Mat->mainTexture, g.Truck1Texture[1]);
-  EXPECT_EQ(text(g.Truck1TexturePriceText), std::to_string(g.Truck1TexturePrice[0]));
-  for (SceneObject* o : {g.BuyTruck1Tex, g.WatchAdTruck1Texture, g.WatchAdTruck1TextureP})
+  g.truckTextureLock(1, 0);
+  EXPECT_EQ(g.bodyShop(1).material->mainTexture, g.bodyShop(1).textures[1]);
+  EXPECT_EQ(text(g.bodyShop(1).priceText), std::to_string(g.bodyShop(1).prices[0]));
+  for (SceneObject* o : {g.bodyShop(1).buy, g.bodyShop(1).watchAd, g.bodyShop(1).watchAdP})
     EXPECT_TRUE(shown(o));
   // Leaving unbought restores the stored paint: entry 0 when nothing was ever stored.
-  g.BackFromTruck1Panel();
-  EXPECT_EQ(g.Truck1Mat->mainTexture, g.Truck1Texture[0]);
+  g.backFromTruckPanel(1);
+  EXPECT_EQ(g.bodyShop(1).material->mainTexture, g.bodyShop(1).textures[0]);
   EXPECT_FALSE(store().hasKey("Truck1Texture"));
   // Buying the preview of 0 stores 0.
   store().setInt("TotalCash", 5000);
-  g.Truck1TextureLock(0);
-  g.BuyTruck1Texture();
+  g.truckTextureLock(1, 0);
+  g.buyTruckTexture(1);
   EXPECT_EQ(store().getInt("Truck1Texture"), 0);
   EXPECT_TRUE(store().hasKey("Truck1Texture"));
-  EXPECT_EQ(text(g.Truck1TexturePriceText),
-            std::to_string(g.Truck1TexturePrice[0]));  // not changed
+  EXPECT_EQ(text(g.bodyShop(1).priceText),
+            std::to_string(g.bodyShop(1).prices[0]));  // not changed
 
   // Apply: the label shows the price of the entry before t (t = 0 takes the third).
   struct Case {
@@ -41,32 +41,34 @@ TEST_F(GarageTest, BodyPreviewApplyAndLeave) {
   };
   for (Case c : {Case{1, 0}, Case{0, 2}, Case{2, 1}, Case{3, -1}}) {
     SCOPED_TRACE(c.t);
-    g.Truck3TextureLock(1);
-    g.Truck3TexturePriceText->text = "before";
-    g.Truck3TextureUnlock(c.t);
-    EXPECT_EQ(g.Truck3Mat->mainTexture, g.Truck3Texture[static_cast<size_t>(c.t)]);
-    EXPECT_EQ(text(g.Truck3TexturePriceText),
+    g.truckTextureLock(3, 1);
+    g.bodyShop(3).priceText->text = "before";
+    g.truckTextureUnlock(3, c.t);
+    EXPECT_EQ(g.bodyShop(3).material->mainTexture,
+              g.bodyShop(3).textures[static_cast<size_t>(c.t)]);
+    EXPECT_EQ(text(g.bodyShop(3).priceText),
               c.priceEntry < 0
                   ? "before"
-                  : std::to_string(g.Truck3TexturePrice[static_cast<size_t>(c.priceEntry)]));
-    for (SceneObject* o : {g.BuyTruck3Tex, g.WatchAdTruck3Texture, g.WatchAdTruck3TextureP})
+                  : std::to_string(g.bodyShop(3).prices[static_cast<size_t>(c.priceEntry)]));
+    for (SceneObject* o : {g.bodyShop(3).buy, g.bodyShop(3).watchAd, g.bodyShop(3).watchAdP})
       EXPECT_FALSE(shown(o));
     EXPECT_EQ(store().getInt("Truck3Texture"), c.t);
-    g.BackFromTruck3Panel();
-    EXPECT_EQ(g.Truck3Mat->mainTexture, g.Truck3Texture[static_cast<size_t>(c.t)]);
+    g.backFromTruckPanel(3);
+    EXPECT_EQ(g.bodyShop(3).material->mainTexture,
+              g.bodyShop(3).textures[static_cast<size_t>(c.t)]);
   }
 }
 
 TEST_F(GarageTest, BodyPreviewIndexIsSharedAcrossFamilies) {
   G& g = openGarage();
   store().setInt("TotalCash", 5000);
-  g.Truck1TextureLock(3);
-  g.BuyTruck2Texture();
-  EXPECT_EQ(cash(), 5000 - g.Truck2TexturePrice[3]);
+  g.truckTextureLock(1, 3);
+  g.buyTruckTexture(2);
+  EXPECT_EQ(cash(), 5000 - g.bodyShop(2).prices[3]);
   EXPECT_EQ(store().getInt("Truck2Texture"), 3);
   EXPECT_FALSE(store().hasKey("Truck1Texture"));
-  EXPECT_TRUE(ownedMark(g.Truck2TextureButton[3], 1));
-  EXPECT_FALSE(ownedMark(g.Truck1TextureButton[3], 1));
+  EXPECT_TRUE(ownedMark(g.bodyShop(2).buttons[3], 1));
+  EXPECT_FALSE(ownedMark(g.bodyShop(1).buttons[3], 1));
 }
 
 // The screen's layout rule: whatever a paint button previews is what the vehicle keeps after the
@@ -79,10 +81,10 @@ TEST_F(GarageTest, EveryBoughtPaintIsThePaintItPreviewed) {
     SceneObject* panel = find("GarageScreen/Canvas/BodyPanel" + std::to_string(k));
     ASSERT_NE(panel, nullptr);
     panel->setActive(true);
-    Material* mat = (k == 1   ? g.Truck1Mat
-                     : k == 2 ? g.Truck2Mat
-                     : k == 3 ? g.Truck3Mat
-                              : g.Truck4Mat);
+    Material* mat = (k == 1   ? g.bodyShop(1).material
+                     : k == 2 ? g.bodyShop(2).material
+                     : k == 3 ? g.bodyShop(3).material
+                              : g.bodyShop(4).material);
     SceneObject* row = panel->find("Sheet/Row");
     ASSERT_NE(row, nullptr);
     for (size_t j = 1; j < row->childCount(); ++j) {
@@ -109,51 +111,51 @@ TEST_F(GarageTest, EveryBoughtPaintIsThePaintItPreviewed) {
 
 TEST_F(GarageTest, RimPreviewApplyAndLeaveUseOwnCopiesAndOneSharedKey) {
   G& g = openGarage();
-  Texture* sharedBefore = g.Rim1Rend[0]->materials[1]->mainTexture;
-  g.Rim1TextureLock(2);
-  ASSERT_EQ(g.Rim1Rend.size(), 4u);
-  for (Renderer* r : g.Rim1Rend) EXPECT_EQ(rimOn(r), g.LockRim1Texture[2]);
-  for (Renderer* r : g.Rim2Rend) EXPECT_EQ(rimOn(r), g.LockRim2Texture[0]);
-  EXPECT_EQ(g.Rim1Rend[0]->materials[1]->mainTexture,
+  Texture* sharedBefore = g.rimShop(1).renderers[0]->materials[1]->mainTexture;
+  g.rimTextureLock(1, 2);
+  ASSERT_EQ(g.rimShop(1).renderers.size(), 4u);
+  for (Renderer* r : g.rimShop(1).renderers) EXPECT_EQ(rimOn(r), g.rimShop(1).textures[2]);
+  for (Renderer* r : g.rimShop(2).renderers) EXPECT_EQ(rimOn(r), g.rimShop(2).textures[0]);
+  EXPECT_EQ(g.rimShop(1).renderers[0]->materials[1]->mainTexture,
             sharedBefore);  // the shared material is untouched
-  EXPECT_EQ(text(g.Rim1TexturePriceText), std::to_string(g.Rim1TexturePrice[2]));
-  for (SceneObject* o : {g.BuyRim1Tex, g.WatchAdRim1Texture, g.WatchAdRim1TextureP})
+  EXPECT_EQ(text(g.rimShop(1).priceText), std::to_string(g.rimShop(1).prices[2]));
+  for (SceneObject* o : {g.rimShop(1).buy, g.rimShop(1).watchAd, g.rimShop(1).watchAdP})
     EXPECT_TRUE(shown(o));
   // Leaving unbought: entry 0, since nothing was stored.
-  g.BackFromRim1Panel();
-  for (Renderer* r : g.Rim1Rend) EXPECT_EQ(rimOn(r), g.LockRim1Texture[0]);
+  g.backFromRimPanel(1);
+  for (Renderer* r : g.rimShop(1).renderers) EXPECT_EQ(rimOn(r), g.rimShop(1).textures[0]);
   // Apply in family 1, leave family 2: family 2 takes the same index from its own list.
-  g.Rim1TextureLock(1);
-  g.Rim1TexturePriceText->text = "before";
-  g.Rim1TextureUnlock(3);
+  g.rimTextureLock(1, 1);
+  g.rimShop(1).priceText->text = "before";
+  g.rimTextureUnlock(1, 3);
   EXPECT_EQ(store().getInt("RimTexture"), 3);
-  EXPECT_EQ(text(g.Rim1TexturePriceText), "before");
-  for (SceneObject* o : {g.BuyRim1Tex, g.WatchAdRim1Texture, g.WatchAdRim1TextureP})
+  EXPECT_EQ(text(g.rimShop(1).priceText), "before");
+  for (SceneObject* o : {g.rimShop(1).buy, g.rimShop(1).watchAd, g.rimShop(1).watchAdP})
     EXPECT_FALSE(shown(o));
-  g.BackFromRim2Panel();
-  for (Renderer* r : g.Rim2Rend) EXPECT_EQ(rimOn(r), g.LockRim2Texture[3]);
+  g.backFromRimPanel(2);
+  for (Renderer* r : g.rimShop(2).renderers) EXPECT_EQ(rimOn(r), g.rimShop(2).textures[3]);
   // The preview index is shared too: a preview in family 1 is bought by family 3's button.
   store().setInt("TotalCash", 5000);
-  g.Rim1TextureLock(2);
-  g.BuyRim3Texture();
-  EXPECT_EQ(cash(), 5000 - g.Rim3TexturePrice[2]);
+  g.rimTextureLock(1, 2);
+  g.buyRimTexture(3);
+  EXPECT_EQ(cash(), 5000 - g.rimShop(3).prices[2]);
   EXPECT_EQ(store().getInt("RimTexture"), 2);
   EXPECT_EQ(store().getInt("RimTexture2"), 1);
-  EXPECT_TRUE(ownedMark(g.Rim3TextureButton[2], 0));
-  EXPECT_FALSE(shown(g.BuyRim3Tex));
+  EXPECT_TRUE(ownedMark(g.rimShop(3).buttons[2], 0));
+  EXPECT_FALSE(shown(g.rimShop(3).buy));
 }
 
 TEST_F(GarageTest, RimShopWithoutRenderersStillChangesButtonsAndKeys) {
   G& g = openGarage();
-  Renderer* wheel = g.Rim4Rend[0];
+  Renderer* wheel = g.rimShop(4).renderers[0];
   Texture* before = wheel->materialAt(1)->mainTexture;
-  g.Rim4Rend.clear();
-  g.Rim4TextureLock(1);
-  EXPECT_TRUE(shown(g.BuyRim4Tex));
-  g.Rim4TextureUnlock(2);
+  g.rimShop(4).renderers.clear();
+  g.rimTextureLock(4, 1);
+  EXPECT_TRUE(shown(g.rimShop(4).buy));
+  g.rimTextureUnlock(4, 2);
   EXPECT_EQ(store().getInt("RimTexture"), 2);
-  EXPECT_FALSE(shown(g.BuyRim4Tex));
-  g.BackFromRim4Panel();
+  EXPECT_FALSE(shown(g.rimShop(4).buy));
+  g.backFromRimPanel(4);
   EXPECT_EQ(wheel->materialAt(1)->mainTexture, before);
 }
 

@@ -1,5 +1,6 @@
 // The showroom: the garage start, stepping through the vehicles, the store keys it owns, and the
 // owned marks it restores.
+#include "core/game_table.h"
 #include "engine/services/app_services.h"
 #include "garage_fixture.h"
 
@@ -28,7 +29,7 @@ TEST_F(GarageTest, FreshInstallOpensOnOwnedVehicleZero) {
   for (SceneObject* o : {g.lockImage, g.buyButton, g.WatchAdTruck, g.WatchAdTruckP})
     EXPECT_FALSE(shown(o));
   EXPECT_EQ(text(g.price), std::to_string(g.VehiclePrice[0]));
-  ASSERT_EQ(g.Vehicle.size(), 4u);
+  ASSERT_EQ(g.Vehicle.size(), static_cast<size_t>(game::kVehicleCount));
   for (size_t i = 0; i < g.Vehicle.size(); ++i) EXPECT_EQ(shown(g.Vehicle[i]), i == 0) << i;
   EXPECT_TRUE(onStand(g, 0));
   // The shop entry buttons stay as the scene starts them until Buy or SelectVehicle.
@@ -42,8 +43,9 @@ TEST_F(GarageTest, LeftAndRightClampAndPutTheModelBackOnItsStand) {
     bool right;
     int to;
   };
-  for (Case c : {Case{0, false, 0}, Case{3, true, 3}, Case{1, false, 0}, Case{2, true, 3},
-                 Case{0, true, 1}}) {
+  constexpr int last = game::kVehicleCount - 1;
+  for (Case c : {Case{0, false, 0}, Case{last, true, last}, Case{1, false, 0},
+                 Case{last - 1, true, last}, Case{0, true, 1}}) {
     SCOPED_TRACE(std::to_string(c.from) + (c.right ? " Right" : " Left"));
     G::_index = c.from;
     G& g = openGarage();
@@ -51,7 +53,8 @@ TEST_F(GarageTest, LeftAndRightClampAndPutTheModelBackOnItsStand) {
     c.right ? g.Right() : g.Left();
     EXPECT_EQ(G::_index, c.to);
     EXPECT_TRUE(onStand(g, c.to));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(shown(g.Vehicle[static_cast<size_t>(i)]), i == c.to);
+    for (int i = 0; i < game::kVehicleCount; ++i)
+      EXPECT_EQ(shown(g.Vehicle[static_cast<size_t>(i)]), i == c.to);
     const bool owned = c.to == 0;
     EXPECT_EQ(shown(g.buyButton), !owned);
     EXPECT_EQ(shown(g.lockImage), !owned);
@@ -79,8 +82,9 @@ TEST_F(GarageTest, UnlockAllCarsOwnsEveryVehicleForGood) {
   store().setInt("UnlockAllCars", 1);
   store().setInt("Vehicle0", 0);
   openGarage();
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(store().getInt("Vehicle" + std::to_string(i)), 1) << i;
-  EXPECT_FALSE(store().hasKey("Vehicle4"));
+  for (int i = 0; i < game::kVehicleCount; ++i)
+    EXPECT_EQ(store().getInt("Vehicle" + std::to_string(i)), 1) << i;
+  EXPECT_FALSE(store().hasKey("Vehicle" + std::to_string(game::kVehicleCount)));
   store().setInt("UnlockAllCars", 0);
   open();
   openGarage();
@@ -101,8 +105,8 @@ TEST_F(GarageTest, FlagAndHornOwnedMarksComeBackWithTheSameStore) {
   g.BuyFlagTexture();
   g.HornLock(2);
   g.BuyHornSound();
-  g.Rim1TextureLock(2);
-  g.BuyRim1Texture();
+  g.rimTextureLock(1, 2);
+  g.buyRimTexture(1);
   open();
   G& again = openGarage();
   EXPECT_TRUE(ownedMark(again.FlagTextureButton[3], 1));
@@ -110,7 +114,7 @@ TEST_F(GarageTest, FlagAndHornOwnedMarksComeBackWithTheSameStore) {
   EXPECT_FALSE(ownedMark(again.FlagTextureButton[2], 1));
   EXPECT_FALSE(ownedMark(again.HornButton[3], 0));
   // Rim buttons start every visit as the scene sets them.
-  EXPECT_FALSE(ownedMark(again.Rim1TextureButton[2], 0));
+  EXPECT_FALSE(ownedMark(again.rimShop(1).buttons[2], 0));
 }
 
 TEST_F(GarageTest, BackLoadsMainmenuAndKeepsTheVehicleOnShow) {

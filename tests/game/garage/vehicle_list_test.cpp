@@ -32,39 +32,38 @@ TEST_F(VehicleListTest, GarageShopsAndLevelShareOneListAndOneSetOfMaterials) {
   Garage_Vorn_Kx& g = openGarage("MainMenuVorn1");
   const size_t n = g.Vehicle.size();
   ASSERT_EQ(n, static_cast<size_t>(game::kVehicleCount)) << "the game table's vehicles";
-  ASSERT_EQ(n, 4u) << "the garage component holds four body and rim families";
+  ASSERT_EQ(game::kBodyFamilies, game::kVehicleCount) << "a body family per vehicle";
+  ASSERT_EQ(game::kRimFamilies, game::kVehicleCount) << "a rim family per vehicle";
   ASSERT_EQ(g.VehiclePrice.size(), n);
   ASSERT_EQ(g.VehiclePosition.size(), n);
-  const Material* bodyMats[] = {g.Truck1Mat, g.Truck2Mat, g.Truck3Mat, g.Truck4Mat};
-  const std::vector<Renderer*>* rims[] = {&g.Rim1Rend, &g.Rim2Rend, &g.Rim3Rend, &g.Rim4Rend};
-  const std::vector<Texture*>* bodyLists[] = {&g.Truck1Texture, &g.Truck2Texture, &g.Truck3Texture,
-                                              &g.Truck4Texture};
-  const std::vector<Texture*>* rimLists[] = {&g.LockRim1Texture, &g.LockRim2Texture,
-                                             &g.LockRim3Texture, &g.LockRim4Texture};
+  // Vehicle i's body and rim families are family i + 1.
+  const auto paints = [&](size_t i) -> Garage_Vorn_Kx::BodyPaintShop& {
+    return g.bodyShop(static_cast<int>(i) + 1);
+  };
+  const auto rims = [&](size_t i) -> Garage_Vorn_Kx::RimShop& {
+    return g.rimShop(static_cast<int>(i) + 1);
+  };
   Material* flag = g.FlagMat.empty() ? nullptr : g.FlagMat[0];
   ASSERT_NE(flag, nullptr);
-  std::vector<Material*> garageRims;
+  std::vector<Material*> bodyMats, garageRims;  // kept for the level, after the garage is gone
   for (size_t i = 0; i < n; ++i) {
     SCOPED_TRACE("vehicle " + std::to_string(i));
     SceneObject* model = g.Vehicle[i];
     ASSERT_NE(model, nullptr);
+    bodyMats.push_back(paints(i).material);
     EXPECT_EQ(slot(model->find("Body"), 0), bodyMats[i]);
-    ASSERT_EQ(rims[i]->size(), 4u);
-    for (Renderer* r : *rims[i]) EXPECT_EQ(r->object().parent(), model);
-    garageRims.push_back((*rims[i])[0]->materialAt(1));
+    ASSERT_EQ(rims(i).renderers.size(), 4u);
+    for (Renderer* r : rims(i).renderers) EXPECT_EQ(r->object().parent(), model);
+    garageRims.push_back(rims(i).renderers[0]->materialAt(1));
     EXPECT_EQ(slot(model->find("FlagPole/Flag"), 0), flag);
   }
   const StoredLook* look = s.runtime().findComponent<StoredLook>();
   ASSERT_NE(look, nullptr);
-  const std::vector<Texture*>* lookBodies[] = {&look->Truck1Texture, &look->Truck2Texture,
-                                               &look->Truck3Texture, &look->Truck4Texture};
-  const std::vector<Texture*>* lookRims[] = {&look->LockRim1Texture, &look->LockRim2Texture,
-                                             &look->LockRim3Texture, &look->LockRim4Texture};
-  const Material* lookMats[] = {look->Truck1Mat, look->Truck2Mat, look->Truck3Mat, look->Truck4Mat};
   for (size_t i = 0; i < n; ++i) {
-    EXPECT_EQ(lookMats[i], bodyMats[i]);
-    EXPECT_EQ(names(*lookBodies[i]), names(*bodyLists[i]));
-    EXPECT_EQ(names(*lookRims[i]), names(*rimLists[i]));
+    const int family = static_cast<int>(i) + 1;
+    EXPECT_EQ(look->body(family).material, bodyMats[i]);
+    EXPECT_EQ(names(look->body(family).textures), names(paints(i).textures));
+    EXPECT_EQ(names(look->rim(family).textures), names(rims(i).textures));
   }
   EXPECT_EQ(look->FlagMat, flag);
   EXPECT_EQ(names(look->FlagTexture), names(g.FlagTexture));
