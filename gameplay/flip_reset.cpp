@@ -85,7 +85,9 @@ void FlipReset::update() {
     const float len = std::hypot(f.x, f.z);
     stuckHeading_ = len > 1e-3f ? Vec3{f.x / len, 0, f.z / len} : Vec3{0, 0, 1};
   }
-  if (!offered_ && due) offer(true);
+  // At the edge of the land there is no way on: the reset is offered at once.
+  const bool astray = run_.route && !run_.route->inBounds(at);
+  if (!offered_ && (due || astray)) offer(true);
   if (offered_ && rt->input().letterPressed('r')) Reset();
 }
 

@@ -1,9 +1,9 @@
 // Getting a stranded vehicle going again. A vehicle that rests on its roof or side for
 // `flipSeconds`, or gets nowhere for `stuckSeconds` (under throttle, or hung up leaning, whatever
-// the pedals do), is offered the Reset button (and the R key), which puts it upright at the last
-// route point it passed that stands on level ground with room ahead (see reset_point.h), facing
-// along the route. A reset pays nothing, never places the vehicle in the finish and leaves the
-// pickups as they are.
+// the pedals do), or leaves the level's playable ground, is offered the Reset button (and the R
+// key), which puts it upright at the last route point it passed that stands on level ground with
+// room ahead (see reset_point.h), facing along the route. A reset pays nothing, never places the
+// vehicle in the finish and leaves the pickups as they are.
 #pragma once
 
 #include "engine/base/math.h"

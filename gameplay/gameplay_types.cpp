@@ -128,7 +128,8 @@ void registerGameplayTypes(TypeRegistry& r) {
       .handler("Honk", &HornPlayer::Honk);
   r.add<LevelRoute>("LevelRoute")
       .field("Points", &LevelRoute::Points)
-      .field("Speeds", &LevelRoute::Speeds);
+      .field("Speeds", &LevelRoute::Speeds)
+      .field("Bounds", &LevelRoute::Bounds);
   r.add<LevelMedals>("LevelMedals")
       .field("SilverMs", &LevelMedals::SilverMs)
       .field("GoldMs", &LevelMedals::GoldMs);

@@ -18,4 +18,9 @@ float LevelRoute::length() const {
   return total;
 }
 
+bool LevelRoute::inBounds(Vec3 p) const {
+  if (Bounds.size() < 4) return true;
+  return p.x >= Bounds[0] && p.z >= Bounds[1] && p.x <= Bounds[2] && p.z <= Bounds[3];
+}
+
 }  // namespace vorn

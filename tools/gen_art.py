@@ -5,7 +5,8 @@ Run from anywhere: /usr/bin/python3 tools/gen_art.py (Debian's Python, where pyt
 PNGs are the source: edit them in any paint program; run this again only to start over.
 Needs Debian's python3-pil and python3-numpy. Output is the same on every run (fixed seeds).
 
-  terrain/   dirt grass mud rock gravel sand water   256x256, tiling without seams (periodic noise)
+  terrain/   dirt grass mud rock gravel sand water, and the biomes' longgrass scrub dust redrock
+             needles snow scree: 256x256, tiling without seams (periodic noise)
   paints/    body paints per vehicle: stock, camo, stripe, flame, plus extra designs
   rims/      rim designs (stock chrome gold black spoke)
   flags/     a dozen flags of our own
@@ -77,12 +78,31 @@ def terrain():
                  [(0, (186, 160, 112)), (0.5, (214, 190, 138)), (1, (236, 216, 168))]),
         "water": (0.6 * noise(S, 11, 2.8) + 0.4 * noise(S, 12, 1.0),
                   [(0, (34, 70, 96)), (0.5, (56, 104, 138)), (0.85, (84, 136, 168)), (1, (150, 190, 210))]),
+        # The biomes' own ground: long meadow grass, dry canyon scrub, dust and red rock, the
+        # forest's needle floor, and the mountain's snow and scree.
+        "longgrass": (0.3 * big + 0.2 * mid + 0.5 * noise(S, 21, 0.15),
+                      [(0, (40, 70, 24)), (0.4, (66, 108, 36)), (0.75, (98, 140, 52)), (1, (150, 166, 78))]),
+        "scrub": (0.35 * big + 0.25 * mid + 0.4 * noise(S, 22, 0.3),
+                  [(0, (120, 96, 60)), (0.45, (164, 136, 88)), (0.7, (150, 140, 84)), (1, (196, 176, 128))]),
+        "dust": (0.5 * big + 0.3 * mid + 0.2 * fine,
+                 [(0, (150, 98, 62)), (0.5, (186, 128, 84)), (1, (214, 160, 112))]),
+        "redrock": (0.5 * noise(S, 23, 2.6) + 0.3 * noise(S, 24, 1.2) + 0.2 * fine,
+                    [(0, (110, 56, 36)), (0.45, (158, 84, 52)), (0.75, (186, 112, 72)), (1, (208, 150, 104))]),
+        "needles": (0.4 * big + 0.3 * noise(S, 25, 0.8) + 0.3 * noise(S, 26, 0.2),
+                    [(0, (48, 36, 24)), (0.45, (86, 62, 38)), (0.7, (108, 82, 46)), (1, (70, 86, 44))]),
+        "snow": (0.5 * big + 0.3 * mid + 0.2 * noise(S, 27, 0.4),
+                 [(0, (196, 204, 220)), (0.5, (226, 232, 242)), (1, (250, 252, 255))]),
+        "scree": (0.4 * noise(S, 28, 2.0) + 0.6 * noise(S, 29, 0.5),
+                  [(0, (84, 80, 82)), (0.5, (122, 116, 114)), (0.8, (150, 144, 138)), (1, (196, 196, 200))]),
     }
     for name, (n, stops) in surfaces.items():
         a = colorize(n, stops)
-        if name == "rock":  # cracks: thin dark lines where a ridged field crosses zero
+        if name in ("rock", "redrock"):  # cracks: thin dark lines where a ridged field crosses zero
             ridge = np.abs(noise(S, 9, 2.2) - 0.5)
             a *= np.where(ridge < 0.02, 0.6, 1.0)[..., None]
+        if name == "redrock":  # bands of the canyon's layers, periodic in the tile
+            y = np.arange(S)[:, None] + 5 * big
+            a *= (0.9 + 0.1 * np.sin(y * 2 * math.pi * 6 / S))[..., None]
         if name == "sand":  # wind ripples, periodic in the tile
             y = np.arange(S)[:, None] + 6 * big
             a *= (0.93 + 0.07 * np.sin(y * 2 * math.pi * 24 / S))[..., None]

@@ -9,9 +9,12 @@ level file that exists unless asked to (--force). Needs Debian's python3-pil and
 
     /usr/bin/python3 tools/gen_level_files.py [--force] [LEVEL ...]
 
-Every level runs from near the -Z edge towards +Z, so that the level camera (behind the vehicle,
-looking along +Z) always sees the vehicle from behind: the route never heads more than about 65
-degrees away from +Z. The ground beside the route is kept below the camera's line of sight.
+Every level is a long, narrow piece of country run from near its -Z end to its +Z end, so that
+the level camera (behind the vehicle, looking along +Z) sees the vehicle from behind and the road
+ahead: the route bends by short lateral shifts and stays within about 35 degrees of +Z. The
+difficulty is in the height: each level's road climbs and falls by a profile of its own, from
+gentle rolling on level 1 to short 20-25 degree pitches on levels 8-10. Off the road the ground is
+rough (bumps, rocks, long grass) and the land's edge rises in cliffs no vehicle climbs.
 """
 
 import json
@@ -27,11 +30,12 @@ from game_table import LEVEL_COUNT
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "levels")
-SAMPLES = 257
+SPACING = 2.0  # metres between height samples
 
-# Paint colours and how each surface drives (see TerrainSurfaces).
+# Paint colours and how each surface drives (see TerrainSurfaces). The names are what the tyres
+# sound like; a biome changes the pictures drawn, not the driving.
 SURFACES = [
-    dict(name="grass", paint=[86, 140, 58], grip=0.85, rolling=0.04, drag=0),
+    dict(name="grass", paint=[86, 140, 58], grip=0.75, rolling=0.1, drag=0.003),
     dict(name="dirt", paint=[152, 112, 72], grip=1.0, rolling=0.02, drag=0),
     dict(name="mud", paint=[82, 58, 36], grip=0.45, rolling=0.35, drag=0.01),
     dict(name="rock", paint=[128, 126, 120], grip=1.1, rolling=0.015, drag=0),
@@ -40,40 +44,67 @@ SURFACES = [
 ]
 PAINT = {s["name"]: i for i, s in enumerate(SURFACES)}
 
+# The four looks: the pictures each surface is drawn with (images/terrain/NAME.png), the sky, the
+# fog and the sun, and what grows there.
+BIOMES = {
+    "meadow": dict(pictures=dict(grass="longgrass"),
+                   sky=dict(color=[140, 184, 230], fog=0.004),
+                   sun=dict(pitch=50, yaw=-30),
+                   scenery=dict(tree=170, pine=40, bush=150, stone=60)),
+    "canyon": dict(pictures=dict(grass="scrub", dirt="dust", rock="redrock", gravel="sand"),
+                   sky=dict(color=[226, 196, 158], fog=0.0045),
+                   sun=dict(pitch=64, yaw=25, color=[255, 242, 209], ambient=[107, 97, 87]),
+                   scenery=dict(drybush=220, stone=200)),
+    "forest": dict(pictures=dict(grass="needles", dirt="gravel"),
+                   sky=dict(color=[150, 172, 168], fog=0.009),
+                   sun=dict(pitch=38, yaw=-65, color=[235, 242, 224], ambient=[77, 92, 92]),
+                   scenery=dict(pine=380, tree=40, bush=80, stone=50)),
+    "mountain": dict(pictures=dict(grass="snow", dirt="scree"),
+                     sky=dict(color=[232, 152, 118], fog=0.006),
+                     sun=dict(pitch=14, yaw=70, color=[255, 184, 128], ambient=[82, 82, 107]),
+                     scenery=dict(snowpine=240, stone=160)),
+}
+
 
 def smoothstep(e0, e1, x):
     t = np.clip((x - e0) / (e1 - e0), 0.0, 1.0)
     return t * t * (3 - 2 * t)
 
 
+def profile_at(knots, z):
+    """Height at z from knots [(z, h), ...]: a cosine ease between each pair of knots."""
+    zs = np.array([k[0] for k in knots], float)
+    hs = np.array([k[1] for k in knots], float)
+    z = np.asarray(z, float)
+    i = np.clip(np.searchsorted(zs, z) - 1, 0, len(zs) - 2)
+    t = np.clip((z - zs[i]) / (zs[i + 1] - zs[i]), 0, 1)
+    e = (1 - np.cos(math.pi * t)) / 2
+    return hs[i] + (hs[i + 1] - hs[i]) * e
+
+
 class Level:
-    def __init__(self, n, size, seed, hills, points, text):
-        self.n, self.size, self.text = n, float(size), text
+    """A level `width` metres across X and `length` along Z. The route passes through lateral
+    offsets `xs` at evenly spaced stations from the start to the finish; its height follows
+    `knots` (metres along Z from the start, metres up)."""
+
+    def __init__(self, n, width, length, seed, xs, knots, speed, text, biome):
+        self.n, self.width, self.length, self.text, self.biome = n, float(width), float(length), text, biome
         self.rng = np.random.default_rng(seed)
-        half = self.size / 2
-        ax = np.linspace(-half, half, SAMPLES)
-        self.gx, self.gz = np.meshgrid(ax, ax)  # row = z (row 0 at -Z), column = x
-        self.h = self.natural(hills)
+        cols, rows = int(round(width / SPACING)) + 1, int(round(length / SPACING)) + 1
+        ax = np.linspace(-width / 2, width / 2, cols)
+        az = np.linspace(-length / 2, length / 2, rows)
+        self.gx, self.gz = np.meshgrid(ax, az)  # row = z (row 0 at -Z), column = x
+        # The camera rides 10 m behind the start: well clear of the cliff at the -Z end.
+        self.z0, self.z1 = -length / 2 + 45, length / 2 - 45
+        self.knots = [(self.z0 + k[0], k[1]) for k in knots]
         self.surface = np.full(self.gx.shape, PAINT["grass"], dtype=np.uint8)
-        self.route = self.densify(points)
+        zs = np.linspace(self.z0, self.z1, len(xs))
+        self.route = self.densify([(x, z, speed) for x, z in zip(xs, zs)])
         self.items = dict(coins=[], boxes=[], obstacles=[], bridges=[], fallZones=[], water=[])
-        self.flat = []  # (s0, s1) stretches of the route held level (bridges)
-        self.cuts = []  # functions applied to the ground after the route is laid
-        self.paints = []  # surface patches, painted over the route's dirt
-
-    # -- ground ----------------------------------------------------------------------------
-    def natural(self, hills):
-        h = np.zeros(self.gx.shape)
-        for _ in range(6):
-            k = self.rng.uniform(0.006, 0.02, 2)
-            ph = self.rng.uniform(0, 2 * math.pi, 2)
-            h += self.rng.uniform(0.4, 1.0) * np.sin(self.gx * k[0] + ph[0]) * np.cos(self.gz * k[1] + ph[1])
-        # Well above 0: gorges and fords are cut below the route, and the image holds no negatives.
-        return (h / 3.0 + 1.0) * hills + 24.0
-
-    def add_hill(self, x, z, radius, height):
-        d2 = (self.gx - x) ** 2 + (self.gz - z) ** 2
-        self.h += height * np.exp(-d2 / (2 * radius * radius))
+        self.cuts = []  # applied to the ground after the road is laid
+        self.paints = []  # surface patches, painted over the road's dirt
+        self.tilts = []  # (z0, z1, slope): the land beside the road leans across it there
+        self.road = 8.0
 
     # -- route -----------------------------------------------------------------------------
     def densify(self, pts, step=4.0):
@@ -82,81 +113,95 @@ class Level:
         out = []
         for i in range(1, len(P) - 2):
             p0, p1, p2, p3 = (np.array(P[j][:2], float) for j in (i - 1, i, i + 1, i + 2))
-            seg = np.linalg.norm(p2 - p1)
-            k = max(1, int(seg / step))
+            k = max(1, int(np.linalg.norm(p2 - p1) / step))
             for j in range(k):
                 t = j / k
                 q = 0.5 * ((2 * p1) + (-p0 + p2) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t
                            + (-p0 + 3 * p1 - 3 * p2 + p3) * t ** 3)
-                v = P[i][2] + (P[i + 1][2] - P[i][2]) * t
-                out.append([q[0], q[1], v])
+                out.append([q[0], q[1], P[i][2]])
         out.append(list(pts[-1]))
         r = np.array(out)
-        s = np.concatenate([[0], np.cumsum(np.linalg.norm(np.diff(r[:, :2], axis=0), axis=1))])
-        self.s = s
+        self.s = np.concatenate([[0], np.cumsum(np.linalg.norm(np.diff(r[:, :2], axis=0), axis=1))])
         return r
 
-    def at(self, s):
-        """Ground position and heading (degrees from +Z) at distance s along the route."""
-        i = int(np.clip(np.searchsorted(self.s, s), 1, len(self.s) - 1))
-        a, b = self.route[i - 1], self.route[i]
-        t = (s - self.s[i - 1]) / max(1e-6, self.s[i] - self.s[i - 1])
-        p = a[:2] + (b[:2] - a[:2]) * t
-        yaw = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
-        return float(p[0]), float(p[1]), yaw
+    def speeds(self, z0, z1, v):
+        """The target speed `v` from z0 to z1 (metres along Z from the start)."""
+        m = (self.route[:, 1] >= self.z0 + z0) & (self.route[:, 1] <= self.z0 + z1)
+        self.route[m, 2] = v
 
-    def side(self, s, offset):
-        x, z, yaw = self.at(s)
+    def x_at(self, z):
+        return float(np.interp(z, self.route[:, 1], self.route[:, 0]))
+
+    def at_z(self, dz):
+        """Ground position and heading (degrees from +Z) dz metres along Z from the start."""
+        z = self.z0 + dz
+        i = int(np.clip(np.searchsorted(self.route[:, 1], z), 1, len(self.route) - 1))
+        a, b = self.route[i - 1], self.route[i]
+        return self.x_at(z), z, math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+
+    def side(self, dz, offset):
+        x, z, yaw = self.at_z(dz)
         y = math.radians(yaw)
         return x + math.cos(y) * offset, z - math.sin(y) * offset
 
-    def lay_route(self, width):
-        """Flattens a driven way along the route into the ground and paints it dirt."""
+    # -- ground ----------------------------------------------------------------------------
+    def natural(self, amount):
+        h = np.zeros(self.gx.shape)
+        for _ in range(6):
+            k = self.rng.uniform(0.01, 0.035, 2)
+            ph = self.rng.uniform(0, 2 * math.pi, 2)
+            h += self.rng.uniform(0.4, 1.0) * np.sin(self.gx * k[0] + ph[0]) * np.cos(self.gz * k[1] + ph[1])
+        return h / 3.0 * amount
+
+    def bumps(self):
+        """Short hummocks a few metres across: rough going at speed."""
+        h = np.zeros(self.gx.shape)
+        for _ in range(5):
+            k = self.rng.uniform(0.5, 0.9, 2)
+            ph = self.rng.uniform(0, 2 * math.pi, 2)
+            h += np.sin(self.gx * k[0] + ph[0]) * np.sin(self.gz * k[1] + ph[1])
+        return h * 0.14
+
+    def lay(self, hills):
         r = self.route
         dist = np.full(self.gx.shape, 1e9)
-        prof_at = np.zeros(self.gx.shape)
-        # The route's height profile: the natural ground under it, smoothed over about 60 m.
-        raw = self.sample(r[:, 0], r[:, 1])
-        k = 15
-        pad = np.pad(raw, k, mode="edge")
-        prof = np.convolve(pad, np.ones(2 * k + 1) / (2 * k + 1), mode="valid")
-        for s0, s1 in self.flat:
-            m = (self.s >= s0 - 20) & (self.s <= s1 + 20)
-            prof[m] = prof[m].mean()
-        for _ in range(2):
-            pad = np.pad(prof, 4, mode="edge")
-            prof = np.convolve(pad, np.ones(9) / 9, mode="valid")
-        self.profile = prof
         for i in range(len(r) - 1):
             a, b = r[i, :2], r[i + 1, :2]
             ab = b - a
             L2 = max(1e-9, ab @ ab)
             t = np.clip(((self.gx - a[0]) * ab[0] + (self.gz - a[1]) * ab[1]) / L2, 0, 1)
             d = np.hypot(self.gx - (a[0] + ab[0] * t), self.gz - (a[1] + ab[1] * t))
-            m = d < dist
-            dist[m] = d[m]
-            prof_at[m] = (prof[i] + (prof[i + 1] - prof[i]) * t)[m]
-        self.dist, self.prof_at = dist, prof_at
-        w = 1 - smoothstep(width / 2 + 2, width / 2 + 26, dist)
-        self.h = self.h * (1 - w) + prof_at * w
-        # Beside the route the ground stays below the camera's view of the vehicle.
-        self.h = np.minimum(self.h, prof_at + 0.5 + np.maximum(0, dist - 6) * 0.35)
-        self.surface[dist < width / 2] = PAINT["dirt"]
-        self.surface[(dist >= width / 2) & (dist < width / 2 + 1.2) & (self.rng.random(dist.shape) < 0.5)] = PAINT["dirt"]
+            dist = np.minimum(dist, d)
+        self.dist = dist
+        base = profile_at(self.knots, np.clip(self.gz, self.z0 - 40, self.z1 + 40)) + 24.0
+        rx = np.interp(self.gz, r[:, 1], r[:, 0])
+        lean = np.zeros(self.gx.shape)
+        for z0, z1, slope in self.tilts:
+            w = smoothstep(self.z0 + z0 - 15, self.z0 + z0, self.gz) * (1 - smoothstep(self.z0 + z1, self.z0 + z1 + 15, self.gz))
+            lean += slope * w
+        off = smoothstep(self.road / 2 + 1, self.road / 2 + 7, dist)
+        h = base + lean * np.clip(self.gx - rx, -35, 35) * off
+        h += self.natural(hills) * smoothstep(self.road / 2 + 4, self.road / 2 + 30, dist)
+        h += self.bumps() * smoothstep(self.road / 2 + 1.5, self.road / 2 + 5, dist)
+        # Beside the road the ground stays below the camera's view of the vehicle.
+        self.h = np.minimum(h, base + 0.5 + np.maximum(0, dist - 6) * 0.5)
+        self.base = base
+        half = self.road / 2
+        self.surface[dist < half] = PAINT["dirt"]
+        self.surface[(dist >= half) & (dist < half + 1.2) & (self.rng.random(dist.shape) < 0.5)] = PAINT["dirt"]
 
     def close_edges(self):
-        """Steep hills all round: the land itself closes the level."""
-        half = self.size / 2
-        e = np.maximum(np.abs(self.gx), np.abs(self.gz))
-        # The driven way itself never climbs the edge: its ends stay on their own ground.
-        self.h += 30 * smoothstep(half - 28, half - 3, e) * smoothstep(12, 30, self.dist)
-        slope = np.hypot(*np.gradient(self.h, self.size / (SAMPLES - 1)))
-        self.surface[(slope > 0.55) & (self.surface == PAINT["grass"])] = PAINT["rock"]
+        """Cliffs all round: the land itself closes the level, too steep for any vehicle."""
+        ex = np.abs(self.gx) - (self.width / 2 - 24)
+        ez = np.maximum(self.gz - (self.length / 2 - 24), -(self.length / 2 - 24) - self.gz)
+        e = np.clip(np.maximum(ex, ez) / 14.0, 0, 1)
+        self.h += 40 * e * e * (3 - 2 * e)
+        slope = np.hypot(*np.gradient(self.h, SPACING))
+        self.surface[(slope > 0.9) & (self.surface == PAINT["grass"])] = PAINT["rock"]
 
     def sample(self, x, z):
-        half = self.size / 2
-        fx = np.clip((np.asarray(x) + half) / self.size * (SAMPLES - 1), 0, SAMPLES - 1.001)
-        fz = np.clip((np.asarray(z) + half) / self.size * (SAMPLES - 1), 0, SAMPLES - 1.001)
+        fx = np.clip((np.asarray(x) + self.width / 2) / SPACING, 0, self.h.shape[1] - 1.001)
+        fz = np.clip((np.asarray(z) + self.length / 2) / SPACING, 0, self.h.shape[0] - 1.001)
         x0, z0 = fx.astype(int), fz.astype(int)
         tx, tz = fx - x0, fz - z0
         h = self.h
@@ -164,37 +209,36 @@ class Level:
         c = h[z0 + 1, x0] * (1 - tx) + h[z0 + 1, x0 + 1] * tx
         return a * (1 - tz) + c * tz
 
-    def paint_disc(self, x, z, radius, name, noise=0.25):
-        self.paints.append(lambda: self._disc(x, z, radius, name, noise))
+    # -- features (by metres along Z from the start) ------------------------------------------
+    def paint_disc(self, dz, radius, name, offset=0.0, noise=0.25):
+        def paint():
+            x, z = self.side(dz, offset)
+            d = np.hypot(self.gx - x, self.gz - z) / radius
+            d += (self.rng.random(d.shape) - 0.5) * noise
+            self.surface[d < 1] = PAINT[name]
+        self.paints.append(paint)
 
-    def _disc(self, x, z, radius, name, noise):
-        d = np.hypot(self.gx - x, self.gz - z) / radius
-        d += (self.rng.random(d.shape) - 0.5) * noise
-        self.surface[d < 1] = PAINT[name]
+    def paint_stretch(self, dz0, dz1, half_width, name):
+        def paint():
+            m = np.zeros(self.gx.shape, bool)
+            for dz in np.arange(dz0, dz1, 3.0):
+                x, z, _ = self.at_z(dz)
+                m |= np.hypot(self.gx - x, self.gz - z) < half_width
+            self.surface[m] = PAINT[name]
+        self.paints.append(paint)
 
-    def paint_stretch(self, s0, s1, half_width, name):
-        self.paints.append(lambda: self._stretch(s0, s1, half_width, name))
-
-    def _stretch(self, s0, s1, half_width, name):
-        m = np.zeros(self.gx.shape, bool)
-        for s in np.arange(s0, s1, 3.0):
-            x, z, _ = self.at(s)
-            m |= np.hypot(self.gx - x, self.gz - z) < half_width
-        self.surface[m] = PAINT[name]
-
-    # -- features (by distance along the route) ---------------------------------------------
-    def coins(self, *ss, offset=0.0, lift=1.3):
-        for s in ss:
-            x, z = self.side(s, offset)
+    def coins(self, *dzs, offset=0.0, lift=1.3):
+        for dz in dzs:
+            x, z = self.side(dz, offset)
             self.items["coins"].append([round(x, 2), round(z, 2)] + ([lift] if lift != 1.3 else []))
 
-    def box(self, s, offset=0.0):
-        x, z = self.side(s, offset)
+    def box(self, dz, offset=0.0):
+        x, z = self.side(dz, offset)
         self.items["boxes"].append([round(x, 2), round(z, 2)])
 
-    def obstacle(self, kind, s, offset, size, yaw_off=0.0, pitch=0.0, lift=0.0):
-        x, z = self.side(s, offset)
-        _, _, yaw = self.at(s)
+    def obstacle(self, kind, dz, offset, size, yaw_off=0.0, pitch=0.0, lift=0.0):
+        x, z = self.side(dz, offset)
+        _, _, yaw = self.at_z(dz)
         o = dict(kind=kind, at=[round(x, 2), round(z, 2)], size=size, yaw=round(yaw + yaw_off, 1))
         if pitch:
             o["pitch"] = pitch
@@ -202,103 +246,144 @@ class Level:
             o["lift"] = lift
         self.items["obstacles"].append(o)
 
-    def bridge(self, s, length, width=8):
-        """A plank bridge over a gorge across the whole level; the route must run along +Z here."""
-        self.flat.append((s, s + length))
+    def log(self, dz):
+        """A log dead across the road, longer than the road is wide: every vehicle climbs it."""
+        self.obstacle("log", dz, 0, [self.road + 3, 0.5, 0.5])
 
+    def bridge(self, dz, length, width=9):
+        """A plank bridge over a gorge across the whole level; the route runs straight along +Z
+        and level here (the profile's knots keep it so)."""
         def cut():
-            x, z, yaw = self.at(s)
+            x, z, yaw = self.at_z(dz)
             top = float(self.sample(x, z))
             band = (self.gz > z + 1.0) & (self.gz < z + length - 1.0)
-            edge = np.minimum(self.gz - (z + 1.0), (z + length - 1.0) - self.gz)
-            floor = top - 14 + np.clip(5 - edge, 0, 5) * 0.0
-            self.h = np.where(band, np.minimum(self.h, floor), self.h)
+            self.h = np.where(band, np.minimum(self.h, top - 14), self.h)
             self.surface[band] = PAINT["rock"]
             self.items["bridges"].append(dict(at=[round(x, 2), round(z, 2)], yaw=round(yaw, 1),
                                               length=length, width=width))
             self.items["fallZones"].append(dict(at=[0, round(top - 11, 2), round(z + length / 2, 2)],
-                                                size=[self.size + 60, 4, length - 2]))
+                                                size=[self.width + 60, 4, length - 2]))
         self.cuts.append(cut)
 
-    def ford(self, s, width=14, depth=0.7):
+    def ford(self, dz, width=14, depth=0.7):
         """A shallow river across the whole level, forded by the route."""
         def cut():
-            x, z, _ = self.at(s)
+            x, z, _ = self.at_z(dz)
             bank = float(self.sample(x, z))
             d = np.abs(self.gz - z)
             bed = bank - depth * (1 - smoothstep(width / 2 - 3, width / 2 + 3, d))
-            self.h = np.minimum(self.h, bed)
-            wet = d < width / 2 - 1
-            self.surface[wet] = PAINT["water"]
+            self.h = np.where(d < width / 2 + 3, np.minimum(self.h, bed), self.h)
+            self.surface[d < width / 2 - 1] = PAINT["water"]
             self.surface[(d >= width / 2 - 1) & (d < width / 2 + 1.5)] = PAINT["gravel"]
-            self.items["water"].append(dict(at=[0, round(z, 2)], size=[self.size, width - 2],
+            self.items["water"].append(dict(at=[0, round(z, 2)], size=[self.width, width - 2],
                                             level=round(bank - 0.25, 2)))
         self.cuts.append(cut)
 
-    def ditch(self, s, length, depth):
-        """A dip across the route after a ramp: the jump flies over it."""
-        def cut():
-            for t in np.arange(0, length, 2.0):
-                x, z, _ = self.at(s + t)
-                k = math.sin(math.pi * t / length)
-                d = np.hypot(self.gx - x, self.gz - z)
-                self.h -= depth * k * (1 - smoothstep(5, 10, d))
-        self.cuts.append(cut)
+    def jump(self, dz):
+        """A ramp on a straight, level stretch and a ditch after its lip that every vehicle
+        clears at the route's target speed there (16 m/s flies some 14 m from the lip)."""
+        length, pitch = 7.0, 11
+        self.obstacle("ramp", dz, 0, [5.0, 0.5, length], pitch=pitch)
+        lip = dz + length / 2 * math.cos(math.radians(pitch))
+        self.speeds(dz - 60, dz + 4, 16)
 
-    def ridge(self, s0, s1, drop=7):
-        """The route runs along a narrow ridge: the ground falls away either side."""
         def cut():
-            m = np.zeros(self.gx.shape)
-            for s in np.arange(s0, s1, 3.0):
-                x, z, _ = self.at(s)
-                d = np.hypot(self.gx - x, self.gz - z)
-                m = np.maximum(m, 1 - smoothstep(14, 28, d))
-            side = smoothstep(3.5, 9, self.dist)
-            self.h -= drop * m * side
-            self.surface[(m > 0.5) & (side > 0.3)] = PAINT["rock"]
+            # The route runs near +Z here: the dip is a band across Z, as wide as the road's verge.
+            _, z0, _ = self.at_z(lip + 1)
+            _, z1, _ = self.at_z(lip + 8)
+            rx = np.interp(self.gz, self.route[:, 1], self.route[:, 0])
+            k = np.sin(math.pi * np.clip((self.gz - z0) / (z1 - z0), 0, 1))
+            self.h -= 1.2 * k * (1 - smoothstep(5, 9, np.abs(self.gx - rx)))
         self.cuts.append(cut)
+        self.coins(lip + 7, lift=3.5)
 
-    # -- scenery and output -----------------------------------------------------------------
-    def scenery(self, trees, pines, bushes, stones):
-        half = self.size / 2 - 8
-        area = [-half, -half, half, half]
+    def mud_off_road(self, count):
+        """Patches of deep mud out in the fields: a short cut across them is a gamble."""
+        placed = 0
+        while placed < count:
+            x = self.rng.uniform(-self.width / 2 + 30, self.width / 2 - 30)
+            z = self.rng.uniform(self.z0 + 30, self.z1 - 30)
+            i = int(round((z + self.length / 2) / SPACING))
+            j = int(round((x + self.width / 2) / SPACING))
+            if self.dist[i, j] < self.road / 2 + 16:
+                continue
+            d = np.hypot(self.gx - x, self.gz - z) / self.rng.uniform(6, 12)
+            d += (self.rng.random(d.shape) - 0.5) * 0.25
+            self.surface[(d < 1) & (self.dist > self.road / 2 + 4)] = PAINT["mud"]
+            placed += 1
+
+    def rocks_off_road(self, count):
+        """Boulders scattered over the land beside the road, never on it."""
+        placed = 0
+        while placed < count:
+            x = self.rng.uniform(-self.width / 2 + 26, self.width / 2 - 26)
+            z = self.rng.uniform(self.z0 + 20, self.z1)
+            i = int(round((z + self.length / 2) / SPACING))
+            j = int(round((x + self.width / 2) / SPACING))
+            if self.dist[i, j] < self.road / 2 + 6:
+                continue
+            s = float(self.rng.uniform(0.9, 1.8))
+            self.items["obstacles"].append(dict(kind="rock", at=[round(x, 2), round(z, 2)],
+                                                size=[round(s * 1.2, 2), round(s, 2), round(s * 1.1, 2)],
+                                                yaw=round(float(self.rng.uniform(0, 360)), 1)))
+            placed += 1
+
+    # -- output -----------------------------------------------------------------------------
+    def scenery(self):
+        area = [-self.width / 2 + 6, -self.length / 2 + 6, self.width / 2 - 6, self.length / 2 - 6]
         out = []
-        for kind, count, seed in (("tree", trees, 1), ("pine", pines, 2), ("bush", bushes, 3),
-                                  ("stone", stones, 4)):
-            if count:
-                out.append(dict(kind=kind, area=area, count=count, seed=self.n * 10 + seed,
-                                clearance=7 if kind != "stone" else 5))
+        for i, (kind, count) in enumerate(BIOMES[self.biome]["scenery"].items()):
+            out.append(dict(kind=kind, area=area, count=count, seed=self.n * 10 + i + 1,
+                            clearance=7 if kind != "stone" else 5))
         return out
 
-    def build(self, width, scenery, finish_s=None):
-        self.lay_route(width)
+    def finish_cutting(self, length=50):
+        """Boulders lining both sides of the last stretch into the finish: the gate is reached along
+        the road, not from across the fields."""
+        end = self.z1 - self.z0
+        for dz in np.arange(end - length, end + 6, 3.0):
+            for side in (-1, 1):
+                self.obstacle("rock", float(dz), side * (self.road / 2 + 4.5), [2.4, 1.8, 2.4])
+
+    def build(self, hills=3.0, rocks=40):
+        self.finish_cutting()
+        self.lay(hills)
         for c in self.cuts + self.paints:
             c()
         self.close_edges()
-        end = self.s[-1] if finish_s is None else finish_s
-        sx, sz, syaw = self.at(0)
-        fx, fz, fyaw = self.at(end)
-        pts = [[round(float(p[0]), 2), round(float(p[1]), 2), round(float(p[2]), 1)]
-               for p, s in zip(self.route, self.s) if s <= end + 1e-6]
-        if math.hypot(pts[-1][0] - fx, pts[-1][1] - fz) > 0.5:
-            pts.append([round(fx, 2), round(fz, 2), pts[-1][2]])
+        self.mud_off_road(6)
+        self.rocks_off_road(rocks)
+        sx, sz, syaw = self.at_z(0)
+        fx, fz, fyaw = self.at_z(self.z1 - self.z0)
+        pts = [[round(float(p[0]), 2), round(float(p[1]), 2), round(float(p[2]), 1)] for p in self.route]
+        biome = BIOMES[self.biome]
+        surfaces = []
+        for s in SURFACES:
+            s = dict(s)
+            if s["name"] in biome["pictures"]:
+                s["picture"] = biome["pictures"][s["name"]]
+            surfaces.append(s)
         doc = {
-            "comment": "Level %d. Positions are ground metres [x, z] (y comes from the heightmap); "
+            "comment": "Level %d (%s). Positions are ground metres [x, z] (y comes from the heightmap); "
                        "route points are [x, z, target speed m/s]. First written by "
-                       "tools/gen_level_files.py; edit freely." % self.n,
+                       "tools/gen_level_files.py; edit freely." % (self.n, self.biome),
             "text": self.text,
             "terrain": {"heightmap": "level_%d_height.png" % self.n,
                         "surfacemap": "level_%d_surface.png" % self.n,
-                        "size": self.size, "height": 0.0},
-            "surfaces": SURFACES,
+                        "size": self.width, "length": self.length, "height": 0.0},
+            "sky": biome["sky"],
+            "sun": biome["sun"],
+            "surfaces": surfaces,
             "start": {"at": [round(sx, 2), round(sz, 2)], "yaw": round(syaw, 1)},
             "route": pts,
-            "finish": {"at": [round(fx, 2), round(fz, 2)], "yaw": round(fyaw, 1), "width": 14},
+            # The foot of the cliffs all round: beyond it the reset is offered at once.
+            "playArea": [-self.width / 2 + 24, -self.length / 2 + 24, self.width / 2 - 24, self.length / 2 - 24],
+            "finish": {"at": [round(fx, 2), round(fz, 2)], "yaw": round(fyaw, 1), "width": 12},
         }
         for k, v in self.items.items():
             if v:
                 doc[k] = v
-        doc["scenery"] = scenery
+        doc["scenery"] = self.scenery()
         assert self.h.min() > 0, "level %d: ground below 0 m" % self.n
         top = float(np.ceil(self.h.max() + 1))
         doc["terrain"]["height"] = top
@@ -321,182 +406,201 @@ def dumps(doc):
     return re.sub(r"\[\s+([-\d.,\s]+?)\s+\]", lambda m: "[" + " ".join(m.group(1).split()) + "]", text)
 
 
-def serpentine(z0, z1, amp, waves, x0=0.0, speed=14, n=None, phase=0.0):
-    n = n or int(waves * 8) + 2
-    pts = []
-    for i in range(n):
-        t = i / (n - 1)
-        pts.append((x0 + amp * math.sin(phase + t * waves * 2 * math.pi), z0 + (z1 - z0) * t, speed))
-    return pts
-
-
 # ------------------------------------------------------------------------------------------
-# Features are placed by share of the route's length (F), so that a longer route keeps them
-# spread out the same way.
-def pts_scaled(pts, sz, sx=1.0):
-    return [(x * sx, z * sz, v) for x, z, v in pts]
+# Each level: its lateral stations (the first two and the last two equal: a straight start and a
+# straight run into the finish), its height knots (metres along Z from the start, metres up) and
+# its set pieces, by metres along Z from the start. The finish lies well to the side of the
+# start's line, so that a player who only holds the gas never drives through it.
 
 
 def level1():
-    L = Level(1, 700, 11, 3.0, serpentine(-315, 305, 60, 2.0, speed=16),
-              "Gas to go, brake to slow down: reach the finish")
-    F = L.s[-1]
-    L.coins(*(F * f for f in (0.08, 0.14, 0.2, 0.32, 0.45, 0.58, 0.7, 0.82)))
-    L.coins(F * 0.38, offset=7)
-    L.box(F * 0.62)
-    L.obstacle("rock", F * 0.25, 9, [2.2, 1.6, 2.0])
-    L.obstacle("rock", F * 0.66, -10, [3.0, 2.2, 2.6])
-    L.paint_stretch(F * 0.5, F * 0.56, 5, "gravel")
-    return L, L.build(8, L.scenery(140, 60, 130, 70))
+    L = Level(1, 240, 640, 11, [0, 0, -25, -45, -30, -50, -65, -65],
+              [(0, 0), (60, 0), (110, 4), (160, 1), (215, 6), (270, 3), (330, 8), (390, 5),
+               (450, 9), (500, 9), (565, 9)], 16,
+              "Gas to go, brake to slow down: reach the finish", "meadow")
+    L.coins(40, 90, 140, 200, 260, 320, 380, 440, 500)
+    L.coins(300, offset=7)
+    L.box(350)
+    L.obstacle("rock", 180, 9, [2.2, 1.6, 2.0])
+    L.paint_stretch(240, 270, 5, "gravel")
+    return L, L.build(hills=3.0, rocks=25)
 
 
 def level2():
-    pts = [(0, -180, 14), (-30, -120, 12), (30, -60, 10), (-35, 0, 10), (35, 60, 10), (-25, 120, 12), (0, 175, 14)]
-    L = Level(2, 700, 22, 4.0, pts_scaled(pts, 1.7, 2.0), "Steer through the bends")
-    F = L.s[-1]
-    for f in np.arange(0.06, 0.95, 0.09):
-        L.coins(F * f)
-    L.coins(F * 0.45, offset=-8)
-    L.box(F * 0.6, offset=7)
-    for f, o in ((0.18, 8), (0.35, -9), (0.7, 8)):
-        L.obstacle("rock", F * f, o, [2.0, 1.5, 1.8])
-    L.obstacle("log", F * 0.8, 0, [6.0, 0.45, 0.45], yaw_off=90)
-    return L, L.build(8, L.scenery(170, 80, 130, 80))
+    L = Level(2, 260, 700, 22, [0, 0, -30, 10, -25, 20, -20, 15, -40, -40],
+              [(0, 0), (50, 0), (110, 6), (165, 2), (225, 9), (285, 5), (345, 12), (400, 8),
+               (460, 14), (520, 12), (570, 16), (625, 16)], 13,
+              "Steer through the bends", "meadow")
+    for dz in range(40, 620, 55):
+        L.coins(dz)
+    L.coins(300, offset=-8)
+    L.box(380, offset=7)
+    for dz, o in ((120, 8), (240, -9), (450, 8)):
+        L.obstacle("rock", dz, o, [2.0, 1.5, 1.8])
+    L.log(520)
+    return L, L.build(hills=4.0, rocks=35)
 
 
 def level3():
-    pts = [(0, -270, 14), (-30, -190, 12), (0, -100, 10), (0, -40, 8), (0, 20, 8), (30, 100, 12), (-20, 180, 12), (0, 265, 14)]
-    L = Level(3, 700, 33, 3.5, pts_scaled(pts, 1.1, 3.0), "Nudge the barrier to open the bridge")
-    F = L.s[-1]
-    bs = float(np.interp(-25 * 1.1, L.route[:, 1], L.s))
-    L.bridge(bs, 22)
-    L.coins(F * 0.06, F * 0.15, F * 0.28, bs + 11, bs + 45, bs + 100, bs + 160, bs + 220)
-    L.box(bs - 60, offset=8)
-    L.obstacle("crate", bs + 70, 3, [1.2, 1.2, 1.2])
-    L.obstacle("crate", bs + 72, -2, [1.2, 1.2, 1.2])
-    return L, L.build(8, L.scenery(160, 90, 120, 70))
+    L = Level(3, 260, 700, 33, [0, 0, 30, 30, 30, 0, -20, -45, -45],
+              [(0, 0), (50, 0), (120, 7), (170, 4), (220, 10), (250, 10), (340, 10), (400, 17),
+               (460, 12), (520, 24), (580, 24), (625, 24)], 13,
+              "Nudge the barrier to open the bridge", "meadow")
+    bz = 250
+    L.bridge(bz, 22)
+    L.speeds(bz - 70, bz + 30, 8)
+    L.tilts.append((120, 200, 0.25))
+    L.coins(40, 100, 160, bz + 11, bz + 60, bz + 120, bz + 180, bz + 240, bz + 300)
+    L.box(bz - 60, offset=8)
+    L.obstacle("crate", bz + 70, 3, [1.2, 1.2, 1.2])
+    L.obstacle("crate", bz + 74, -2, [1.2, 1.2, 1.2])
+    return L, L.build(hills=3.5, rocks=35)
 
 
 def level4():
-    L = Level(4, 700, 44, 4.0, serpentine(-310, 300, 75, 3.0, speed=12), "Mud holds you back: keep the power on")
-    F = L.s[-1]
-    for f, r in ((0.2, 14), (0.45, 18), (0.7, 16)):
-        x, z, _ = L.at(F * f)
-        L.paint_disc(x, z, r, "mud")
-    L.coins(*(F * f for f in (0.08, 0.16, 0.28, 0.45, 0.55, 0.7, 0.8, 0.9)))
-    L.coins(F * 0.45, offset=12)
-    L.box(F * 0.56, offset=-10)
-    L.obstacle("log", F * 0.33, 0, [6.0, 0.4, 0.4], yaw_off=90)
-    return L, L.build(8, L.scenery(180, 80, 150, 80))
+    L = Level(4, 260, 760, 44, [0, 0, 35, 5, 40, 10, 45, 55, 55],
+              [(0, 0), (50, 0), (110, 8), (170, 4), (230, 12), (290, 9), (350, 18), (420, 14),
+               (480, 22), (540, 19), (600, 27), (685, 27)], 12,
+              "Mud holds you back: keep the power on", "canyon")
+    for dz, r in ((150, 12), (330, 15), (520, 13)):
+        L.paint_disc(dz, r, "mud")
+    L.coins(40, 100, 150, 210, 280, 330, 400, 460, 520, 600)
+    L.coins(330, offset=12)
+    L.box(300, offset=-8)
+    L.log(250)
+    L.tilts.append((380, 460, -0.3))
+    return L, L.build(hills=5.0, rocks=60)
 
 
 def level5():
-    L = Level(5, 700, 55, 3.0, serpentine(-310, 300, 80, 2.5, speed=16), "Hit the ramp at speed and fly over the ditch")
-    F = L.s[-1]
-    # Jumps where the way runs straight, half way between bends.
-    for z in (-310 + 610 * 2 / 5, -310 + 610 * 4 / 5):
-        s0 = float(np.interp(z - 12, L.route[:, 1], L.s))
-        L.obstacle("ramp", s0, 0, [5.0, 0.5, 7.0], pitch=9)
-        L.ditch(s0 + 4, 14, 1.2)
-        L.coins(s0 + 12, lift=4.0)
-    L.coins(*(F * f for f in (0.08, 0.16, 0.45, 0.55, 0.8, 0.9)))
-    L.box(F * 0.42, offset=9)
-    L.obstacle("rock", F * 0.14, 7, [2.0, 1.6, 2.0])
-    return L, L.build(8, L.scenery(170, 100, 140, 80))
+    L = Level(5, 260, 760, 55, [0, 0, -30, -30, 10, 10, 40, 45, 45],
+              [(0, 0), (50, 0), (110, 9), (150, 9), (200, 3), (250, 3), (300, 14), (350, 10),
+               (400, 10), (450, 10), (520, 20), (580, 16), (640, 24), (685, 24)], 14,
+              "Hit the ramp at speed and fly over the ditch", "canyon")
+    L.jump(215)
+    L.jump(405)
+    L.coins(40, 90, 140, 300, 350, 480, 560, 620)
+    L.box(300, offset=9)
+    L.obstacle("rock", 120, 7, [2.0, 1.6, 2.0])
+    return L, L.build(hills=5.0, rocks=60)
 
 
 def level6():
-    pts = [(0, -290, 14), (-40, -210, 12), (15, -120, 10), (0, -30, 8), (0, 20, 8), (-35, 110, 12), (20, 200, 12), (0, 285, 14)]
-    L = Level(6, 720, 66, 4.0, pts_scaled(pts, 1.1, 3.2), "Wade through the ford: water slows you down")
-    F = L.s[-1]
-    fs = float(np.interp(0, L.route[:, 1], L.s))
-    L.ford(fs)
-    L.coins(F * 0.08, F * 0.2, F * 0.33, fs - 4, fs + 4, fs + 80, fs + 150, fs + 230)
-    L.coins(fs + 40, offset=10)
-    L.box(fs - 70, offset=-9)
-    L.obstacle("barrel", fs + 50, 3.5, [0.8, 1.1, 0.8])
-    L.obstacle("barrel", fs + 58, -3.5, [0.8, 1.1, 0.8])
-    return L, L.build(8, L.scenery(180, 110, 130, 90))
+    L = Level(6, 260, 800, 66, [0, 0, -35, 0, 0, 30, -5, -40, -40],
+              [(0, 0), (50, 0), (120, 10), (180, 6), (240, 14), (280, 14), (330, 8), (370, 8),
+               (440, 16), (500, 12), (560, 22), (620, 18), (680, 28), (725, 28)], 12,
+              "Wade through the ford: water slows you down", "canyon")
+    fz = 350
+    L.ford(fz)
+    L.coins(40, 110, 200, fz - 4, fz + 4, fz + 80, fz + 150, fz + 230, fz + 300)
+    L.coins(fz + 40, offset=10)
+    L.box(fz - 70, offset=-9)
+    L.obstacle("barrel", fz + 50, 3.5, [0.8, 1.1, 0.8])
+    L.obstacle("barrel", fz + 58, -3.5, [0.8, 1.1, 0.8])
+    L.tilts.append((440, 520, 0.3))
+    return L, L.build(hills=6.0, rocks=70)
 
 
 def level7():
-    pts = [(0, -300, 14), (45, -220, 10), (-40, -140, 10), (0, -70, 8), (0, -20, 8), (0, 20, 8), (-45, 110, 10), (40, 200, 10), (0, 295, 14)]
-    L = Level(7, 740, 77, 5.0, pts_scaled(pts, 1.1, 2.5), "Another bridge, another barrier, and crates in the way")
-    F = L.s[-1]
-    bs = float(np.interp(-15 * 1.1, L.route[:, 1], L.s))
-    L.bridge(bs, 24)
-    for f in (0.1, 0.22, 0.34):
-        x, z, _ = L.at(F * f)
-        L.paint_disc(x, z, 11, "mud")
+    L = Level(7, 260, 840, 77, [0, 0, 35, 0, 0, 0, -30, 5, 40, 40],
+              [(0, 0), (50, 0), (110, 10), (170, 6), (230, 16), (290, 16), (380, 16), (440, 24),
+               (500, 18), (560, 28), (620, 24), (690, 34), (765, 34)], 12,
+              "Another bridge, another barrier, and crates in the way", "forest")
+    bz = 320
+    L.bridge(bz, 24)
+    L.speeds(bz - 70, bz + 30, 8)
+    for dz in (470, 600, 700):
+        L.paint_disc(dz, 10, "mud")
     for i in range(4):
-        L.obstacle("crate", bs + 60 + i * 7, (-3.0, 2.5, -1.0, 3.5)[i], [1.2, 1.2, 1.2])
-    L.coins(F * 0.07, F * 0.18, F * 0.3, bs + 12, bs + 90, bs + 160, bs + 230)
-    L.coins(bs - 80, offset=9)
-    L.box(bs + 200, offset=-8)
-    return L, L.build(8, L.scenery(190, 110, 140, 90))
+        L.obstacle("crate", bz + 60 + i * 7, (-3.0, 2.5, -1.0, 3.5)[i], [1.2, 1.2, 1.2])
+    L.coins(40, 120, 200, bz + 12, bz + 90, bz + 160, bz + 230, bz + 300, bz + 380)
+    L.coins(bz - 80, offset=9)
+    L.box(bz + 200, offset=-8)
+    L.tilts.append((540, 640, -0.3))
+    return L, L.build(hills=6.0, rocks=80)
 
 
 def level8():
-    L = Level(8, 760, 88, 4.0, serpentine(-340, 330, 90, 3.0, speed=12), "Steep climbs need a run-up; keep to the narrow ridge")
-    F = L.s[-1]
-    for f, hgt in ((0.22, 16), (0.58, 20)):
-        x, z, _ = L.at(F * f)
-        L.add_hill(x, z, 32, hgt)
-    L.ridge(F * 0.7, F * 0.82)
-    L.coins(*(F * f for f in (0.08, 0.16, 0.22, 0.32, 0.42, 0.58, 0.66, 0.75, 0.88)))
-    L.coins(F * 0.42, offset=-11)
-    L.box(F * 0.78)
-    L.obstacle("rock", F * 0.4, 6, [2.5, 1.8, 2.2])
-    L.paint_stretch(F * 0.19, F * 0.25, 5, "gravel")
-    return L, L.build(7, L.scenery(200, 130, 130, 100))
+    L = Level(8, 260, 900, 88, [0, 0, -30, -30, 0, 0, 30, 30, -10, -45, -45],
+              [(0, 0), (60, 0), (110, 5), (160, 5), (195, 15), (260, 15), (300, 10), (360, 10),
+               (395, 21), (470, 21), (510, 14), (570, 26), (610, 26), (645, 37), (740, 37),
+               (790, 45), (825, 45)], 13,
+              "Steep climbs need a run-up; keep to the narrow ridge", "forest")
+    L.road = 7.0
+    for dz in (195, 395, 645):
+        L.speeds(dz - 60, dz + 10, 16)
+    L.coins(40, 100, 150, 230, 330, 440, 500, 560, 620, 700, 780)
+    L.coins(330, offset=-11)
+    L.box(690)
+
+    def ridge():
+        m = (L.gz > L.z0 + 660) & (L.gz < L.z0 + 740)
+        side = smoothstep(3.5, 9, L.dist)
+        L.h -= 9 * m * side
+        L.surface[m & (side > 0.3) & (L.dist < 30)] = PAINT["rock"]
+    L.cuts.append(ridge)
+    L.obstacle("rock", 300, 6, [2.5, 1.8, 2.2])
+    L.paint_disc(330, 10, "mud")
+    L.paint_stretch(170, 200, 5, "gravel")
+    return L, L.build(hills=6.0, rocks=80)
 
 
 def level9():
-    L = Level(9, 780, 99, 5.0, serpentine(-350, 340, 80, 3.5, speed=10), "Pick your line between the rocks and over the logs")
-    F = L.s[-1]
-    rng = np.random.default_rng(9)
-    for s in np.arange(60, F - 40, 24):
-        off = float(rng.choice([-1, 1]) * rng.uniform(1.8, 3.0))
-        L.obstacle("rock", float(s), off, [1.6, 1.2, 1.5])
-    for f in (0.25, 0.6):
-        L.obstacle("log", F * f + 12, 0, [7.0, 0.42, 0.42], yaw_off=90)
-    L.paint_stretch(F * 0.35, F * 0.5, 5, "gravel")
-    L.paint_stretch(F * 0.65, F * 0.75, 5, "rock")
-    for s in np.arange(40, F - 30, 55):
-        L.coins(float(s) + 12)
-    L.box(F * 0.4, offset=10)
-    L.box(F * 0.8, offset=-10)
-    return L, L.build(9, L.scenery(220, 130, 150, 140))
+    L = Level(9, 260, 940, 99, [0, 0, 30, 0, 30, 0, -30, 0, -35, -35],
+              [(0, 0), (60, 0), (120, 8), (160, 8), (195, 18), (250, 18), (300, 24), (340, 24),
+               (375, 34), (440, 34), (490, 40), (540, 40), (575, 51), (640, 51), (700, 58),
+               (780, 66), (865, 66)], 10,
+              "Pick your line between the rocks and over the logs", "mountain")
+    L.road = 9.0
+    for dz in (195, 375, 575):
+        L.speeds(dz - 60, dz + 10, 15)
+    for dz in range(70, 830, 30):
+        if any(c - 70 < dz < c + 40 for c in (195, 375, 575)):
+            continue
+        off = float(L.rng.choice([-1, 1]) * L.rng.uniform(2.0, 3.0))
+        L.obstacle("rock", float(dz), off, [1.4, 1.0, 1.3])
+    for dz in (140, 270, 470, 660, 800):
+        L.log(dz)
+    L.paint_stretch(300, 340, 5.5, "gravel")
+    L.paint_stretch(480, 540, 5.5, "rock")
+    for dz in range(50, 840, 60):
+        L.coins(float(dz) + 12)
+    L.box(400, offset=10)
+    L.box(700, offset=-10)
+    return L, L.build(hills=7.0, rocks=90)
 
 
 def level10():
-    L = Level(10, 800, 1010, 5.0, serpentine(-360, 350, 110, 4.5, speed=12, n=56), "The long run: everything at once")
-    F = L.s[-1]
-    # Along the way: mud, a jump, a ford, a climb, rocks, logs and crates.
-    for f in (0.1, 0.42, 0.75):
-        x, z, _ = L.at(F * f)
-        L.paint_disc(x, z, 14, "mud")
-    # The jump where the way runs straight: half way between two bends.
-    s0 = float(np.interp(-360 + 710 * 2 / 9 - 12, L.route[:, 1], L.s))
-    L.obstacle("ramp", s0, 0, [5.0, 0.5, 7.0], pitch=9)
-    L.ditch(s0 + 4, 14, 1.2)
-    L.coins(s0 + 12, lift=4.0)
-    x, z, _ = L.at(F * 0.55)
-    L.add_hill(x, z, 35, 18)
-    for s in np.arange(F * 0.6, F * 0.68, 25):
-        L.obstacle("rock", float(s), 3.0 if int(s / 25) % 2 else -3.0, [1.6, 1.2, 1.5])
-    L.obstacle("log", F * 0.32, 0, [7.0, 0.42, 0.42], yaw_off=90)
-    L.obstacle("log", F * 0.85, 0, [7.0, 0.42, 0.42], yaw_off=90)
+    L = Level(10, 260, 1000, 1010, [0, 0, 0, 0, -30, -30, 0, 30, 30, 0, -30, 10, 45, 45],
+              [(0, 0), (50, 0), (80, 5), (110, 2), (150, 8), (265, 8), (330, 22), (370, 22),
+               (405, 32), (470, 32), (500, 22), (580, 22), (615, 32), (650, 32), (700, 44),
+               (740, 44), (780, 56), (830, 56), (870, 68), (925, 68)], 12,
+              "The long run: everything at once", "mountain")
+    # Along the way: mud, a jump, a ford, a bridge, steep pitches, rocks, logs and crates.
+    L.paint_disc(90, 12, "mud")
+    L.jump(175)
+    fz = 240
+    L.ford(fz)
+    bz = 522
+    L.bridge(bz, 22)
+    L.speeds(bz - 70, bz + 30, 8)
+    for dz in (405, 615, 740, 830):
+        L.speeds(dz - 60, dz + 10, 16)
+    L.paint_disc(470, 12, "mud")
+    for dz in np.arange(700, 760, 25):
+        L.obstacle("rock", float(dz), 3.0 if int(dz / 25) % 2 else -3.0, [1.4, 1.0, 1.3])
+    L.log(330)
+    L.log(815)
     for i in range(3):
-        L.obstacle("crate", F * 0.9 + i * 6, -2.5 + i * 3, [1.2, 1.2, 1.2])
-    L.paint_stretch(F * 0.78, F * 0.83, 5, "gravel")
-    for s in np.arange(60, F - 30, 80):
-        if not s0 - 8 < s < s0 + 28:
-            L.coins(float(s))
-    L.box(F * 0.35, offset=12)
-    L.box(F * 0.7, offset=-12)
-    L.box(F * 0.95)
-    return L, L.build(8, L.scenery(300, 160, 180, 140))
+        L.obstacle("crate", 556 + i * 6, -2.5 + i * 3, [1.2, 1.2, 1.2])
+    L.paint_stretch(650, 690, 5, "gravel")
+    for dz in range(60, 900, 70):
+        if not 165 < dz < 200:
+            L.coins(float(dz))
+    L.box(360, offset=12)
+    L.box(620, offset=-12)
+    L.box(880)
+    return L, L.build(hills=7.0, rocks=90)
 
 
 LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9, level10]
@@ -519,8 +623,8 @@ def main(argv):
         L.write(doc, img)
         r = np.array(doc["route"])
         length = float(np.sum(np.hypot(np.diff(r[:, 0]), np.diff(r[:, 1]))))
-        print("level %2d: %4.0f m across, route %5.0f m, %2d coins, %d boxes, %2d obstacles" % (
-            n, L.size, length, len(doc.get("coins", [])), len(doc.get("boxes", [])),
+        print("level %2d: %4.0f x %4.0f m, route %5.0f m, %2d coins, %d boxes, %2d obstacles" % (
+            n, L.width, L.length, length, len(doc.get("coins", [])), len(doc.get("boxes", [])),
             len(doc.get("obstacles", []))))
 
 

@@ -320,6 +320,7 @@ def scene_file():
             # Level pieces and scenery (see the level files under assets/levels/).
             "Rock": c(0.5, 0.49, 0.46), "Stone": c(0.58, 0.56, 0.52), "Bark": c(0.36, 0.25, 0.16),
             "Leaves": c(0.22, 0.5, 0.18), "Pine": c(0.12, 0.34, 0.16), "Bush": c(0.3, 0.52, 0.2),
+            "SnowPine": c(0.78, 0.84, 0.86), "DryBush": c(0.55, 0.46, 0.28),
             "Water": c(0.25, 0.45, 0.7), "Barrel": c(0.7, 0.2, 0.12),
         },
         "meshes": {
@@ -337,8 +338,8 @@ def scene_file():
     objects = [
         {"include": "common/ads_service.json"},
         manager,
-        {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light"}]},
     ]
+    # Each level brings its own sun and sky (its "Sun" object), shown while the level is.
     objects += [{"level": "../levels/level_%d.json" % n, "name": "Level%d" % n} for n in lv]
     # After the levels: a level's ending view camera must come first in scene order.
     objects += [{"include": "gameplay/vehicles.json"}, {"include": "gameplay/sounds.json"},

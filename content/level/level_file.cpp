@@ -57,6 +57,12 @@ std::vector<float> numbers(const json& j, const At& at, size_t least, size_t mos
   return out;
 }
 
+// A colour [r, g, b] of 0-255 channels, as the surfaces' paints are given.
+Color colour(const json& j, const At& at) {
+  auto c = numbers(j, at, 3, 3, "a colour [r, g, b] (0-255)");
+  return {c[0] / 255, c[1] / 255, c[2] / 255, 1};
+}
+
 std::string text(const json& j, const At& at) {
   if (!j.is_string()) at.expected("a text", j);
   if (j.get_ref<const std::string&>().size() > kMaxLevelText)
@@ -104,12 +110,14 @@ class Reader {
     json doc = parse();
     keys(doc, root_, {"terrain", "start", "route", "finish"},
          {"text", "surfaces", "coins", "boxes", "obstacles", "bridges", "fallZones", "scenery",
-          "water", "medals"});
+          "water", "medals", "sky", "sun", "playArea"});
     terrain(doc["terrain"], root_ / "terrain");
+    look(doc, root_);
     surfaces(doc, root_);
     out_.instruction(doc.contains("text") ? text(doc["text"], root_ / "text") : "");
     start(doc["start"], root_ / "start");
     route(doc["route"], root_ / "route");
+    if (doc.contains("playArea")) playArea(doc["playArea"], doc["route"], root_ / "playArea");
     finish(doc["finish"], root_ / "finish");
     if (doc.contains("medals")) medals(doc["medals"], root_ / "medals");
     const json& bridges = list(doc, "bridges", root_);
@@ -163,15 +171,18 @@ class Reader {
   }
 
   void terrain(const json& j, const At& at) {
-    keys(j, at, {"heightmap", "surfacemap", "size", "height"}, {});
+    keys(j, at, {"heightmap", "surfacemap", "size", "height"}, {"length"});
     std::string heightmap = beside(text(j["heightmap"], at / "heightmap"));
     std::string surfacemap = beside(text(j["surfacemap"], at / "surfacemap"));
     float size = number(j["size"], at / "size");
+    // A long, narrow level gives its length along Z apart; the ground is square without it.
+    float length = j.contains("length") ? number(j["length"], at / "length") : size;
     float height = number(j["height"], at / "height");
     std::string error;
     if (!fs::is_regular_file(assetDir_ / heightmap))
       (at / "heightmap").fail("expected a heightmap PNG, found no file " + heightmap);
-    if (!ground_.load(assetDir_ / heightmap, size, height, error)) (at / "heightmap").fail(error);
+    if (!ground_.load(assetDir_ / heightmap, size, length, height, error))
+      (at / "heightmap").fail(error);
     surfaceMap(surfacemap, at / "surfacemap");
     out_.terrain(ground_, heightmap, surfacemap);
   }
@@ -182,7 +193,7 @@ class Reader {
     std::vector<LevelPieces::Surface> out;
     for (size_t i = 0; i < s.size(); ++i) {
       At at = root / "surfaces" / i;
-      keys(s[i], at, {"name", "paint"}, {"grip", "rolling", "drag"});
+      keys(s[i], at, {"name", "paint"}, {"grip", "rolling", "drag", "picture"});
       LevelPieces::Surface f;
       f.name = text(s[i]["name"], at / "name");
       auto paint = numbers(s[i]["paint"], at / "paint", 3, 3, "a paint colour [r, g, b] (0-255)");
@@ -190,11 +201,20 @@ class Reader {
       if (s[i].contains("grip")) f.grip = number(s[i]["grip"], at / "grip");
       if (s[i].contains("rolling")) f.rolling = number(s[i]["rolling"], at / "rolling");
       if (s[i].contains("drag")) f.drag = number(s[i]["drag"], at / "drag");
-      // The ground is drawn with the surface's picture where the game has one by that name.
-      std::string picture = "images/terrain/" + f.name + ".png";
-      if (f.name.find_first_of("/\\.") == std::string::npos &&
-          fs::is_regular_file(assetDir_ / picture))
-        f.picture = picture;
+      // The ground is drawn with the surface's picture where the game has one by that name (or
+      // by the name the level gives: a look of its own for the same way of driving).
+      if (s[i].contains("picture")) {
+        std::string name = text(s[i]["picture"], at / "picture");
+        if (name.empty() || name.find_first_of("/\\.") != std::string::npos ||
+            !fs::is_regular_file(assetDir_ / ("images/terrain/" + name + ".png")))
+          (at / "picture").expected("the name of a picture in images/terrain/", s[i]["picture"]);
+        f.picture = "images/terrain/" + name + ".png";
+      } else {
+        std::string picture = "images/terrain/" + f.name + ".png";
+        if (f.name.find_first_of("/\\.") == std::string::npos &&
+            fs::is_regular_file(assetDir_ / picture))
+          f.picture = picture;
+      }
       out.push_back(f);
     }
     out_.surfaces(out);
@@ -219,6 +239,28 @@ class Reader {
     if (!px)
       at.fail("expected " + rule + ", found " + file + " damaged (" + pictureFailure() + ")");
     stbi_image_free(px);
+  }
+
+  // The level's sky, fog and sun (each optional: the usual clear day without them).
+  void look(const json& doc, const At& root) {
+    LevelPieces::Look l;
+    if (doc.contains("sky")) {
+      At at = root / "sky";
+      const json& j = doc["sky"];
+      keys(j, at, {}, {"color", "fog"});
+      if (j.contains("color")) l.sky = colour(j["color"], at / "color");
+      if (j.contains("fog")) l.fog = number(j["fog"], at / "fog");
+    }
+    if (doc.contains("sun")) {
+      At at = root / "sun";
+      const json& j = doc["sun"];
+      keys(j, at, {}, {"pitch", "yaw", "color", "ambient"});
+      if (j.contains("pitch")) l.sunPitch = number(j["pitch"], at / "pitch");
+      if (j.contains("yaw")) l.sunYaw = number(j["yaw"], at / "yaw");
+      if (j.contains("color")) l.sunColor = colour(j["color"], at / "color");
+      if (j.contains("ambient")) l.ambient = colour(j["ambient"], at / "ambient");
+    }
+    out_.look(l);
   }
 
   void onMap(Vec2 p, const At& at) const {
@@ -246,6 +288,22 @@ class Reader {
       speeds.push_back(v[2]);
     }
     out_.route(points, speeds);
+  }
+
+  // The ground a vehicle may drive on; the route lies within it.
+  void playArea(const json& j, const json& route, const At& at) {
+    auto a = numbers(j, at, 4, 4, "an area [x0, z0, x1, z1]");
+    Vec2 from{a[0], a[1]}, to{a[2], a[3]};
+    if (!(from.x < to.x && from.y < to.y)) at.expected("x0 under x1 and z0 under z1", j);
+    onMap(from, at);
+    onMap(to, at);
+    for (size_t i = 0; i < route.size(); ++i) {
+      float x = route[i][0], z = route[i][1];
+      if (x < from.x || x > to.x || z < from.y || z > to.y)
+        at.fail("expected an area holding the whole route, found route point " + std::to_string(i) +
+                " outside it");
+    }
+    out_.playArea(from, to);
   }
 
   void finish(const json& j, const At& at) {

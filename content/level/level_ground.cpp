@@ -21,11 +21,11 @@ std::string pictureFailure() {
   return why && *why ? why : "not an image the decoder can read";
 }
 
-bool LevelGround::load(const std::filesystem::path& png, float size, float height,
+bool LevelGround::load(const std::filesystem::path& png, float width, float length, float height,
                        std::string& error) {
   const std::string name = png.filename().generic_string();
-  const std::string rule = "a square 16-bit grayscale PNG of " + std::to_string(kMinSamples) +
-                           " to " + std::to_string(kMaxSamples) + " pixels a side";
+  const std::string rule = "a 16-bit grayscale PNG of " + std::to_string(kMinSamples) + " to " +
+                           std::to_string(kMaxSamples) + " pixels a side";
   int w = 0, h = 0, channels = 0;
   // The header first: a small file may claim a picture of gigabytes.
   if (!isPngFile(png) || !stbi_info(png.string().c_str(), &w, &h, &channels)) {
@@ -33,7 +33,7 @@ bool LevelGround::load(const std::filesystem::path& png, float size, float heigh
             (isPngFile(png) ? pictureFailure() : std::string("not a PNG file")) + ")";
     return false;
   }
-  if (w != h || w < kMinSamples || w > kMaxSamples || channels != 1 ||
+  if (std::min(w, h) < kMinSamples || std::max(w, h) > kMaxSamples || channels != 1 ||
       !stbi_is_16_bit(png.string().c_str())) {
     error = "expected " + rule + ", found " + name + " of " + std::to_string(w) + "x" +
             std::to_string(h) + " pixels, " + std::to_string(channels) + " channel" +
@@ -46,9 +46,22 @@ bool LevelGround::load(const std::filesystem::path& png, float size, float heigh
     error = "expected " + rule + ", found " + name + " damaged (" + pictureFailure() + ")";
     return false;
   }
+  // The terrain lays the samples on one square grid: a length that does not fit the image's rows
+  // would stretch the ground the physics drives on away from the one drawn and placed on.
+  const float along = length / static_cast<float>(h - 1),
+              across = width / static_cast<float>(w - 1);
+  if (std::fabs(along - across) > 0.01f * across) {
+    stbi_image_free(px);
+    error = "expected a heightmap in the terrain's proportions, found " + name + " of " +
+            std::to_string(w) + "x" + std::to_string(h) + " pixels, which does not fit " +
+            std::to_string(static_cast<int>(width)) + " x " +
+            std::to_string(static_cast<int>(length)) + " m with square cells";
+    return false;
+  }
   columns_ = w;
   rows_ = h;
-  size_ = size;
+  width_ = width;
+  length_ = length;
   height_ = height;
   h_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (size_t i = 0; i < h_.size(); ++i) h_[i] = static_cast<float>(px[i]) / 65535.0f * height;
@@ -58,17 +71,16 @@ bool LevelGround::load(const std::filesystem::path& png, float size, float heigh
 }
 
 bool LevelGround::inside(Vec2 p) const {
-  float half = size_ * 0.5f;
-  return p.x >= -half && p.x <= half && p.y >= -half && p.y <= half;
+  return std::fabs(p.x) <= width_ * 0.5f && std::fabs(p.y) <= length_ * 0.5f;
 }
 
 float LevelGround::heightAt(Vec2 p) const {
   // Everything placed was checked to be finite; a NaN that slipped through reads as the centre
   // rather than as an index.
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) p = {0, 0};
-  float gx = std::clamp((p.x / size_ + 0.5f) * static_cast<float>(columns_ - 1), 0.0f,
+  float gx = std::clamp((p.x / width_ + 0.5f) * static_cast<float>(columns_ - 1), 0.0f,
                         static_cast<float>(columns_ - 1));
-  float gz = std::clamp((p.y / size_ + 0.5f) * static_cast<float>(rows_ - 1), 0.0f,
+  float gz = std::clamp((p.y / length_ + 0.5f) * static_cast<float>(rows_ - 1), 0.0f,
                         static_cast<float>(rows_ - 1));
   int x0 = std::min(static_cast<int>(gx), columns_ - 2),
       z0 = std::min(static_cast<int>(gz), rows_ - 2);

@@ -17,24 +17,28 @@ std::string pictureFailure();
 
 class LevelGround {
  public:
-  // What a level's heightmap may be: square, 16-bit grayscale, this many samples a side.
-  static constexpr int kMinSamples = 257;
+  // What a level's heightmap may be: 16-bit grayscale, this many samples a side.
+  static constexpr int kMinSamples = 65;
   static constexpr int kMaxSamples = 1025;
 
-  // `size` metres across in X and Z, centred on the origin; white is `height` metres. False, with
-  // `error` saying what was expected and what was found, when the image is not a heightmap.
-  bool load(const std::filesystem::path& png, float size, float height, std::string& error);
+  // `width` metres across X and `length` along Z, centred on the origin; white is `height`
+  // metres. The image's samples are as far apart along Z as along X, so its proportions are the
+  // ground's. False, with `error` saying what was expected and what was found, when the image is
+  // not such a heightmap.
+  bool load(const std::filesystem::path& png, float width, float length, float height,
+            std::string& error);
   // Height at ground position (x, z) between the samples; clamped to the edge outside.
   float heightAt(Vec2 p) const;
   bool inside(Vec2 p) const;
-  float size() const { return size_; }
+  float width() const { return width_; }
+  float length() const { return length_; }
   float height() const { return height_; }
-  float spacing() const { return size_ / static_cast<float>(columns_ - 1); }
+  float spacing() const { return width_ / static_cast<float>(columns_ - 1); }
   float lowest() const { return lowest_; }
 
  private:
   int columns_ = 0, rows_ = 0;
-  float size_ = 0, height_ = 0, lowest_ = 0;
+  float width_ = 0, length_ = 0, height_ = 0, lowest_ = 0;
   std::vector<float> h_;  // metres, row 0 at -Z
 };
 

@@ -10,6 +10,7 @@ constexpr double kFar = 10000;
 
 constexpr NumberRange kRanges[] = {
     {"/terrain/size", 16, 4000, false, "a terrain size in metres"},
+    {"/terrain/length", 16, 4000, false, "a terrain length in metres"},
     {"/terrain/height", 0, 1000, true, "a terrain height in metres"},
     {"/surfaces/#/paint/#", 0, 255, false, "a colour channel"},
     {"/surfaces/#/grip", 0, 10, true, "a grip factor"},
@@ -42,6 +43,13 @@ constexpr NumberRange kRanges[] = {
     {"/water/#/level", -kFar, kFar, false, "a height in metres"},
     {"/scenery/#/area/#", -kFar, kFar, false, "a ground position in metres"},
     {"/scenery/#/clearance", 0, 1000, false, "a clearance in metres"},
+    {"/sky/color/#", 0, 255, false, "a colour channel"},
+    {"/sky/fog", 0, 0.1, false, "a fog density"},
+    {"/sun/pitch", 1, 90, false, "an angle in degrees"},
+    {"/sun/yaw", -360, 360, false, "an angle in degrees"},
+    {"/sun/color/#", 0, 255, false, "a colour channel"},
+    {"/sun/ambient/#", 0, 255, false, "a colour channel"},
+    {"/playArea/#", -kFar, kFar, false, "a ground position in metres"},
     {"/medals/silver", 0, 3600, true, "a time in seconds"},
     {"/medals/gold", 0, 3600, true, "a time in seconds"},
 };

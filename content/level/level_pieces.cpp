@@ -110,10 +110,11 @@ const char* LevelPieces::obstacleKinds() {
   return "rock, log, ramp, plank, crate, barrel";
 }
 bool LevelPieces::knownScenery(const std::string& kind) {
-  return kind == "tree" || kind == "pine" || kind == "bush" || kind == "stone";
+  return kind == "tree" || kind == "pine" || kind == "snowpine" || kind == "bush" ||
+         kind == "drybush" || kind == "stone";
 }
 const char* LevelPieces::sceneryKinds() {
-  return "tree, pine, bush, stone";
+  return "tree, pine, snowpine, bush, drybush, stone";
 }
 
 Vec3 LevelPieces::onGround(Vec2 p, float lift) const {
@@ -144,7 +145,7 @@ void LevelPieces::terrain(const LevelGround& ground, const std::string& heightma
                     {{"type", "Renderer"}, {"materials", json::array({mat})}, {"static", true}}})}};
   terrain_["surfacemap"] = surfacemap;  // taken out again when the surfaces are known
   // Below the lowest ground: leaving the world or dropping into a gorge ends here.
-  fallZone({0, ground.lowest() - kFallDepth, 0}, {ground.size() + 200, 6, ground.size() + 200});
+  fallZone({0, ground.lowest() - kFallDepth, 0}, {ground.width() + 200, 6, ground.length() + 200});
 }
 
 void LevelPieces::surfaces(const std::vector<Surface>& s) {
@@ -186,6 +187,15 @@ void LevelPieces::surfaces(const std::vector<Surface>& s) {
                                     {"drag", drag}});
 }
 
+void LevelPieces::look(const Look& l) {
+  add({{"name", "Sun"},
+       {"rotation", vec(l.sunPitch, l.sunYaw, 0)},
+       {"components",
+        json::array(
+            {{{"type", "Light"}, {"color", color(l.sunColor)}, {"ambient", color(l.ambient)}},
+             {{"type", "Sky"}, {"color", color(l.sky)}, {"fogDensity", l.fog}}})}});
+}
+
 void LevelPieces::instruction(const std::string& text) {
   add({{"name", "Hud"},
        {"components", json::array({{{"type", "Canvas"}}})},
@@ -213,6 +223,10 @@ void LevelPieces::route(const std::vector<Vec2>& points, const std::vector<float
   // The heights are taken in finish(), once the bridges' decks are known: a point on a bridge
   // stands on its deck, not at the bottom of the gorge beneath.
   routeComponent_ = {{"type", "LevelRoute"}, {"Speeds", speeds}};
+}
+
+void LevelPieces::playArea(Vec2 from, Vec2 to) {
+  routeComponent_["Bounds"] = json::array({r4(from.x), r4(from.y), r4(to.x), r4(to.y)});
 }
 
 void LevelPieces::medals(int silverMs, int goldMs) {
@@ -437,13 +451,14 @@ void LevelPieces::scatter(const Scatter& s) {
       o["children"] =
           json::array({staticPart("Trunk", {0, 1.5f, 0}, {0.45f, 3, 0.45f}, "Trunk", "Bark"),
                        staticPart("Crown", {0, 4.2f, 0}, {3.6f, 3.2f, 3.6f}, "Crown", "Leaves")});
-    } else if (s.kind == "pine") {
+    } else if (s.kind == "pine" || s.kind == "snowpine") {
       o["children"] =
           json::array({staticPart("Trunk", {0, 1.2f, 0}, {0.4f, 2.4f, 0.4f}, "Trunk", "Bark"),
-                       staticPart("Crown", {0, 4.5f, 0}, {2.6f, 6, 2.6f}, "Crown", "Pine")});
-    } else if (s.kind == "bush") {
-      o["children"] =
-          json::array({staticPart("Leaves", {0, 0.35f, 0}, {1.8f, 1.1f, 1.8f}, "Crown", "Bush")});
+                       staticPart("Crown", {0, 4.5f, 0}, {2.6f, 6, 2.6f}, "Crown",
+                                  s.kind == "pine" ? "Pine" : "SnowPine")});
+    } else if (s.kind == "bush" || s.kind == "drybush") {
+      o["children"] = json::array({staticPart("Leaves", {0, 0.35f, 0}, {1.8f, 1.1f, 1.8f}, "Crown",
+                                              s.kind == "bush" ? "Bush" : "DryBush")});
     } else {
       o["children"] =
           json::array({staticPart("Stone", {0, 0.15f, 0}, {1.1f, 0.7f, 0.9f}, "Boulder", "Stone")});

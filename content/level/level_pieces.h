@@ -3,9 +3,9 @@
 // level (hidden, as the level controller expects), with the level's own assets.
 //
 // Names and tags the game relies on: Start, Finish (tag "Finish"), CoinN ("coin"), CoinBoxN
-// ("coinbox"), EndingView, Hud/Instruction, FallZone*, BarrierN (BridgeAnim); the root carries
-// LevelRoute (and LevelMedals when the file sets medal times). The shared meshes and materials
-// (UnitBox, CoinDisc, Gold ...) come from the scene.
+// ("coinbox"), EndingView, Hud/Instruction, FallZone*, BarrierN (BridgeAnim), Sun (the level's
+// Light and Sky); the root carries LevelRoute (and LevelMedals when the file sets medal times).
+// The shared meshes and materials (UnitBox, CoinDisc, Gold ...) come from the scene.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -39,6 +39,15 @@ class LevelPieces {
     float clearance = 7;  // metres kept clear either side of the route
   };
 
+  // The level's weather: its sky and fog, and its sun (shown while the level is).
+  struct Look {
+    Color sky{0.55f, 0.72f, 0.9f, 1};
+    float fog = 0.004f;
+    float sunPitch = 50, sunYaw = -30;  // degrees above the horizon; heading the light shines to
+    Color sunColor{1, 0.97f, 0.9f, 1};
+    Color ambient{0.35f, 0.38f, 0.42f, 1};
+  };
+
   explicit LevelPieces(std::string name);
 
   static bool knownObstacle(const std::string& kind);
@@ -51,9 +60,12 @@ class LevelPieces {
   void terrain(const LevelGround& ground, const std::string& heightmap,
                const std::string& surfacemap);
   void surfaces(const std::vector<Surface>& s);
+  void look(const Look& l);
   void instruction(const std::string& text);
   void start(Vec2 at, float yaw);
   void route(const std::vector<Vec2>& points, const std::vector<float>& speeds);
+  // After the route: the playable ground, beyond which the reset is offered at once.
+  void playArea(Vec2 from, Vec2 to);
   void finishGate(Vec2 at, float yaw, float width);
   // The run times of the level's silver and gold medals, milliseconds.
   void medals(int silverMs, int goldMs);

@@ -195,15 +195,17 @@ bool SceneRenderer::gatherCamera(Runtime& rt, int width, int height) {
   float nearZ = std::max(0.01f, cam->nearPlane), farZ = std::max(nearZ + 0.1f, cam->farPlane);
   v.look(camPose.position, camPose.rotation, std::clamp(cam->fieldOfView, 1.0f, 179.0f), aspect,
          nearZ, farZ);
-  // Sky: a gradient from the camera's clear colour at the horizon to a deeper blue overhead; the
-  // fog fades to the horizon's colour.
-  Color h = cam->clearColor;
+  // Sky: a gradient from the clear colour at the horizon to a deeper blue overhead; the fog fades
+  // to the horizon's colour. An active Sky gives the colour and the fog in place of the camera's.
+  const Sky* sky = firstActive<Sky>(v.scenes);
+  Color h = sky ? sky->color : cam->clearColor;
+  const float fogDensity = sky ? sky->fogDensity : cam->fogDensity;
   v.horizon = {h.r, h.g, h.b};
   v.zenith = {h.r * 0.45f, h.g * 0.6f, std::min(1.0f, h.b * 1.05f)};
   v.skyGround = {h.r * 0.75f, h.g * 0.75f, h.b * 0.72f};
   switch (settings_.fog) {
     case RenderSettings::Fog::Camera:
-      v.fog = {cam->fogDensity > 0 ? 1.0f : 0.0f, cam->fogDensity, 0};
+      v.fog = {fogDensity > 0 ? 1.0f : 0.0f, fogDensity, 0};
       break;
     case RenderSettings::Fog::Linear:
       v.fog = {2.0f, settings_.fogStart, settings_.fogEnd};

@@ -28,6 +28,7 @@ void registerBuiltins(TypeRegistry& r) {
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("ambient", &Light::ambient);
+  r.add<Sky>("Sky").field("color", &Sky::color).field("fogDensity", &Sky::fogDensity);
   r.add<Animation>("Animation")
       .field("times", &Animation::times)
       .field("positions", &Animation::positions)

@@ -1,5 +1,5 @@
-// Camera and light. The first enabled camera active in the hierarchy is the one drawn. Both are
-// listed as they are made (LiveList), so the renderer finds them without a search.
+// Camera, light and sky. The first enabled camera active in the hierarchy is the one drawn. Both
+// are listed as they are made (LiveList), so the renderer finds them without a search.
 #pragma once
 
 #include "engine/base/math.h"
@@ -28,6 +28,17 @@ class Light : public Component {
 
  private:
   LiveList<Light>::Member listed_{this};
+};
+
+// The sky and fog of a place: while one is active it stands for the drawn camera's own clear
+// colour and fog density, so that a level brings its weather to whichever camera shows it.
+class Sky : public Component {
+ public:
+  Color color{0.55f, 0.72f, 0.9f, 1};
+  float fogDensity = 0.004f;
+
+ private:
+  LiveList<Sky>::Member listed_{this};
 };
 
 }  // namespace vorn

@@ -14,7 +14,7 @@ namespace {
 
 // The pinned hash of the poses. A change that moves the vehicle changes it; when the change is
 // meant, it is a conscious change of this value: put here the one the failure prints.
-constexpr uint64_t kPinnedPoseHash = 0x735ed72c07744713;
+constexpr uint64_t kPinnedPoseHash = 0x7a8deda1689e5514;
 constexpr size_t kSteps = 600;  // 12 s of fixed steps: the start, a few bends, the first climb
 
 // FNV-1a, 64 bits, over the per-step pose hashes in order.

@@ -28,12 +28,12 @@ constexpr MedalRow kMedals[] = {
     {"SSSS", "SSSG"},  // level 2
     {"SSSS", "SSSG"},  // level 3
     {"SSSS", "SSSG"},  // level 4
-    {"SBSS", "SBSG"},  // level 5
+    {"SSSS", "SSSG"},  // level 5
     {"SSSS", "SSSG"},  // level 6
-    {"SSSS", "SSSG"},  // level 7
+    {"SSSS", "SSGS"},  // level 7
     {"SSSS", "SSSG"},  // level 8
     {"SSSS", "SSSG"},  // level 9
-    {"SSSS", "SSSG"},  // level 10
+    {"SSSS", "SSGS"},  // level 10
 };
 static_assert(std::size(kMedals) == kLevels, "a medal row for every level");
 

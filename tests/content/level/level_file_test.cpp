@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 json smallLevel() {
   return json::parse(R"({
     "text": "Try it",
-    "terrain": {"heightmap": "h.png", "surfacemap": "s.png", "size": 400, "height": 30},
-    "surfaces": [{"name": "grass", "paint": [86, 140, 58]}, {"name": "mud", "paint": [82, 58, 36], "grip": 0.5, "rolling": 0.3}],
+    "terrain": {"heightmap": "h.png", "surfacemap": "s.png", "size": 240, "length": 640, "height": 30},
+    "surfaces": [{"name": "grass", "paint": [86, 140, 58], "picture": "snow"}, {"name": "mud", "paint": [82, 58, 36], "grip": 0.5, "rolling": 0.3}],
     "start": {"at": [0, -100], "yaw": 10},
     "route": [[0, -100, 12], [5, 0, 10], [0, 100, 14]],
     "finish": {"at": [0, 100]},
@@ -39,7 +39,10 @@ json smallLevel() {
     "bridges": [{"at": [0, -40], "length": 12}],
     "fallZones": [{"at": [0, -5, 0], "size": [50, 4, 50]}],
     "water": [{"at": [0, 30], "size": [100, 8], "level": 3}],
-    "scenery": [{"kind": "tree", "area": [-200, -200, 200, 200], "count": 40, "seed": 3}]
+    "scenery": [{"kind": "tree", "area": [-110, -200, 110, 200], "count": 40, "seed": 3}],
+    "playArea": [-100, -290, 100, 290],
+    "sky": {"color": [200, 150, 120], "fog": 0.006},
+    "sun": {"pitch": 15, "yaw": 70, "color": [255, 190, 130], "ambient": [80, 80, 100]}
   })");
 }
 
@@ -60,6 +63,10 @@ class LevelFileTest : public ::testing::Test {
         33);
     std::ofstream(dir_.path() / "levels" / "junk.png", std::ios::binary)
         << std::string("\x89PNG\r\n\x1a\n", 8) << std::string(1638, 'x');
+    fs::create_directories(dir_.path() / "images" / "terrain");
+    for (const char* picture : {"snow.png", "mud.png"})
+      fs::copy_file(fs::path(VORN_SOURCE_DIR) / "assets" / "images" / "terrain" / picture,
+                    dir_.path() / "images" / "terrain" / picture);
   }
   void write(const std::string& text) {
     std::ofstream(dir_.path() / "levels" / "test.json") << text;
@@ -86,6 +93,7 @@ TEST_F(LevelFileTest, ALevelBecomesItsSceneObjectsStoodOnTheGround) {
   EXPECT_EQ(route["type"], "LevelRoute");
   ASSERT_EQ(route["Points"].size(), 3u);
   EXPECT_EQ(route["Speeds"], json::array({12, 10, 14}));
+  EXPECT_EQ(route["Bounds"], json::array({-100, -290, 100, 290}));
   // The start pose and the route's first point stand 1 m above the ground, at the same spot.
   const json* start = child(root, "Start");
   ASSERT_NE(start, nullptr);
@@ -107,6 +115,21 @@ TEST_F(LevelFileTest, ALevelBecomesItsSceneObjectsStoodOnTheGround) {
   for (const json& c : root["children"])
     scenery += c["name"].get<std::string>().rfind("Scenery", 0) == 0;
   EXPECT_EQ(scenery, 40);
+  // The level's weather rides on its Sun: the light's angle and colours, the sky and its fog.
+  const json* sun = child(root, "Sun");
+  ASSERT_NE(sun, nullptr);
+  EXPECT_EQ((*sun)["rotation"], json::array({15, 70, 0}));
+  const json& light = (*sun)["components"][0];
+  const json& sky = (*sun)["components"][1];
+  EXPECT_EQ(light["type"], "Light");
+  EXPECT_FLOAT_EQ(light["color"][1].get<float>(), 190.0f / 255);
+  EXPECT_FLOAT_EQ(light["ambient"][2].get<float>(), 100.0f / 255);
+  EXPECT_EQ(sky["type"], "Sky");
+  EXPECT_FLOAT_EQ(sky["color"][0].get<float>(), 200.0f / 255);
+  EXPECT_FLOAT_EQ(sky["fogDensity"].get<float>(), 0.006f);
+  // A surface drawn with a picture the level names, another with its own name's picture.
+  EXPECT_EQ(doc["assets"]["textures"]["LevelTSurface0"]["file"], "images/terrain/snow.png");
+  EXPECT_EQ(doc["assets"]["textures"]["LevelTSurface1"]["file"], "images/terrain/mud.png");
   // The ground map becomes the terrain's draped texture, named after the level.
   EXPECT_EQ(doc["assets"]["textures"]["LevelTGroundMap"]["file"], "levels/s.png");
 }
@@ -207,9 +230,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TooMuchScenery", [](json& d) { d["scenery"][0]["count"] = 1e6; },
                 "/scenery/0/count: expected a whole number from 0 to 5000"},
         BadCase{"UnknownScenery", [](json& d) { d["scenery"][0]["kind"] = "house"; },
-                "/scenery/0/kind: expected one of tree, pine, bush, stone"},
+                "/scenery/0/kind: expected one of tree, pine, snowpine, bush, drybush, stone"},
         BadCase{"BridgeWithoutLength", [](json& d) { d["bridges"][0].erase("length"); },
                 "/bridges/0: missing \"length\""},
+        BadCase{"TerrainOfOtherProportions", [](json& d) { d["terrain"]["length"] = 400; },
+                "/terrain/heightmap: expected a readable grayscale PNG of at least 2x2 pixels in "
+                "the terrain's proportions: "},
+        BadCase{"UnknownPicture", [](json& d) { d["surfaces"][0]["picture"] = "../ui/logo"; },
+                "/surfaces/0/picture: expected the name of a picture in images/terrain/"},
+        BadCase{
+            "PlayAreaBesideTheRoute", [](json& d) { d["playArea"][1] = 0; },
+            "/playArea: expected an area holding the whole route, found route point 0 outside it"},
+        BadCase{"PlayAreaOffTheMap", [](json& d) { d["playArea"][2] = 500; },
+                "/playArea: expected a position on the terrain, found one off its edge"},
+        BadCase{"ThickFog", [](json& d) { d["sky"]["fog"] = 2; },
+                "/sky/fog: expected a number from 0 to 0.1"},
+        BadCase{"SunBelowTheHorizon", [](json& d) { d["sun"]["pitch"] = -10; },
+                "/sun/pitch: expected a number from 1 to 90, found -10"},
+        BadCase{"DimSky", [](json& d) { d["sky"]["color"][2] = 256; },
+                "/sky/color/2: expected a colour channel from 0 to 255, found 256"},
+        BadCase{"UnknownSunKey", [](json& d) { d["sun"]["height"] = 3; },
+                "/sun/height: unknown key"},
         BadCase{"MedalsWithoutGold", [](json& d) { d["medals"].erase("gold"); },
                 "/medals: missing \"gold\""},
         BadCase{"GoldSlowerThanSilver", [](json& d) { d["medals"]["gold"] = 52.5; },

@@ -358,7 +358,9 @@ TEST_F(RunHudTest, AFlippedVehicleIsOfferedTheResetAndPutBackOnTheRoute) {
     ASSERT_GT(coinsTaken, 0);
     const auto& pts = route();
     size_t from = c.atStart ? 0 : pts.size() / 2;
-    Vec3 at = pts[from] + Vec3{0, 1.5f, 0};
+    // A side is laid down just clear of the ground: dropped from higher it may rock back onto its
+    // wheels.
+    Vec3 at = pts[from] + Vec3{0, c.atStart ? 0.3f : 1.5f, 0};
     if (c.beforeFinish > 0) {
       const Vec3 dir = normalize(pts.back() - pts[pts.size() - 2]);
       at = finish().position() - dir * c.beforeFinish + Vec3{0, -0.5f, 0};
@@ -406,6 +408,26 @@ TEST_F(RunHudTest, TheResetDoesNothingUntilItIsOffered) {
   live<FlipReset>().Reset();
   seconds(0.1);
   EXPECT_LT(distance(vehicle().position(), before), 0.05f);
+}
+
+// Off the playable ground, at the foot of the cliffs round the land, there is no way on: the reset
+// is offered at once, with no wait for a stuck time; on the road it is not.
+TEST_F(RunHudTest, LeavingThePlayableGroundOffersTheResetAtOnce) {
+  play(0);
+  const std::vector<float>& bounds = level().getComponent<LevelRoute>()->Bounds;
+  ASSERT_EQ(bounds.size(), 4u) << "the level file gives its playable ground";
+  FlipReset& reset = live<FlipReset>();
+  seconds(1);
+  EXPECT_FALSE(reset.offered());
+  const Vec3 mid = route()[route().size() / 2];
+  for (Vec3 astray :
+       {Vec3{bounds[2] + 2, mid.y + 20, mid.z}, Vec3{mid.x, mid.y + 20, bounds[1] - 2}}) {
+    play(0);
+    seconds(1);
+    drive().teleport(astray, Quat{});
+    frames(2);
+    EXPECT_TRUE(live<FlipReset>().offered()) << astray.x << ", " << astray.z;
+  }
 }
 
 // With the chase camera chosen, along every level's route: the camera ends behind the vehicle,

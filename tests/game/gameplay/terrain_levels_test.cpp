@@ -1,11 +1,15 @@
 // The levels of the real gameplay scene as a player meets them: the vehicle starts on the
 // ground, every pickup can be reached and taken, no scenery stands on the way, and the route can
-// be driven from the start to the finish with the first vehicle at full throttle and steering.
+// be driven from the start to the finish with the first vehicle at full throttle and steering,
+// and the gas alone never reaches the finish.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/game_table.h"
 #include "engine/physics/box_trigger.h"
 #include "engine/physics/vehicle.h"
 #include "engine/scene/scene.h"
@@ -113,9 +117,71 @@ TEST_P(TerrainLevelTest, TheRouteCanBeDrivenToTheFinish) {
               route().length(), at);
 }
 
+// Gas alone, never steering: the vehicle runs off the road at a bend onto the rough ground, and
+// the finish lies well to the side of the start's line, so holding the gas never wins a level.
+TEST_P(TerrainLevelTest, TheGasAloneNeverWins) {
+  play(GetParam());
+  double at = secondsUntil(
+      [&] {
+        VehicleControls c;
+        c.throttle = 1;
+        rt().input().setVehicle(c);
+        return store().getInt("LevelCash") == 500;
+      },
+      150);
+  EXPECT_LT(at, 0) << "the gas alone reached the finish";
+  std::printf("level %d: the gas alone ends near %.0f, %.0f (%s)\n", GetParam() + 1,
+              vehicle().position().x, vehicle().position().z, failed() ? "fell" : "stopped");
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, TerrainLevelTest,
                          ::testing::Range(0, GamePlay_Vorn_Kx::kLevelCount),
                          [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
+
+}  // namespace
+}  // namespace vorn::testing
+
+namespace vorn::testing {
+namespace {
+
+class BridgeRamTest : public GameplayTest {};
+
+// Every vehicle rammed into a bridge's barrier at full throttle from the run-up before it: the boom
+// lifts, and the vehicle goes on over the bridge instead of being thrown off it into the gorge.
+TEST_F(BridgeRamTest, RammingTheBarrierAtSpeedKeepsEveryVehicleOnTheBridge) {
+  int bridges = 0;
+  for (int l = 0; l < GamePlay_Vorn_Kx::kLevelCount; ++l) {
+    for (int v = 0; v < static_cast<int>(game::kVehicleCount); ++v) {
+      play(l, v);
+      SceneObject* run = game().Levels.at(static_cast<size_t>(l))->find("Approach0");
+      if (!run) break;  // no bridge here
+      SCOPED_TRACE("level " + std::to_string(l + 1) + ", vehicle " + std::to_string(v + 1));
+      ++bridges;
+      SceneObject& body = *game().Players.at(static_cast<size_t>(v));
+      Vehicle& car = *body.getComponent<Vehicle>();
+      car.teleport(run->position(), run->rotation());
+      // Beyond the far end of the bridge, straight on from the run-up.
+      const Vec3 ahead = run->rotation() * Vec3{0, 0, 1};
+      const Vec3 beyond = run->position() + ahead * 70;
+      double crossed = secondsUntil(
+          [&] {
+            Vec3 d = beyond - body.position();
+            Vec3 fwd = body.rotation() * Vec3{0, 0, 1};
+            float angle = std::atan2(fwd.z * d.x - fwd.x * d.z, fwd.x * d.x + fwd.z * d.z);
+            VehicleControls c;
+            c.throttle = 1;
+            c.steer = std::clamp(angle / kDegToRad / 20.0f, -1.0f, 1.0f);
+            rt().input().setVehicle(c);
+            return game().Panels.at(2)->activeSelf() ||
+                   dot(body.position() - run->position(), ahead) > 55;
+          },
+          12);
+      EXPECT_FALSE(game().Panels.at(2)->activeSelf()) << "thrown off into the gorge";
+      EXPECT_GT(crossed, 0) << "stopped near " << body.position().x << ", " << body.position().z;
+    }
+  }
+  EXPECT_GE(bridges, 3 * static_cast<int>(game::kVehicleCount));
+}
 
 }  // namespace
 }  // namespace vorn::testing
