@@ -234,8 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BridgeWithoutLength", [](json& d) { d["bridges"][0].erase("length"); },
                 "/bridges/0: missing \"length\""},
         BadCase{"TerrainOfOtherProportions", [](json& d) { d["terrain"]["length"] = 400; },
-                "/terrain/heightmap: expected a readable grayscale PNG of at least 2x2 pixels in "
-                "the terrain's proportions: "},
+                "/terrain/heightmap: expected a heightmap in the terrain's proportions, found h.png "
+                "of 121x321 pixels, which does not fit 240 x 400 m"},
         BadCase{"UnknownPicture", [](json& d) { d["surfaces"][0]["picture"] = "../ui/logo"; },
                 "/surfaces/0/picture: expected the name of a picture in images/terrain/"},
         BadCase{
@@ -244,9 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"PlayAreaOffTheMap", [](json& d) { d["playArea"][2] = 500; },
                 "/playArea: expected a position on the terrain, found one off its edge"},
         BadCase{"ThickFog", [](json& d) { d["sky"]["fog"] = 2; },
-                "/sky/fog: expected a number from 0 to 0.1"},
+                "/sky/fog: expected a fog density from 0 to 0.1, found 2"},
         BadCase{"SunBelowTheHorizon", [](json& d) { d["sun"]["pitch"] = -10; },
-                "/sun/pitch: expected a number from 1 to 90, found -10"},
+                "/sun/pitch: expected an angle in degrees from 1 to 90, found -10"},
         BadCase{"DimSky", [](json& d) { d["sky"]["color"][2] = 256; },
                 "/sky/color/2: expected a colour channel from 0 to 255, found 256"},
         BadCase{"UnknownSunKey", [](json& d) { d["sun"]["height"] = 3; },
@@ -303,17 +303,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "/scenery/2/count: expected at most 5000 pieces of scenery in all the level's "
                 "areas, found 6000 so far"},
         BadCase{"EightBitHeightmap", [](json& d) { d["terrain"]["heightmap"] = "gray8.png"; },
-                "/terrain/heightmap: expected a square 16-bit grayscale PNG of 257 to 1025 pixels "
-                "a side, found gray8.png of 257x257 pixels, 1 channel, 8-bit"},
+                "/terrain/heightmap: expected a 16-bit grayscale PNG of 65 to 1025 pixels a "
+                "side, found gray8.png of 257x257 pixels, 1 channel, 8-bit"},
         BadCase{"ColourHeightmap", [](json& d) { d["terrain"]["heightmap"] = "s.png"; },
-                "/terrain/heightmap: expected a square 16-bit grayscale PNG of 257 to 1025 pixels "
-                "a side, found s.png of 257x257 pixels, 3 channels, 8-bit"},
+                "/terrain/heightmap: expected a 16-bit grayscale PNG of 65 to 1025 pixels a "
+                "side, found s.png of 121x321 pixels, 3 channels, 8-bit"},
         BadCase{"GiantHeightmap", [](json& d) { d["terrain"]["heightmap"] = "giant.png"; },
-                "/terrain/heightmap: expected a square 16-bit grayscale PNG of 257 to 1025 pixels "
-                "a side, found giant.png of 20000x20000 pixels"},
+                "/terrain/heightmap: expected a 16-bit grayscale PNG of 65 to 1025 pixels a "
+                "side, found giant.png of 20000x20000 pixels"},
         BadCase{"DamagedHeightmap", [](json& d) { d["terrain"]["heightmap"] = "junk.png"; },
-                "/terrain/heightmap: expected a square 16-bit grayscale PNG of 257 to 1025 pixels "
-                "a side, found junk.png unreadable"},
+                "/terrain/heightmap: expected a 16-bit grayscale PNG of 65 to 1025 pixels a "
+                "side, found junk.png unreadable"},
         BadCase{"DamagedSurfaceMap", [](json& d) { d["terrain"]["surfacemap"] = "junk.png"; },
                 "/terrain/surfacemap: expected an RGB PNG of at most 2048 pixels a side, found "
                 "junk.png unreadable"},
