@@ -346,5 +346,33 @@ TEST(Handling, EachUpgradeStepPullsAndGripsMore) {
   printTable(rows);
 }
 
+// What each kind does alone: every vehicle with one upgrade at step 1 to 3, the others stock.
+// Printed for tuning; the engine alone always pulls harder.
+TEST(Handling, EachUpgradeKindAloneAtEachStep) {
+  std::vector<json> vehicles = gameVehicles();
+  ASSERT_EQ(vehicles.size(), static_cast<size_t>(game::kVehicleCount));
+  std::vector<Handling> rows;
+  for (int i = 0; i < game::kVehicleCount; ++i) {
+    const std::string name(game::kVehicles[static_cast<size_t>(i)].name);
+    const json& truck = vehicles[static_cast<size_t>(i)];
+    const double stockTo50 = timeTo50({truck, i, {}});
+    for (int k = 0; k < game::kUpgradeKinds; ++k) {
+      if (!game::upgradeOffered(i, k)) continue;
+      for (int s = 1; s <= game::kUpgradeSteps; ++s) {
+        UpgradeSteps steps{};
+        steps[static_cast<size_t>(k)] = s;
+        rows.push_back(measure({truck, i, steps},
+                               name + " " +
+                                   std::string(game::kUpgradeNames[static_cast<size_t>(k)]) + " " +
+                                   std::to_string(s)));
+        if (k == static_cast<int>(game::Upgrade::Engine)) {
+          EXPECT_LT(rows.back().to50, stockTo50) << rows.back().name;
+        }
+      }
+    }
+  }
+  printTable(rows);
+}
+
 }  // namespace
 }  // namespace vorn::test
