@@ -21,20 +21,22 @@ bool inTable(int vehicle, int kind) {
   return vehicle >= 0 && vehicle < game::kVehicleCount && kind >= 0 && kind < kUpgradeKinds;
 }
 
-int storedStep(const PrefStore& store, int vehicle, int kind) {
+int storedStep(const PrefStore& store, int vehicle, int kind, bool warn = true) {
   const std::string key = upgradeKey(vehicle, kind);
   const int v = store.getInt(key);
   if (v == 0) return 0;
   if (!game::upgradeOffered(vehicle, kind)) {
-    Log::warning("upgrades: " + key + " holds " + std::to_string(v) + ", but " +
-                 std::string(game::kVehicles[static_cast<size_t>(vehicle)].name) + " has no " +
-                 std::string(game::kUpgradeNames[static_cast<size_t>(kind)]) +
-                 " upgrade: read as none");
+    if (warn)
+      Log::warning("upgrades: " + key + " holds " + std::to_string(v) + ", but " +
+                   std::string(game::kVehicles[static_cast<size_t>(vehicle)].name) + " has no " +
+                   std::string(game::kUpgradeNames[static_cast<size_t>(kind)]) +
+                   " upgrade: read as none");
     return 0;
   }
   if (v < 0 || v > kUpgradeSteps) {
-    Log::warning("upgrades: " + key + " holds " + std::to_string(v) + ", not a step of 0 to " +
-                 std::to_string(kUpgradeSteps) + ": read as no upgrade");
+    if (warn)
+      Log::warning("upgrades: " + key + " holds " + std::to_string(v) + ", not a step of 0 to " +
+                   std::to_string(kUpgradeSteps) + ": read as no upgrade");
     return 0;
   }
   return v;
@@ -51,11 +53,11 @@ std::string upgradeKey(int vehicle, int kind) {
   return compositeKey(kKeyBases.at(static_cast<size_t>(kind)), vehicle);
 }
 
-UpgradeSteps storedUpgrades(const PrefStore& store, int vehicle) {
+UpgradeSteps storedUpgrades(const PrefStore& store, int vehicle, bool warn) {
   UpgradeSteps steps{};
   if (vehicle < 0 || vehicle >= game::kVehicleCount) return steps;
   for (int k = 0; k < kUpgradeKinds; ++k)
-    steps[static_cast<size_t>(k)] = storedStep(store, vehicle, k);
+    steps[static_cast<size_t>(k)] = storedStep(store, vehicle, k, warn);
   return steps;
 }
 

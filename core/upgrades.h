@@ -20,9 +20,9 @@ using UpgradeSteps = std::array<int, game::kUpgradeKinds>;
 std::string upgradeKey(int vehicle, int kind);
 
 // The steps bought for `vehicle`. A stored value outside 0 to kUpgradeSteps (an outside edit), or
-// a kind the vehicle does not offer, reads as step 0 with one warning; a vehicle outside the table
-// has none.
-UpgradeSteps storedUpgrades(const PrefStore& store, int vehicle);
+// a kind the vehicle does not offer, reads as step 0, with a warning line when `warn` (a screen
+// that reads every frame warns once); a vehicle outside the table has none.
+UpgradeSteps storedUpgrades(const PrefStore& store, int vehicle, bool warn = true);
 
 // Coins for step `step` (1 to kUpgradeSteps) of `kind` on `vehicle`; -1 for anything not sold.
 int upgradePrice(int vehicle, int kind, int step);

@@ -31,7 +31,9 @@ void GarageUpgrades::refresh() {
   const int vehicle = Garage_Vorn_Kx::_index;
   const bool known = vehicle >= 0 && vehicle < game::kVehicleCount;
   const bool owned = known && ownsVehicle(prefs(), vehicle);
-  const UpgradeSteps steps = storedUpgrades(prefs(), vehicle);
+  const bool warn = known && !warned_[static_cast<size_t>(vehicle)];
+  const UpgradeSteps steps = storedUpgrades(prefs(), vehicle, warn);
+  if (warn) warned_[static_cast<size_t>(vehicle)] = true;
   if (Title && known)
     Title->text = std::string(game::kVehicles[static_cast<size_t>(vehicle)].name) + " upgrades";
   garage::setActive(NotOwnedText, known && !owned);

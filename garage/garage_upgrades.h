@@ -5,8 +5,10 @@
 // it. Refreshed every frame while the sheet is open, and at once after a purchase.
 #pragma once
 
+#include <array>
 #include <vector>
 
+#include "core/game_table.h"
 #include "engine/scene/component.h"
 
 namespace vorn {
@@ -40,6 +42,8 @@ class GarageUpgrades : public Component {
 
  private:
   void refresh();
+  // Whether an edited step of each vehicle has been warned about: once, not every frame.
+  std::array<bool, game::kVehicleCount> warned_{};
 };
 
 // Registers GarageUpgrades (garage_upgrades_types.cpp); registerGarageTypes calls it.
