@@ -79,6 +79,13 @@ inline constexpr std::array kUpgrades{
 };
 static_assert(kUpgrades.size() == kVehicles.size(), "give every vehicle of kVehicles its upgrades");
 
+constexpr bool upgradesFollowTheVehicles() {
+  for (size_t i = 0; i < kUpgrades.size(); ++i)
+    if (kUpgrades[i].vehicle != kVehicles[i].name) return false;
+  return true;
+}
+static_assert(upgradesFollowTheVehicles(), "list kUpgrades in kVehicles' order, by the same names");
+
 // Whether vehicle `vehicle` (0-based) offers upgrade `kind`; false for any index outside the table.
 constexpr bool upgradeOffered(int vehicle, int kind) {
   if (vehicle < 0 || vehicle >= kVehicleCount || kind < 0 || kind >= kUpgradeKinds) return false;
