@@ -60,6 +60,11 @@ inline constexpr std::string_view WindowFullscreen = "WindowFullscreen";
 inline constexpr std::string_view BestTimeBase = "BestTime";
 // "Medal" + k: the best medal won on level index k, 1 bronze, 2 silver, 3 gold (absent: none).
 inline constexpr std::string_view MedalBase = "Medal";
+// "EngineUpgrade" + i and so on: the upgrade step bought for vehicle i, 1 to 3 (absent: none).
+inline constexpr std::string_view EngineUpgradeBase = "EngineUpgrade";
+inline constexpr std::string_view TyresUpgradeBase = "TyresUpgrade";
+inline constexpr std::string_view SuspensionUpgradeBase = "SuspensionUpgrade";
+inline constexpr std::string_view DriveUpgradeBase = "DriveUpgrade";
 
 // Profile.
 inline constexpr std::string_view pic = "pic";

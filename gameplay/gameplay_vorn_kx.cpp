@@ -7,8 +7,10 @@
 #include "ads/ads_manager.h"
 #include "core/prefs.h"
 #include "core/save_keys.h"
+#include "core/upgrades.h"
 #include "engine/audio/sound_source.h"
 #include "engine/base/log.h"
+#include "engine/physics/vehicle.h"
 #include "engine/scene/runtime.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/checked_entry.h"
@@ -33,7 +35,13 @@ void GamePlay_Vorn_Kx::setShown(const std::vector<SceneObject*>& list, int index
 void GamePlay_Vorn_Kx::start() {
   setTimeScale(1);
   instance = handleAs<GamePlay_Vorn_Kx>();
-  setShown(Players, Garage_Vorn_Kx::_index, "Players", true);
+  // The bought upgrades go on before the vehicle is shown: it is built on its first step.
+  const int vehicle = Garage_Vorn_Kx::_index;
+  if (SceneObject* p = checkedEntry(Players, vehicle, "Players")) {
+    if (Vehicle* v = p->getComponent<Vehicle>())
+      applyUpgrades(*v, vehicle, storedUpgrades(prefs(), vehicle));
+    p->setActive(true);
+  }
   // One warning for a level number outside the game's levels, not one per list it indexes.
   const int level = Levels_Vorn_Kx::LevelNo;
   if (level >= 0 && level < kLevelCount) {

@@ -10,6 +10,7 @@
 #include "engine/scene/components/renderer.h"
 #include "engine/ui/widgets.h"
 #include "garage/garage_scene_ops.h"
+#include "garage/garage_upgrades.h"
 #include "garage/garage_vorn_kx.h"
 #include "garage/garagerotation.h"
 #include "garage/stored_look.h"
@@ -238,6 +239,7 @@ void registerGarageTypes(TypeRegistry& r) {
       .field("GripBar", &VehicleStats::GripBar)
       .field("StrengthBar", &VehicleStats::StrengthBar)
       .field("barWidth", &VehicleStats::barWidth);
+  registerGarageUpgradeTypes(r);
 }
 
 }  // namespace vorn

@@ -303,6 +303,8 @@ hud.append(button("FlagBtn", rect([1, 1, 1, 1], [1, 1], [-30, -345], [200, 56]),
                   [set_active(path("FlagPanel"), True)], "Flags", font=26))
 hud.append(button("HornBtn", rect([1, 1, 1, 1], [1, 1], [-30, -410], [200, 56]), [0.55, 0.3, 0.7],
                   [set_active(path("HornPanel"), True)], "Horns", font=26, icon="IconHorn"))
+import gen_garage_upgrades  # noqa: E402  (the upgrade sheet, built with the widgets above)
+hud.append(gen_garage_upgrades.entry_button(sys.modules[__name__]))
 
 # ---------- shop panels ----------
 def sheet(name, title, children):
@@ -510,11 +512,14 @@ write("garage/hud.json", {
     "comment": "The garage's user interface: showroom controls, shop entries, the shop sheets and the two message panels (drawn last, on top).",
     "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
                  "children": hud + [{"include": "vehicle_stats.json"}, {"include": "body_shops.json"}, {"include": "rim_shops.json"},
-                                    {"include": "flag_horn_shops.json"}, {"include": "coin_packs.json"},
+                                    {"include": "flag_horn_shops.json"}, {"include": "upgrade_shop.json"},
+                                    {"include": "coin_packs.json"},
                                     {"include": "messages.json"}]}],
 })
 write("garage/body_shops.json", {"comment": f"The {word(BODY_FAMILIES)} body-paint sheets, family K for vehicle K - 1.", "objects": body_panels})
 write("garage/rim_shops.json", {"comment": f"The {word(RIM_FAMILIES)} rim sheets, family K for vehicle K - 1.", "objects": rim_panels})
 write("garage/flag_horn_shops.json", {"comment": "The flag and horn sheets; horn buttons also play their horn.", "objects": [flag_panel, horn_panel]})
+write("garage/upgrade_shop.json", {"comment": "The upgrade sheet of the vehicle on show.",
+                                  "objects": [gen_garage_upgrades.upgrade_sheet(sys.modules[__name__])]})
 write("garage/coin_packs.json", {"comment": "Rewarded coin packs of 500, 1000 and 1500.", "objects": [coin_panel]})
 write("garage/messages.json", {"comment": "Panel[0] (not enough coins) and Panel[1] (unlocked), both closed by Ok.", "objects": messages})

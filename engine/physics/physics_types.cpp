@@ -72,7 +72,8 @@ void registerPhysicsTypes(TypeRegistry& r) {
       .field("steerSpeed", &Vehicle::steerSpeed)
       .field("highSpeedSteer", &Vehicle::highSpeedSteer)
       .field("torqueCurve", &Vehicle::torqueCurve)
-      .field("antiRoll", &Vehicle::antiRoll);
+      .field("antiRoll", &Vehicle::antiRoll)
+      .field("surfaceGrip", &Vehicle::surfaceGrip);
 }
 
 }  // namespace vorn

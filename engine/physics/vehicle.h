@@ -53,6 +53,9 @@ class Vehicle : public Component, public VehicleFeedSource {
   // Handling beyond the wheels (vehicle_handling.h), read every step.
   std::vector<float> torqueCurve;  // engine force shares from standstill to topSpeed; empty = 1
   float antiRoll = 0;              // N per m of left-right compression difference, per axle
+  // The tyres' own grip on each kind of ground (by Surface: dirt, gravel, mud, water, grass,
+  // rock), on top of the ground's grip; a missing entry reads as 1. Read every step.
+  std::vector<float> surfaceGrip;
 
   void awake() override;
   void onDestroy() override;

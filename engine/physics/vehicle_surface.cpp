@@ -28,6 +28,12 @@ TerrainSurfaces* surfacesUnder(VehicleRig& rig, const btWheelInfo& w, size_t i) 
   return c->terrainSurfaces;
 }
 
+// The tyres' grip on this kind of ground (Vehicle::surfaceGrip).
+float tyreGrip(const Vehicle& v, Surface kind) {
+  const auto i = static_cast<size_t>(kind);
+  return i < v.surfaceGrip.size() ? v.surfaceGrip[i] : 1.0f;
+}
+
 }  // namespace
 
 void applySurfaces(VehicleRig& rig) {
@@ -55,7 +61,7 @@ void applySurfaces(VehicleRig& rig) {
       w.m_frictionSlip = base;
       continue;
     }
-    w.m_frictionSlip = base * s->gripOf(kind);
+    w.m_frictionSlip = base * s->gripOf(kind) * tyreGrip(*rig.component, s->kindOf(kind));
     float share = mass / static_cast<float>(n);
     resist += s->rollingOf(kind) * share * kGravity * std::min(1.0f, speed / kRollingFade);
     resist += s->dragOf(kind) * share * speed * speed;

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/game_session.h"
@@ -30,15 +32,18 @@ struct DrivenRun {
   RunRecord record;
 };
 
-// `level` and `vehicle` 1-based; a replay brings its own.
-inline std::optional<DrivenRun> driveLevel(int level, int vehicle,
-                                           const RunRecord* replay = nullptr) {
+// `level` and `vehicle` 1-based; a replay brings its own. `saves` are written to the fresh save
+// first, as an earlier visit would have left them.
+inline std::optional<DrivenRun> driveLevel(
+    int level, int vehicle, const RunRecord* replay = nullptr,
+    const std::vector<std::pair<std::string, int>>& saves = {}) {
   TempDir data;
   SessionOptions so;
   so.dataDir = data.path();
   so.headless = true;
   if (replay) so.ads.seed = replay->seed;
   GameSession session(so);
+  for (const auto& [key, value] : saves) session.store().setInt(key, value);
   Options o;
   o.headless = true;
   o.autopilot = !replay;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/upgrades.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
@@ -56,17 +57,25 @@ json physicsOnly(const json& truck) {
   return t;
 }
 
+// A game vehicle (index `index` of the game table) with upgrade steps bought.
+struct Build {
+  json truck;
+  int index = 0;
+  UpgradeSteps steps{};
+};
+
 // One vehicle alone on test ground, in a runtime of its own.
 class Course {
  public:
-  explicit Course(const json& truck) : rt(dir.path(), makeRegistry()) {
-    writeFile(dir.path() / "course.json", json{{"objects", {physicsOnly(truck)}}}.dump());
+  explicit Course(const Build& b) : rt(dir.path(), makeRegistry()) {
+    writeFile(dir.path() / "course.json", json{{"objects", {physicsOnly(b.truck)}}}.dump());
     rt.addSystemFactory(physicsSystemFactory());
     rt.setSceneTable({{"Course", "course.json"}});
     EXPECT_TRUE(rt.loadSceneNow("Course")) << rt.fatalError();
     object = rt.activeScene()->find("Truck");
     vehicle = object->getComponent<Vehicle>();
     body = object->getComponent<RigidBody>();
+    applyUpgrades(*vehicle, b.index, b.steps);  // as the level does, before the first step
   }
 
   // A static slab rotated by `tilt`, its top face through `top`.
@@ -130,7 +139,7 @@ struct Handling {
   float lean = 0;      // degrees at most in a hard turn at 60 km/h
 };
 
-double timeTo50(const json& v) {
+double timeTo50(const Build& v) {
   Course c(v);
   c.flat();
   c.place({0, 1, -1800});
@@ -139,7 +148,7 @@ double timeTo50(const json& v) {
   return c.t - start;
 }
 
-float topSpeed(const json& v) {
+float topSpeed(const Build& v) {
   Course c(v);
   c.flat();
   c.place({0, 1, -1800});
@@ -149,7 +158,7 @@ float topSpeed(const json& v) {
   return top * 3.6f;
 }
 
-bool climbs(const json& v, float degrees) {
+bool climbs(const Build& v, float degrees) {
   Course c(v);
   Quat tilt = Quat::axisAngle(Vec3::right(), -degrees);
   if ((tilt * Vec3::forward()).y < 0) tilt = Quat::axisAngle(Vec3::right(), degrees);
@@ -161,7 +170,7 @@ bool climbs(const json& v, float degrees) {
   return dot(c.position() - start, tilt * Vec3::forward()) > 30;
 }
 
-float steepestSlope(const json& v) {
+float steepestSlope(const Build& v) {
   float lo = 0, hi = 50;  // degrees: lo is climbed, hi is not
   for (int i = 0; i < 7; ++i) {
     float mid = (lo + hi) / 2;
@@ -170,7 +179,7 @@ float steepestSlope(const json& v) {
   return lo;
 }
 
-float brakingFrom50(const json& v) {
+float brakingFrom50(const Build& v) {
   Course c(v);
   c.flat();
   c.place({0, 1, -1800});
@@ -182,7 +191,7 @@ float brakingFrom50(const json& v) {
 
 // Mud: 40 m where the ground holds the wheels back (rolling resistance of 0.3 g and a drag that
 // grows with speed), entered from a standstill 5 m before it.
-double mudTime(const json& v) {
+double mudTime(const Build& v) {
   Course c(v);
   c.flat();
   c.place({0, 1, -1800});
@@ -204,7 +213,7 @@ double mudTime(const json& v) {
 
 // A 12 degree kicker 6 m long met at 60 km/h; the distance from where the last wheel leaves it
 // to where the first wheel touches down.
-float jumpLength(const json& v) {
+float jumpLength(const Build& v) {
   Course c(v);
   c.flat();
   Quat tilt = Quat::axisAngle(Vec3::right(), -12);
@@ -234,7 +243,7 @@ float jumpLength(const json& v) {
 }
 
 // Full lock at 60 km/h for 2 s: the largest lean of the body from upright.
-float leanInTurn(const json& v) {
+float leanInTurn(const Build& v) {
   Course c(v);
   c.flat();
   c.place({0, 1, -1800});
@@ -247,32 +256,46 @@ float leanInTurn(const json& v) {
   return lean;
 }
 
-TEST(Handling, TheFourVehiclesDifferTheWayTheirPricesSay) {
-  std::vector<json> vehicles = gameVehicles();
-  ASSERT_EQ(vehicles.size(), 4u);
-  const char* names[] = {"Scout", "Ranger", "Hauler", "Titan"};
-  std::vector<Handling> h;
-  for (size_t i = 0; i < vehicles.size(); ++i) {
-    const json& v = vehicles[i];
-    Handling x;
-    x.name = names[i];
-    for (const json& c : v["components"])
-      if (c["type"] == "RigidBody") x.mass = c["mass"];
-    x.to50 = timeTo50(v);
-    x.topSpeed = topSpeed(v);
-    x.slope = steepestSlope(v);
-    x.braking = brakingFrom50(v);
-    x.mud = mudTime(v);
-    x.jump = jumpLength(v);
-    x.lean = leanInTurn(v);
-    h.push_back(x);
-  }
+Handling measure(const Build& b, const std::string& name) {
+  Handling x;
+  x.name = name;
+  for (const json& c : b.truck["components"])
+    if (c["type"] == "RigidBody") x.mass = c["mass"];
+  x.to50 = timeTo50(b);
+  x.topSpeed = topSpeed(b);
+  x.slope = steepestSlope(b);
+  x.braking = brakingFrom50(b);
+  x.mud = mudTime(b);
+  x.jump = jumpLength(b);
+  x.lean = leanInTurn(b);
+  return x;
+}
+
+void printTable(const std::vector<Handling>& h) {
   std::printf(
       "\n| vehicle | mass kg | 0-50 km/h s | top km/h | steepest climb deg | braking from 50 m | "
       "40 m mud s | jump m | lean in turn deg |\n|---|---|---|---|---|---|---|---|---|\n");
   for (const Handling& x : h)
     std::printf("| %s | %.0f | %.2f | %.1f | %.1f | %.1f | %.2f | %.1f | %.1f |\n", x.name.c_str(),
                 x.mass, x.to50, x.topSpeed, x.slope, x.braking, x.mud, x.jump, x.lean);
+}
+
+// Every offered upgrade at `step`.
+UpgradeSteps allAt(int vehicle, int step) {
+  UpgradeSteps s{};
+  for (int k = 0; k < game::kUpgradeKinds; ++k)
+    if (game::upgradeOffered(vehicle, k)) s[static_cast<size_t>(k)] = step;
+  return s;
+}
+
+TEST(Handling, TheFourVehiclesDifferTheWayTheirPricesSay) {
+  std::vector<json> vehicles = gameVehicles();
+  ASSERT_EQ(vehicles.size(), 4u);
+  const char* names[] = {"Scout", "Ranger", "Hauler", "Titan"};
+  std::vector<Handling> h;
+  for (size_t i = 0; i < vehicles.size(); ++i)
+    h.push_back(measure({vehicles[i], static_cast<int>(i), {}}, names[i]));
+  printTable(h);
   const Handling &scout = h[0], &ranger = h[1], &hauler = h[2], &titan = h[3];
   for (const Handling* other : {&ranger, &hauler, &titan}) {
     SCOPED_TRACE(other->name);
@@ -298,6 +321,57 @@ TEST(Handling, TheFourVehiclesDifferTheWayTheirPricesSay) {
   // The lifted truck out-climbs the two cheaper ones.
   EXPECT_GT(hauler.slope, scout.slope);
   EXPECT_GT(hauler.slope, ranger.slope);
+}
+
+// Each vehicle with every upgrade it offers at step 0 to 3 (a row per step). Each step pulls
+// harder and grips better: quicker to 50 km/h, no worse on climbs or in mud.
+TEST(Handling, EachUpgradeStepPullsAndGripsMore) {
+  std::vector<json> vehicles = gameVehicles();
+  ASSERT_EQ(vehicles.size(), static_cast<size_t>(game::kVehicleCount));
+  std::vector<Handling> rows;
+  for (int i = 0; i < game::kVehicleCount; ++i) {
+    const std::string name(game::kVehicles[static_cast<size_t>(i)].name);
+    std::vector<Handling> steps;
+    for (int s = 0; s <= game::kUpgradeSteps; ++s)
+      steps.push_back(measure({vehicles[static_cast<size_t>(i)], i, allAt(i, s)},
+                              name + " step " + std::to_string(s)));
+    for (size_t s = 1; s < steps.size(); ++s) {
+      SCOPED_TRACE(steps[s].name);
+      EXPECT_LT(steps[s].to50, steps[s - 1].to50);
+      EXPECT_GE(steps[s].slope, steps[s - 1].slope);
+      EXPECT_LE(steps[s].mud, steps[s - 1].mud);
+    }
+    rows.insert(rows.end(), steps.begin(), steps.end());
+  }
+  printTable(rows);
+}
+
+// What each kind does alone: every vehicle with one upgrade at step 1 to 3, the others stock.
+// Printed for tuning; the engine alone always pulls harder.
+TEST(Handling, EachUpgradeKindAloneAtEachStep) {
+  std::vector<json> vehicles = gameVehicles();
+  ASSERT_EQ(vehicles.size(), static_cast<size_t>(game::kVehicleCount));
+  std::vector<Handling> rows;
+  for (int i = 0; i < game::kVehicleCount; ++i) {
+    const std::string name(game::kVehicles[static_cast<size_t>(i)].name);
+    const json& truck = vehicles[static_cast<size_t>(i)];
+    const double stockTo50 = timeTo50({truck, i, {}});
+    for (int k = 0; k < game::kUpgradeKinds; ++k) {
+      if (!game::upgradeOffered(i, k)) continue;
+      for (int s = 1; s <= game::kUpgradeSteps; ++s) {
+        UpgradeSteps steps{};
+        steps[static_cast<size_t>(k)] = s;
+        rows.push_back(measure({truck, i, steps},
+                               name + " " +
+                                   std::string(game::kUpgradeNames[static_cast<size_t>(k)]) + " " +
+                                   std::to_string(s)));
+        if (k == static_cast<int>(game::Upgrade::Engine)) {
+          EXPECT_LT(rows.back().to50, stockTo50) << rows.back().name;
+        }
+      }
+    }
+  }
+  printTable(rows);
 }
 
 }  // namespace
