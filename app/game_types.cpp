@@ -1,9 +1,8 @@
 #include "app/game_types.h"
 
-#include "app/level_file.h"
-
 #include "ads/ads_manager.h"
 #include "ads/dispatch/reward_dispatch.h"
+#include "app/level_file.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_types.h"

@@ -51,8 +51,8 @@ inline constexpr std::string_view VolumeUi = "VolumeUi";
 inline constexpr std::string_view CameraMode = "CameraMode";        // 0 follow, 1 chase
 inline constexpr std::string_view ControlScheme = "ControlScheme";  // 0 pedals, 1 tilt, 2 keyboard
 inline constexpr std::string_view CameraSensitivity = "CameraSensitivity";  // percent; absent = 100
-inline constexpr std::string_view GraphicsQuality = "GraphicsQuality";      // 0 high, 1 medium, 2 low
-inline constexpr std::string_view CountdownOff = "CountdownOff";  // 1 = levels start at once
+inline constexpr std::string_view GraphicsQuality = "GraphicsQuality";  // 0 high, 1 medium, 2 low
+inline constexpr std::string_view CountdownOff = "CountdownOff";        // 1 = levels start at once
 // "BestTime" + k: the fastest finish of level index k in milliseconds (absent: none yet).
 inline constexpr std::string_view BestTimeBase = "BestTime";
 
