@@ -9,8 +9,8 @@
 namespace vorn::testing {
 namespace {
 
-constexpr int kLevels = game::kLevelCount;
-constexpr int kVehicles = game::kVehicleCount;
+constexpr int kGateLevels = game::kLevelCount;
+constexpr int kGateVehicles = game::kVehicleCount;
 
 struct GateCase {
   int level, vehicle;  // 1-based
@@ -33,8 +33,8 @@ TEST_P(LevelGate, AutopilotFinishes) {
 
 std::vector<GateCase> everyLevelAndVehicle() {
   std::vector<GateCase> cases;
-  for (int l = 1; l <= kLevels; ++l)
-    for (int v = 1; v <= kVehicles; ++v) cases.push_back({l, v});
+  for (int l = 1; l <= kGateLevels; ++l)
+    for (int v = 1; v <= kGateVehicles; ++v) cases.push_back({l, v});
   return cases;
 }
 
