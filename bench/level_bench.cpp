@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "support/alloc_count.h"
 #include "app/game_session.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/vehicle.h"
@@ -18,6 +17,7 @@
 #include "engine/scene/runtime.h"
 #include "garage/garage_vorn_kx.h"
 #include "menus/levels_vorn_kx.h"
+#include "support/alloc_count.h"
 
 namespace {
 

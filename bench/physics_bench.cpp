@@ -27,8 +27,8 @@ using namespace vorn;
 
 constexpr int kSamples = 513;
 constexpr float kSpacing = 1;
-constexpr int kStepsPerIteration = 1000;  // 20 simulated seconds from the start pose
-constexpr float kSteer = 0.3f;            // circles, so it stays on the field
+constexpr int kPhysicsStepsPerIteration = 1000;  // 20 simulated seconds from the start pose
+constexpr float kSteer = 0.3f;                   // circles, so it stays on the field
 constexpr float kEngineForce = 6000;
 constexpr float kMass = 1500;
 const Vec3 kStart{0, 1.2f, 0};
@@ -220,9 +220,9 @@ void stepVehicleOnTerrain(benchmark::State& state) {
   World world;
   for (auto _ : state) {
     world.restart();
-    for (int i = 0; i < kStepsPerIteration; ++i) (world.*advance)();
+    for (int i = 0; i < kPhysicsStepsPerIteration; ++i) (world.*advance)();
   }
-  state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
+  state.SetItemsProcessed(state.iterations() * kPhysicsStepsPerIteration);
 }
 
 void BM_EngineFramesVehicleOnTerrain(benchmark::State& state) {

@@ -28,7 +28,7 @@ using namespace vorn;
 
 constexpr int kMeshes = 10, kBoxes = 10000, kRow = 100;
 
-std::filesystem::path assetDir() {
+std::filesystem::path scaleAssetDir() {
   return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
 }
 
@@ -55,7 +55,7 @@ struct Fixture {
   bool open(benchmark::State& state, bool withBoxes) {
     registerBuiltins(registry);
     registerRenderTypes(registry);
-    rt = std::make_unique<Runtime>(assetDir(), registry);
+    rt = std::make_unique<Runtime>(scaleAssetDir(), registry);
     rt->setSceneTable({{"Bench", "scenes/fixtures/render_empty.json"}});
     if (!rt->loadSceneNow("Bench")) {
       state.SkipWithError("cannot load the empty scene");
@@ -219,7 +219,7 @@ void levelFrame(benchmark::State& state, bool shadows) {
   TypeRegistry registry;
   registerBuiltins(registry);
   registerRenderTypes(registry);
-  Runtime rt(assetDir(), registry);
+  Runtime rt(scaleAssetDir(), registry);
   rt.setSceneTable({{"Bench", "scenes/fixtures/render_level.json"}});
   if (!rt.loadSceneNow("Bench")) {
     state.SkipWithError("cannot load the level fixture");

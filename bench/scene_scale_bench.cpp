@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "support/alloc_count.h"
 #include "engine/render/draw_pose.h"
 #include "engine/scene/runtime.h"
+#include "support/alloc_count.h"
 
 namespace {
 

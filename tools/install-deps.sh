@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core xvfb xauth xdotool
   desktop-file-utils appstream lintian  # the package's checks (tools/check-package.sh)
   clang-14 libclang-rt-14-dev
+  ccache clang-format  # the build cache CI shares between its builds; tools/check-format.sh
   chromium
   openssl  # the certificate tools/serve-web.sh --lan makes
   vorbis-tools  # the browser page's sounds, encoded as Ogg Vorbis (tools/web/stage_assets.py)

@@ -13,7 +13,7 @@ namespace vorn {
 using namespace script;
 
 namespace {
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kRunFrame = 1.0 / 60.0;
 }  // namespace
 
 int ScriptRunner::runFile(const std::string& path) {
@@ -59,9 +59,9 @@ int ScriptRunner::runLines(const std::vector<std::string>& lines, const std::str
 }
 
 bool ScriptRunner::advance(double seconds) {
-  long frames = std::lround(seconds / kFrame);
+  long frames = std::lround(seconds / kRunFrame);
   for (long f = 0; f < frames && !quit_; ++f) {
-    if (!host_.frame(kFrame)) quit_ = true;
+    if (!host_.frame(kRunFrame)) quit_ = true;
     if (!host_.runtime.fatalError().empty()) return false;
   }
   return !quit_;

@@ -100,15 +100,15 @@ float webTiltLateral(double betaDegrees, double gammaDegrees, int screenAngleDeg
 }
 #endif
 
-struct Pad {
-  SDL_GameController* controller = nullptr;
-  int leftX = 0, rightX = 0, leftTrigger = 0, rightTrigger = 0;
-  bool dpadLeft = false, dpadRight = false, a = false;
-};
-
 }  // namespace
 
 struct GameWindow::State {
+  struct Pad {
+    SDL_GameController* controller = nullptr;
+    int leftX = 0, rightX = 0, leftTrigger = 0, rightTrigger = 0;
+    bool dpadLeft = false, dpadRight = false, a = false;
+  };
+
   Runtime* rt = nullptr;
   SDL_Window* window = nullptr;
   bool screenKeptAwake = false;

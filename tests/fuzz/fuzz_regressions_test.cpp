@@ -19,18 +19,15 @@ namespace fs = std::filesystem;
 // The seed folders of each target, relative to the source tree (searched recursively); the
 // regression folder is added to each. Keep in step with tools/run_fuzz.sh.
 const std::map<std::string, std::vector<std::string>> kSeeds{
-    {"scene_loader", {"assets/scenes"}},
-    {"script_parser", {"assets/demo", "tests"}},
-    {"store_open", {"fuzz/corpus/store_open"}},
-    {"level_file", {"assets/levels"}},
-    {"level_heightmap", {"assets/levels"}},
-    {"level_surfacemap", {"assets/levels"}},
+    {"scene_loader", {"assets/scenes"}},        {"script_parser", {"assets/demo", "tests"}},
+    {"store_open", {"fuzz/corpus/store_open"}}, {"level_file", {"assets/levels"}},
+    {"level_heightmap", {"assets/levels"}},     {"level_surfacemap", {"assets/levels"}},
     {"replay", {"fuzz/corpus/replay"}},
 };
 
 const std::map<std::string, std::string> kExtension{
-    {"scene_loader", ".json"},   {"script_parser", ".script"},   {"store_open", ".sqlite"},
-    {"level_file", ".json"},     {"level_heightmap", ".png"},    {"level_surfacemap", ".png"},
+    {"scene_loader", ".json"}, {"script_parser", ".script"}, {"store_open", ".sqlite"},
+    {"level_file", ".json"},   {"level_heightmap", ".png"},  {"level_surfacemap", ".png"},
     {"replay", ".replay"}};
 
 std::vector<fs::path> inputsOf(const std::string& target) {

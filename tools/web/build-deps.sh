@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 out=$root/build/web-deps
+# Kept between runs outside the tree when VORN_WEB_DEPS_CACHE names a folder.
+source tools/web/deps-cache.sh
 # The browser page's window and sound libraries are a second step with a stamp of its own.
 [ -f "$out/.done" ] && { echo "web-deps: already built in $out"; exec bash tools/web/build-sdl.sh; }
 

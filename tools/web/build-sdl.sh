@@ -8,6 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
 out=$root/build/web-deps
+# Kept between runs outside the tree when VORN_WEB_DEPS_CACHE names a folder.
+source tools/web/deps-cache.sh
 [ -f "$out/.sdl-done" ] && { echo "web-deps: SDL2 family already built in $out"; exit 0; }
 work=$root/build/web-deps-src
 mkdir -p "$work" "$out/include" "$out/lib"

@@ -12,8 +12,8 @@
 namespace vorn::testing {
 namespace {
 
-constexpr int kLevels = game::kLevelCount;
-constexpr int kVehicles = game::kVehicleCount;
+constexpr int kGateLevels = game::kLevelCount;
+constexpr int kGateVehicles = game::kVehicleCount;
 
 // Per level, a letter per vehicle in the garage's order: B bronze, S silver, G gold. `earned` is
 // the medal of the run (gold also needs every pickup, which the autopilot's line misses);
@@ -35,7 +35,7 @@ constexpr MedalRow kMedals[] = {
     {"SSSS", "SSSG"},  // level 9
     {"SSSS", "SSGS"},  // level 10
 };
-static_assert(std::size(kMedals) == kLevels, "a medal row for every level");
+static_assert(std::size(kMedals) == kGateLevels, "a medal row for every level");
 
 char letter(Medal m) {
   return m == Medal::Gold ? 'G' : m == Medal::Silver ? 'S' : m == Medal::Bronze ? 'B' : '-';
@@ -59,8 +59,8 @@ TEST_P(LevelGate, AutopilotFinishes) {
   ASSERT_TRUE(r.finished()) << describeRun(r);
   EXPECT_LE(r.finishSeconds(), runTimeLimit(r.routeLength)) << describeRun(r);
   const MedalRow& row = kMedals[c.level - 1];
-  ASSERT_EQ(row.earned.size(), static_cast<size_t>(kVehicles));
-  ASSERT_EQ(row.byTime.size(), static_cast<size_t>(kVehicles));
+  ASSERT_EQ(row.earned.size(), static_cast<size_t>(kGateVehicles));
+  ASSERT_EQ(row.byTime.size(), static_cast<size_t>(kGateVehicles));
   EXPECT_NE(row.byTime.find('G'), std::string_view::npos) << "no vehicle reaches gold's time";
   const size_t v = static_cast<size_t>(c.vehicle - 1);
   EXPECT_EQ(letter(static_cast<Medal>(r.medal)), row.earned[v]) << describeRun(r);
@@ -71,8 +71,8 @@ TEST_P(LevelGate, AutopilotFinishes) {
 
 std::vector<GateCase> everyLevelAndVehicle() {
   std::vector<GateCase> cases;
-  for (int l = 1; l <= kLevels; ++l)
-    for (int v = 1; v <= kVehicles; ++v) cases.push_back({l, v});
+  for (int l = 1; l <= kGateLevels; ++l)
+    for (int v = 1; v <= kGateVehicles; ++v) cases.push_back({l, v});
   return cases;
 }
 

@@ -8,14 +8,14 @@ namespace vorn::test {
 namespace {
 
 // A kinematic probe slid along X through a 2 m trigger box at the origin.
-struct Course {
+struct TriggerCourse {
   PhysicsHarness h;
   SceneObject* zone;
   SceneObject* probe;
   EnterLog* zoneLog;
   EnterLog* probeLog;
 
-  Course() {
+  TriggerCourse() {
     zone = &h.add("Zone");
     zone->add<BoxTrigger>()->size = {2, 2, 2};
     zoneLog = zone->add<EnterLog>();
@@ -41,14 +41,14 @@ struct Course {
 
 struct TriggerCase {
   const char* name;
-  std::function<void(Course&)> play;
+  std::function<void(TriggerCourse&)> play;
   size_t probeEnters, zoneEnters;
 };
 
 class TriggerEnter : public ::testing::TestWithParam<TriggerCase> {};
 
 TEST_P(TriggerEnter, ReportsEachEntryOnce) {
-  Course c;
+  TriggerCourse c;
   GetParam().play(c);
   EXPECT_EQ(c.probeLog->triggers.size(), GetParam().probeEnters);
   EXPECT_EQ(c.zoneLog->triggers.size(), GetParam().zoneEnters);
@@ -58,28 +58,28 @@ TEST_P(TriggerEnter, ReportsEachEntryOnce) {
 }
 
 const TriggerCase kCases[] = {
-    {"PassThrough", [](Course& c) { c.moveTo(5, 2); }, 1, 1},
+    {"PassThrough", [](TriggerCourse& c) { c.moveTo(5, 2); }, 1, 1},
     {"StayInside",
-     [](Course& c) {
+     [](TriggerCourse& c) {
        c.moveTo(0, 1);
        c.hold(3);
        c.moveTo(0.3f, 1);  // moving about inside is still the same entry
      },
      1, 1},
     {"LeaveAndEnterAgain",
-     [](Course& c) {
+     [](TriggerCourse& c) {
        c.moveTo(5, 2);
        c.moveTo(-5, 2);
      },
      2, 2},
     {"SwitchedOffBefore",
-     [](Course& c) {
+     [](TriggerCourse& c) {
        c.trigger()->setEnabled(false);
        c.moveTo(5, 2);
      },
      0, 0},
     {"SwitchedOffWhileInsideReportsNothingMore",
-     [](Course& c) {
+     [](TriggerCourse& c) {
        c.moveTo(0, 1);
        c.trigger()->setEnabled(false);
        c.moveTo(5, 1);
@@ -88,7 +88,7 @@ const TriggerCase kCases[] = {
      },
      1, 1},
     {"SwitchedOnAgain",
-     [](Course& c) {
+     [](TriggerCourse& c) {
        c.trigger()->setEnabled(false);
        c.moveTo(0, 1);
        c.trigger()->setEnabled(true);  // the probe is inside: a new entry
@@ -96,14 +96,14 @@ const TriggerCase kCases[] = {
      },
      1, 1},
     {"InactiveTriggerObject",
-     [](Course& c) {
+     [](TriggerCourse& c) {
        c.zone->setActive(false);
        c.moveTo(5, 2);
        c.moveTo(-5, 2);
      },
      0, 0},
     {"ActivatedAgainWithTheProbeInside",
-     [](Course& c) {
+     [](TriggerCourse& c) {
        c.zone->setActive(false);
        c.moveTo(0, 1);
        c.zone->setActive(true);
@@ -111,19 +111,19 @@ const TriggerCase kCases[] = {
      },
      1, 1},
     {"HiddenProbe",
-     [](Course& c) {
+     [](TriggerCourse& c) {
        c.probe->setActive(false);
        c.moveTo(5, 2);
      },
      0, 0},
     {"DisabledBody",
-     [](Course& c) {
+     [](TriggerCourse& c) {
        c.probe->getComponent<RigidBody>()->setEnabled(false);
        c.moveTo(5, 2);
      },
      0, 0},
     {"PickupHidesItselfAndIsNeverEnteredAgain",
-     [](Course& c) {
+     [](TriggerCourse& c) {
        c.zoneLog->onTrigger = [](EnterLog& self, SceneObject&) { self.object().setActive(false); };
        c.moveTo(5, 2);
        c.moveTo(-5, 2);
@@ -131,7 +131,7 @@ const TriggerCase kCases[] = {
      },
      1, 1},
     {"PickupHiddenByTheEnteringBody",
-     [](Course& c) {
+     [](TriggerCourse& c) {
        // As a vehicle collects a coin: the coin's own components hear nothing after that.
        c.probeLog->onTrigger = [](EnterLog&, SceneObject& coin) { coin.setActive(false); };
        c.moveTo(5, 2);

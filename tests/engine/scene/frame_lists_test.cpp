@@ -3,8 +3,8 @@
 // in, and a steady frame makes no heap allocation.
 #include <gtest/gtest.h>
 
-#include "support/alloc_count.h"
 #include "runtime_fixture.h"
+#include "support/alloc_count.h"
 
 namespace vorn::testing {
 namespace {

@@ -36,10 +36,10 @@ Expected expectedOf(const SceneObject& o) {
 // Component-wise, either sign (q and -q are the same turn); acos-based angles are too coarse
 // near zero to tell a stale pose from rounding.
 float quatDistance(Quat a, Quat b) {
-  float same = std::fabs(a.w - b.w) + std::fabs(a.x - b.x) + std::fabs(a.y - b.y) +
-               std::fabs(a.z - b.z);
-  float flipped = std::fabs(a.w + b.w) + std::fabs(a.x + b.x) + std::fabs(a.y + b.y) +
-                  std::fabs(a.z + b.z);
+  float same =
+      std::fabs(a.w - b.w) + std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z);
+  float flipped =
+      std::fabs(a.w + b.w) + std::fabs(a.x + b.x) + std::fabs(a.y + b.y) + std::fabs(a.z + b.z);
   return std::min(same, flipped);
 }
 

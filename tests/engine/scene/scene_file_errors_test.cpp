@@ -112,8 +112,9 @@ const BadFile kBadFiles[] = {
      {{"main.json", R"({"assets": {"materials": {"Paint": {"texture": "Red"}}}, "objects": []})"}},
      R"(main.json: /assets/materials/Paint/texture: expected a texture name defined under "assets", found "Red")"},
     {"ground surface not defined",
-     {{"main.json", R"({"assets": {"textures": {"Map": {"color": [1, 1, 1]}}, "materials": {"Ground": )"
-                    R"({"surfaceMap": "Map", "surfaces": ["Map", "Rock"]}}}, "objects": []})"}},
+     {{"main.json",
+       R"({"assets": {"textures": {"Map": {"color": [1, 1, 1]}}, "materials": {"Ground": )"
+       R"({"surfaceMap": "Map", "surfaces": ["Map", "Rock"]}}}, "objects": []})"}},
      R"(main.json: /assets/materials/Ground/surfaces/1: expected a texture name defined under "assets", found "Rock")"},
     {"ground tile size not positive",
      {{"main.json", R"({"assets": {"materials": {"Ground": {"tileMetres": 0}}}, "objects": []})"}},

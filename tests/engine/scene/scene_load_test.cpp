@@ -13,14 +13,14 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Journals when its frame is destroyed, whether the sequence finished or not.
-struct EndNote {
+struct LoadEndNote {
   Probe* owner;
   std::string what;
-  ~EndNote() { owner->note(what); }
+  ~LoadEndNote() { owner->note(what); }
 };
 
 TimedSequence longWait(Probe* p, double seconds, std::string tag) {
-  EndNote end{p, tag + " ended"};
+  LoadEndNote end{p, tag + " ended"};
   co_await wait(seconds);
   p->note(tag + " done");
 }

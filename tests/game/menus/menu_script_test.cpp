@@ -8,14 +8,14 @@
 namespace vorn::testing {
 namespace {
 
-const std::string kScripts = std::string(VORN_SOURCE_DIR) + "/tests/game/menus/";
+const std::string kMenuScripts = std::string(VORN_SOURCE_DIR) + "/tests/game/menus/";
 
 TEST(MenuScript, FirstRunReachesTheFirstLevelAndTheSecondRunRemembersThePlayer) {
   TempDir data;
   for (const char* script : {"first_run.script", "second_run.script"}) {
     SCOPED_TRACE(script);
     GameRun r = runBinary(
-        {"--headless", "--data-dir", data.path().string(), "--script", kScripts + script});
+        {"--headless", "--data-dir", data.path().string(), "--script", kMenuScripts + script});
     ASSERT_EQ(r.status, 0) << r.err;
   }
 }
