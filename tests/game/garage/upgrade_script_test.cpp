@@ -6,16 +6,17 @@
 namespace vorn::testing {
 namespace {
 
-const std::string kScripts = std::string(VORN_SOURCE_DIR) + "/tests/game/garage/";
+const std::string kUpgradeScripts = std::string(VORN_SOURCE_DIR) + "/tests/game/garage/";
 
 TEST(UpgradeScript, AStepBoughtMovesItsBarTakesItsPriceAndIsWhatTheLevelDrives) {
   TempDir data;
-  GameRun garage =
-      runBinary({"--headless", "--data-dir", data.path().string(), "--scene",
-                 "scenes/fixtures/garage_screen.json", "--script", kScripts + "upgrades.script"});
+  GameRun garage = runBinary({"--headless", "--data-dir", data.path().string(), "--scene",
+                              "scenes/fixtures/garage_screen.json", "--script",
+                              kUpgradeScripts + "upgrades.script"});
   ASSERT_EQ(garage.status, 0) << garage.err;
-  GameRun level = runBinary({"--headless", "--data-dir", data.path().string(), "--scene",
-                             "GamePlayVorn1", "--script", kScripts + "upgrades_level.script"});
+  GameRun level =
+      runBinary({"--headless", "--data-dir", data.path().string(), "--scene", "GamePlayVorn1",
+                 "--script", kUpgradeScripts + "upgrades_level.script"});
   ASSERT_EQ(level.status, 0) << level.err;
 }
 
