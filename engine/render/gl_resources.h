@@ -114,6 +114,11 @@ class TextureCache {
   int64_t frame_ = 0;
 };
 
+// A square depth texture read by shadow lookups (filtered comparison, clamped edges) and a
+// framebuffer that draws depth only into it. The bound framebuffer stays bound; false, with
+// nothing made, when the driver refuses the pair.
+bool makeDepthTarget(int size, unsigned int* texture, unsigned int* framebuffer);
+
 // Uploads RGBA8 rows; `topFirst` rows are flipped so that texture v = 0 is the image's bottom.
 unsigned int uploadRgba(const uint8_t* rgba, int width, int height, bool topFirst, bool mipmaps,
                         bool nearest);

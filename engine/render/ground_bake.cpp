@@ -129,23 +129,7 @@ void SceneRenderer::bakeStaticShadows(const std::vector<DrawItem>& all, Vec3 cen
   std::vector<DrawItem> casters;
   for (const DrawItem& d : all)
     if (box.reaches(d.centre, d.radius)) casters.push_back(d);
-  if (!staticTex_) {
-    glGenTextures(1, &staticTex_);
-    glBindTexture(GL_TEXTURE_2D, staticTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kStaticMapSize, kStaticMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &staticFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, staticTex_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-  }
+  if (!staticTex_ && !makeDepthTarget(kStaticMapSize, &staticTex_, &staticFbo_)) return;
   glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);
   glViewport(0, 0, kStaticMapSize, kStaticMapSize);
   glEnable(GL_DEPTH_TEST);
