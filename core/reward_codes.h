@@ -46,26 +46,24 @@ inline constexpr int DoubleRewardButton = button::Count;
 inline constexpr int DoubleRewardTicket = 2;
 }  // namespace level
 
-// The codes of rim set (paint family) `family`, from 1. A vehicle past the first four has a pair
-// from `first` on: `second` 0 for its rim set, 1 for its paints.
-constexpr int laterCode(int first, int family, int second) {
-  return first + 2 * (family - kFirstFamilies - 1) + second;
+// The codes of rim set (paint family) `family`, from 1. The first four families have theirs from
+// `firstCode` on; a vehicle past them has a pair from `laterFirst` on: `second` 0 for its rim
+// set, 1 for its paints.
+constexpr int familyCode(int family, int firstCode, int laterFirst, int second) {
+  return family <= kFirstFamilies ? firstCode + family - 1
+                                  : laterFirst + 2 * (family - kFirstFamilies - 1) + second;
 }
 constexpr int rimButton(int family) {
-  return family <= kFirstFamilies ? button::RimFirst + family - 1
-                                  : laterCode(button::LaterFirst, family, 0);
+  return familyCode(family, button::RimFirst, button::LaterFirst, 0);
 }
 constexpr int bodyButton(int family) {
-  return family <= kFirstFamilies ? button::BodyFirst + family - 1
-                                  : laterCode(button::LaterFirst, family, 1);
+  return familyCode(family, button::BodyFirst, button::LaterFirst, 1);
 }
 constexpr int rimUnlock(int family) {
-  return family <= kFirstFamilies ? unlock::RimFirst + family - 1
-                                  : laterCode(unlock::LaterFirst, family, 0);
+  return familyCode(family, unlock::RimFirst, unlock::LaterFirst, 0);
 }
 constexpr int bodyUnlock(int family) {
-  return family <= kFirstFamilies ? unlock::BodyFirst + family - 1
-                                  : laterCode(unlock::LaterFirst, family, 1);
+  return familyCode(family, unlock::BodyFirst, unlock::LaterFirst, 1);
 }
 // The family whose code `code` is under `codeOf` (one of the four above); 0 when none of the
 // game table's families has it.

@@ -130,17 +130,7 @@ void SceneRenderer::bakeStaticShadows(const std::vector<DrawItem>& all, Vec3 cen
   for (const DrawItem& d : all)
     if (box.reaches(d.centre, d.radius)) casters.push_back(d);
   if (!staticTex_ && !makeDepthTarget(kStaticMapSize, &staticTex_, &staticFbo_)) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);
-  glViewport(0, 0, kStaticMapSize, kStaticMapSize);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.0f);
-  glUseProgram(shadowProgram_);
-  glUniformMatrix4fv(shadowMatrixAt_, 1, GL_FALSE, viewProj->data());
+  beginDepthPass(staticFbo_, kStaticMapSize, *viewProj);
   instances_.clear();
   for (const DrawItem& d : casters) instances_.push_back(d.instance);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

@@ -73,15 +73,7 @@ void SceneRenderer::shadowPass(FrameStats& stats) {
   if (v.shadows) {
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(shadowProgram_);
-    glUniformMatrix4fv(shadowMatrixAt_, 1, GL_FALSE, v.sun.matrix.data());
+    beginDepthPass(shadowFbo_, shadowSize_, v.sun.matrix);
     unsigned int vao = 0;
     auto depthRuns = [&](const std::vector<DrawItem>& list, size_t first) {
       for (size_t i = 0; i < list.size();) {

@@ -121,6 +121,21 @@ bool SceneRenderer::ensureShadowMap(int size) {
   return makeDepthTarget(size, &shadowTex_, &shadowFbo_);
 }
 
+void SceneRenderer::beginDepthPass(unsigned int framebuffer, int size,
+                                   const gl::Mat4& sunViewProj) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, size, size);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(shadowProgram_);
+  glUniformMatrix4fv(shadowMatrixAt_, 1, GL_FALSE, sunViewProj.data());
+}
+
 bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textures,
                          FrameStats& stats) {
   glViewport(0, 0, width, height);

@@ -139,6 +139,9 @@ class SceneRenderer {
   void useProgram(int variant);
   void bindInstances(size_t offset);
   bool ensureShadowMap(int size);
+  // Depth only into `framebuffer` (`size` square) as the sun sees it through `sunViewProj`, with
+  // the shadow program bound and the slope bias on.
+  void beginDepthPass(unsigned int framebuffer, int size, const gl::Mat4& sunViewProj);
 
   RenderSettings settings_;
   MeshCache meshes_;
