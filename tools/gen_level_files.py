@@ -252,7 +252,12 @@ class Level:
 
     def bridge(self, dz, length, width=9):
         """A plank bridge over a gorge across the whole level; the route runs straight along +Z
-        and level here (the profile's knots keep it so)."""
+        and level here (the profile's knots keep it so). Its boom is a solid arm that lifts once
+        touched: the route slows for the bridge and comes up to the boom at a walking pace, since
+        a light vehicle that rams it is thrown off line at the gorge's edge."""
+        self.speeds(dz - 70, dz + length + 8, 8)
+        self.speeds(dz - 8, dz + 2, 3)
+
         def cut():
             x, z, yaw = self.at_z(dz)
             top = float(self.sample(x, z))
@@ -448,7 +453,6 @@ def level3():
               "Nudge the barrier to open the bridge", "meadow")
     bz = 250
     L.bridge(bz, 22)
-    L.speeds(bz - 70, bz + 30, 8)
     L.tilts.append((120, 200, 0.25))
     L.coins(40, 100, 160, bz + 11, bz + 60, bz + 120, bz + 180, bz + 240, bz + 300)
     L.box(bz - 60, offset=8)
@@ -508,7 +512,6 @@ def level7():
               "Another bridge, another barrier, and crates in the way", "forest")
     bz = 320
     L.bridge(bz, 24)
-    L.speeds(bz - 70, bz + 30, 8)
     for dz in (470, 600, 700):
         L.paint_disc(dz, 10, "mud")
     for i in range(4):
@@ -583,7 +586,6 @@ def level10():
     L.ford(fz)
     bz = 522
     L.bridge(bz, 22)
-    L.speeds(bz - 70, bz + 30, 8)
     for dz in (405, 615, 740, 830):
         L.speeds(dz - 60, dz + 10, 16)
     L.paint_disc(470, 12, "mud")

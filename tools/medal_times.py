@@ -11,6 +11,8 @@ the vehicles change, build the game and run, from anywhere:
     python3 tools/medal_times.py                    # uses build/release, else build/debug
     python3 tools/medal_times.py --game PATH --levels 3,7 --jobs 4 --dry-run
 
+Each level is driven again with every vehicle at its last upgrade step of every kind it offers
+(core/upgrade_table.h): those runs set no time, they give the gate's medals with upgrades.
 It prints each run, the table of the times it set and the medal rows of the autopilot gate
 (tests/content/drive/level_gate_test.cpp) to paste there; --dry-run writes no file.
 """
@@ -37,6 +39,18 @@ GOLD_UNDER = STEP     # gold is at least this much under the free vehicle's own 
 RUN_LINE = re.compile(r"autopilot: level (\d+), vehicle (\d+): finished in .*?, (\d+) of (\d+) pickups, "
                       r"run timer ([\d.]+) s: (\w+) medal")
 MEDALS_ENTRY = re.compile(r'\n "medals": \{[^{}]*\},?')
+UPGRADE_KINDS = ("Engine", "Tyres", "Suspension", "Drive")
+UPGRADE_STEPS = 3
+
+
+def drive_offered():
+    """Per vehicle (game table order), whether it offers the drive upgrade."""
+    text = open(os.path.join(ROOT, "core", "upgrade_table.h")).read()
+    offered = dict(re.findall(r'VehicleUpgrades\{"(\w+)",\s*(true|false)', text))
+    if sorted(offered) != sorted(VEHICLE_NAMES):
+        raise SystemExit("medal_times: core/upgrade_table.h lists %s, the game table %s" %
+                         (sorted(offered), VEHICLE_NAMES))
+    return [offered[n] == "true" for n in VEHICLE_NAMES]
 
 
 def default_game():
@@ -47,11 +61,19 @@ def default_game():
     raise SystemExit("medal_times: no game binary in build/release or build/debug: build one or pass --game")
 
 
-def drive(game, level, vehicle):
-    """The autopilot's run timer (seconds) and pickups on `level` with `vehicle` (both 1-based)."""
+def drive(game, level, vehicle, upgraded=None):
+    """The autopilot's run timer (seconds) and pickups on `level` with `vehicle` (both 1-based);
+    `upgraded`, if given, is whether the vehicle offers drive, and every kind it offers is bought
+    to its last step first."""
     with tempfile.TemporaryDirectory(prefix="vorn-medals-") as data:
-        cmd = [game, "--headless", "--ads", "none", "--data-dir", data, "--assets", os.path.join(ROOT, "assets"),
-               "--autopilot", "--level", str(level), "--vehicle", str(vehicle)]
+        base = [game, "--headless", "--ads", "none", "--data-dir", data, "--assets", os.path.join(ROOT, "assets")]
+        if upgraded is not None:
+            script = os.path.join(data, "upgrades.script")
+            kinds = UPGRADE_KINDS if upgraded else UPGRADE_KINDS[:3]
+            with open(script, "w") as f:
+                f.writelines("set-pref %sUpgrade%d %d\n" % (k, vehicle - 1, UPGRADE_STEPS) for k in kinds)
+            subprocess.run(base + ["--script", script], capture_output=True, timeout=120)
+        cmd = base + ["--autopilot", "--level", str(level), "--vehicle", str(vehicle)]
         try:
             out = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
         except subprocess.TimeoutExpired:
@@ -133,10 +155,17 @@ def main():
         bad = [n for n in levels if not 1 <= n <= LEVEL_COUNT]
         if bad:
             raise SystemExit("medal_times: no level %s (the game has levels 1 to %d)" % (bad[0], LEVEL_COUNT))
-    jobs = [(level, vehicle) for level in levels for vehicle in range(1, VEHICLE_COUNT + 1)]
+    offered = drive_offered()
+    jobs = [(level, vehicle, up) for up in (False, True) for level in levels
+            for vehicle in range(1, VEHICLE_COUNT + 1)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        done = list(pool.map(lambda j: drive(game, *j), jobs))
+        runs = list(pool.map(lambda j: drive(game, j[0], j[1], offered[j[1] - 1] if j[2] else None), jobs))
+    done = [r for r, j in zip(runs, jobs) if not j[2]]
+    upgraded = [r for r, j in zip(runs, jobs) if j[2]]
     for r in done:
+        print(r["line"])
+    print("\nWith every upgrade at its last step:")
+    for r in upgraded:
         print(r["line"])
     failed = False
     print("\n| Level | " + " | ".join(VEHICLE_NAMES) + " | Silver | Gold |")
@@ -154,19 +183,28 @@ def main():
         print("| %d | %s | %.1f | %.1f |" % (level, " | ".join(cells), silver, gold))
         if not args.dry_run:
             write_medals(level, silver, gold)
+    print("\nWith every upgrade at its last step (run timer seconds):")
+    print("\n| Level | " + " | ".join(VEHICLE_NAMES) + " |")
+    print("|---" * (VEHICLE_COUNT + 1) + "|")
+    for level in levels:
+        runs = sorted((r for r in upgraded if r["level"] == level), key=lambda r: r["vehicle"])
+        print("| %d | %s |" % (level, " | ".join("%.2f" % r["seconds"] if r["seconds"] is not None
+                                                  else "no finish" for r in runs)))
     # The gate's table (tests/content/drive/level_gate_test.cpp): each vehicle's medal, as earned and
-    # by its run timer alone, against the times just set.
+    # by its run timer alone, against the times just set; stock, then with every upgrade.
     print("\nThe gate's rows:")
     for level in levels:
-        runs = {r["vehicle"]: r for r in done if r["level"] == level}
-        times = medal_times(runs)
+        times = medal_times({r["vehicle"]: r for r in done if r["level"] == level})
         if times is None:
             continue
-        earned, by_time = "", ""
-        for _, r in sorted(runs.items()):
-            earned += letter(r, times, r.get("pickups") == r.get("placed"))
-            by_time += letter(r, times, True)
-        print('    {"%s", "%s"},  // level %d' % (earned, by_time, level))
+        cells = []
+        for runs in (done, upgraded):
+            earned, by_time = "", ""
+            for r in sorted((r for r in runs if r["level"] == level), key=lambda r: r["vehicle"]):
+                earned += letter(r, times, r.get("pickups") == r.get("placed"))
+                by_time += letter(r, times, True)
+            cells += [earned, by_time]
+        print('    {"%s", "%s", "%s", "%s"},  // level %d' % (*cells, level))
     if failed:
         print("medal_times: the free vehicle did not finish every level; those files are unchanged",
               file=sys.stderr)
