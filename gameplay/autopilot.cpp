@@ -29,6 +29,14 @@ constexpr float kLostDistance = 30.0f;
 constexpr float kBendSpan = 6.0f;
 // A drop that is back up within this many metres is a ditch, not a slope.
 constexpr float kDitchSpan = 30.0f;
+// A spot beside the route is driven through on a line that runs beside it for this many metres
+// either side of the spot, and eases out and back over this many metres per metre off the route
+// (at least the minimum) before and after.
+constexpr float kDetourHold = 4.0f;
+constexpr float kDetourEasePerMetre = 3.0f;
+constexpr float kDetourEaseMin = 14.0f;
+// Closer to the route than this, a spot is on the line already.
+constexpr float kOnTheLine = 0.75f;
 
 float flat(Vec3 a, Vec3 b) {
   return std::hypot(a.x - b.x, a.z - b.z);
@@ -49,15 +57,89 @@ float turnBetween(Vec3 a, Vec3 b) {
 
 Autopilot::Autopilot(std::vector<Vec3> points, std::vector<float> speeds)
     : points_(std::move(points)), speeds_(std::move(speeds)) {
-  along_.resize(points_.size());
-  for (std::size_t i = 1; i < points_.size(); ++i)
-    along_[i] = along_[i - 1] + distance(points_[i - 1], points_[i]);
+  measure();
   // One speed per point; a missing one reads as the last given, none at all as a gentle 10 m/s.
   if (speeds_.empty()) speeds_.push_back(10.0f);
   speeds_.resize(points_.size(), speeds_.back());
 }
 
 Autopilot::Autopilot(const LevelRoute& route) : Autopilot(route.Points, route.Speeds) {}
+
+void Autopilot::measure() {
+  along_.assign(points_.size(), 0.0f);
+  for (std::size_t i = 1; i < points_.size(); ++i)
+    along_[i] = along_[i - 1] + distance(points_[i - 1], points_[i]);
+}
+
+void Autopilot::passThrough(const std::vector<Vec3>& spots, float reach) {
+  const std::size_t n = points_.size();
+  if (n < 2) return;
+  // Each spot in reach as metres along the route and metres to its right (0 for a spot on the
+  // line already, which the bent line must still pass through), in the route's order.
+  struct Spot {
+    float station, side;
+  };
+  std::vector<Spot> on;
+  for (Vec3 spot : spots) {
+    float best = 1e30f, station = 0, sign = 1;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+      Vec3 a = points_[i], ab = points_[i + 1] - a, ap = spot - a;
+      float len2 = ab.x * ab.x + ab.z * ab.z;
+      if (len2 <= 0) continue;
+      float t = clampf((ap.x * ab.x + ap.z * ab.z) / len2, 0, 1);
+      float d = flat(spot, a + ab * t);
+      if (d < best) {
+        best = d;
+        station = along_[i] + t * (along_[i + 1] - along_[i]);
+        sign = ap.x * ab.z - ap.z * ab.x >= 0 ? 1.0f : -1.0f;  // the route's right is (dz, -dx)
+      }
+    }
+    if (best <= reach) on.push_back({station, best < kOnTheLine ? 0.0f : sign * best});
+  }
+  std::sort(on.begin(), on.end(), [](Spot a, Spot b) { return a.station < b.station; });
+  auto ease = [](float side) {
+    return std::max(kDetourEaseMin, kDetourEasePerMetre * std::fabs(side));
+  };
+  // From a to b over [from, to], smoothly.
+  auto blend = [](float a, float b, float from, float to, float s) {
+    float t = to > from ? clampf((s - from) / (to - from), 0, 1) : 1;
+    return a + (b - a) * 0.5f * (1 - std::cos(kPi * t));
+  };
+  auto shiftAt = [&](float s) {
+    for (std::size_t k = 0; k < on.size(); ++k) {
+      const Spot& here = on[k];
+      // The stretch held beside this spot, shortened where the next or last spot is close.
+      float holdFrom = here.station - kDetourHold, holdTo = here.station + kDetourHold;
+      if (k > 0) holdFrom = std::max(holdFrom, 0.5f * (on[k - 1].station + here.station));
+      if (k + 1 < on.size()) holdTo = std::min(holdTo, 0.5f * (here.station + on[k + 1].station));
+      if (s < holdFrom) {
+        if (k == 0) return blend(0, here.side, holdFrom - ease(here.side), holdFrom, s);
+        return 0.0f;  // handled by the gap after the spot before
+      }
+      if (s <= holdTo) return here.side;
+      if (k + 1 == on.size()) return blend(here.side, 0, holdTo, holdTo + ease(here.side), s);
+      const Spot& next = on[k + 1];
+      float nextFrom = std::max(next.station - kDetourHold, 0.5f * (here.station + next.station));
+      if (s >= nextFrom) continue;
+      // Between the two: straight across when the gap is short, else out to the route and back.
+      if (nextFrom - holdTo < ease(here.side) + ease(next.side))
+        return blend(here.side, next.side, holdTo, nextFrom, s);
+      if (s < holdTo + ease(here.side))
+        return blend(here.side, 0, holdTo, holdTo + ease(here.side), s);
+      return blend(0, next.side, nextFrom - ease(next.side), nextFrom, s);
+    }
+    return 0.0f;
+  };
+  std::vector<Vec3> bent = points_;
+  for (std::size_t i = 0; i < n; ++i) {
+    float shift = shiftAt(along_[i]);
+    if (shift == 0) continue;
+    Vec3 along = points_[std::min(i + 1, n - 1)] - points_[i > 0 ? i - 1 : 0];
+    bent[i] = points_[i] + normalize(Vec3{along.z, 0, -along.x}) * shift;
+  }
+  points_ = std::move(bent);
+  measure();
+}
 
 void Autopilot::locate(Vec3 p) {
   if (points_.size() < 2) return;

@@ -35,6 +35,11 @@ class Autopilot {
   Autopilot(std::vector<Vec3> points, std::vector<float> speeds);
   explicit Autopilot(const LevelRoute& route);
 
+  // Bends the line through each of `spots` (the level's pickups) that lies beside the route, no
+  // further than `reach` metres off it: the line eases out to the spot, runs through it and eases
+  // back over a stretch that is longer the further the spot lies off. Call before the first step.
+  void passThrough(const std::vector<Vec3>& spots, float reach);
+
   VehicleControls step(const DriverView& view, const DriverLimits& limits, float dt);
 
   State state() const { return state_; }
@@ -49,6 +54,7 @@ class Autopilot {
   static constexpr float kLateralGrip = 4.5f;
 
  private:
+  void measure();  // along_ from points_
   void locate(Vec3 p);
   Vec3 pointAt(float s) const;  // along the route; past either end it runs straight on
   float speedLimitAhead(float speed) const;

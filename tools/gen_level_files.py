@@ -469,8 +469,8 @@ def level4():
     for dz, r in ((150, 12), (330, 15), (520, 13)):
         L.paint_disc(dz, r, "mud")
     L.coins(40, 100, 150, 210, 280, 330, 400, 460, 520, 600)
-    L.coins(330, offset=12)
-    L.box(300, offset=-8)
+    L.coins(365, offset=10)
+    L.box(245, offset=-8)
     L.log(250)
     L.tilts.append((380, 460, -0.3))
     return L, L.build(hills=5.0, rocks=60)
@@ -484,7 +484,7 @@ def level5():
     L.jump(215)
     L.jump(405)
     L.coins(40, 90, 140, 300, 350, 480, 560, 620)
-    L.box(300, offset=9)
+    L.box(265, offset=9)
     L.obstacle("rock", 120, 7, [2.0, 1.6, 2.0])
     return L, L.build(hills=5.0, rocks=60)
 
@@ -533,7 +533,7 @@ def level8():
     for dz in (195, 395, 645):
         L.speeds(dz - 60, dz + 10, 16)
     L.coins(40, 100, 150, 230, 330, 440, 500, 560, 620, 700, 780)
-    L.coins(330, offset=-11)
+    L.coins(280, offset=-10)
     L.box(690)
 
     def ridge():
@@ -600,7 +600,7 @@ def level10():
         if not 165 < dz < 200:
             L.coins(float(dz))
     L.box(360, offset=12)
-    L.box(620, offset=-12)
+    L.box(655, offset=-10)
     L.box(880)
     return L, L.build(hills=7.0, rocks=90)
 

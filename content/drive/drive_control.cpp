@@ -30,6 +30,8 @@ namespace {
 
 // On its wheels: the roof at least this share of straight up.
 constexpr float kUprightUp = 0.5f;
+// The autopilot drives through every coin and coin box lying no further than this off its route.
+constexpr float kPickupReach = 13.0f;
 
 template <class Fn>
 void forEachBelow(SceneObject& o, const Fn& fn) {
@@ -121,6 +123,11 @@ static void bind(DriveControl::Run& run) {
     if (SceneObject* f = run.scene->findActiveWithTag("Finish"))
       run.finish = f->getComponent<BoxTrigger>();
   run.result.pickupsPlaced = static_cast<int>(run.pickups.size());
+  if (run.pilot) {
+    std::vector<Vec3> spots;
+    for (SceneObject* p : run.pickups) spots.push_back(p->position());
+    run.pilot->passThrough(spots, kPickupReach);
+  }
 }
 
 class DriveStepBefore : public SceneSystem {

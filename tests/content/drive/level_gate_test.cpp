@@ -18,7 +18,7 @@ constexpr int kGateLevels = game::kLevelCount;
 constexpr int kGateVehicles = game::kVehicleCount;
 
 // Per level, a letter per vehicle in the garage's order: B bronze, S silver, G gold. `earned` is
-// the medal of the run (gold also needs every pickup, which the autopilot's line misses);
+// the medal of the run (gold also needs every pickup, which the autopilot drives through);
 // `byTime` the medal its run timer alone reaches. Silver is set from the free vehicle's time and
 // gold from the fastest vehicle's, so every row reaches gold by time. The second pair is the same
 // with every upgrade bought to its last step. After the levels, the vehicles, the upgrades or the
@@ -27,16 +27,16 @@ struct MedalRow {
   std::string_view earned, byTime, upgradedEarned, upgradedByTime;
 };
 constexpr MedalRow kMedals[] = {
-    {"SSSS", "SSSG", "SSSS", "SGGG"},  // level 1
-    {"SSSS", "SSSG", "SSSS", "SGGG"},  // level 2
-    {"SSSS", "SSSG", "SSSS", "SSGG"},  // level 3
-    {"SSSS", "SSSG", "SSSS", "SGGG"},  // level 4
-    {"SSSS", "SSSG", "SSSS", "SGGG"},  // level 5
-    {"SSSS", "SSSG", "SSSS", "SGGG"},  // level 6
-    {"SSSS", "SSGS", "SBSS", "SBGG"},  // level 7
-    {"SSSS", "SSSG", "SSSS", "SGGG"},  // level 8
-    {"SSSS", "SSSG", "SSSS", "SSGG"},  // level 9
-    {"SSSS", "SSSG", "SSSS", "SSGG"},  // level 10
+    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 1
+    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 2
+    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 3
+    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 4
+    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 5
+    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 6
+    {"SSGG", "SSGG", "SSGG", "SSGG"},  // level 7
+    {"SSSG", "SSSG", "SGGG", "SGGG"},  // level 8
+    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 9
+    {"SSGS", "SSGS", "SGGG", "SGGG"},  // level 10
 };
 static_assert(std::size(kMedals) == kGateLevels, "a medal row for every level");
 

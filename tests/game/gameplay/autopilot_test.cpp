@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vorn {
@@ -159,6 +161,46 @@ TEST(Autopilot, LetsGoOnItsRoofAndResumesUpright) {
   EXPECT_EQ(pilot.step(roof, {}, kDt), VehicleControls{});
   pilot.step(at({0, 0, 10}, 0), {}, kDt);
   EXPECT_EQ(pilot.state(), Autopilot::State::Driving);
+}
+
+// Drives `pilot` with a simple car (steady 8 m/s, front-wheel steering, no slip) from the route's
+// start for `seconds`, and gives the car's closest pass (metres) to each of `spots`.
+std::vector<float> closestPasses(Autopilot& pilot, const std::vector<Vec3>& spots, float seconds) {
+  const DriverLimits limits;
+  const float speed = 8;
+  Vec3 p{0, 0, 0};
+  float yaw = 0;
+  std::vector<float> closest(spots.size(), 1e9f);
+  for (float t = 0; t < seconds; t += kDt) {
+    Vec3 forward{std::sin(yaw), 0, std::cos(yaw)};
+    VehicleControls c = pilot.step(at(p, speed, forward), limits, kDt);
+    float lock = limits.steerAngle * (1 + (limits.highSpeedSteer - 1) * speed / limits.topSpeed);
+    yaw += speed * std::tan(c.steer * lock * kDegToRad) / limits.wheelBase * kDt;
+    p = p + forward * (speed * kDt);
+    for (size_t i = 0; i < spots.size(); ++i)
+      closest[i] = std::min(closest[i], std::hypot(p.x - spots[i].x, p.z - spots[i].z));
+  }
+  return closest;
+}
+
+TEST(Autopilot, DrivesThroughThePickupsBesideItsRoute) {
+  // Either side of the straight, one on it just after one beside it, and one too far off to go for.
+  const std::vector<Vec3> spots{{7, 1, 80},   {0, 1, 100},  {-9, 1, 160},
+                                {-9, 1, 172}, {30, 1, 230}, {0, 1, 280}};
+  Autopilot pilot(line(300), {8});
+  pilot.passThrough(spots, 13);
+  std::vector<float> closest = closestPasses(pilot, spots, 36);
+  EXPECT_LT(closest[0], 1.0f) << "beside the route, to its right";
+  EXPECT_LT(closest[1], 1.0f) << "on the route, just after one beside it";
+  EXPECT_LT(closest[2], 1.0f) << "beside it, to its left";
+  EXPECT_LT(closest[3], 1.0f) << "a second one close behind";
+  EXPECT_GT(closest[4], 29.0f) << "too far off the route";
+  EXPECT_LT(closest[5], 0.5f) << "back on the route after the last";
+
+  // Without spots the line is the route's.
+  Autopilot plain(line(300), {8});
+  plain.passThrough({}, 13);
+  EXPECT_GT(closestPasses(plain, spots, 36)[0], 6.5f);
 }
 
 TEST(Autopilot, WithoutARouteDoesNothing) {
