@@ -26,6 +26,8 @@ const char* usageText() {
           "  --log FILE            append the debug log to FILE\n"
           "  --autopilot           the autopilot drives the level (headless: one run, then exit\n"
           "                        0 finished, 1 not)\n"
+          "  --full-throttle       the autopilot keeps to the route with the throttle held open\n"
+          "                        (a measure of a vehicle's pace; with --autopilot)\n"
           "  --level N             the level to drive, 1 to ") +
       std::to_string(game::kLevelCount) +
       " (default: the first not completed)\n"
@@ -58,6 +60,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
       o.dumpPrefs = true;
     else if (a == "--autopilot")
       o.autopilot = true;
+    else if (a == "--full-throttle")
+      o.fullThrottle = true;
     else if (a == "--help" || a == "-h")
       o.help = true;
     else if (a == "--help-script")
@@ -130,6 +134,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     r.error =
         "--replay plays the level, vehicle and inputs it recorded: it takes no --autopilot, "
         "--record, --level or --vehicle";
+  else if (o.fullThrottle && !o.autopilot)
+    r.error = "--full-throttle is a way for the autopilot to drive: give --autopilot too";
   return r;
 }
 

@@ -21,6 +21,7 @@ struct Options {
   // A level run: the autopilot drives (level and vehicle 1-based; 0 = from the save), its
   // inputs are recorded to `record`, or a recorded run is played back from `replay`.
   bool autopilot = false;
+  bool fullThrottle = false;  // the autopilot holds the throttle open (a measure of pace)
   int level = 0;
   int vehicle = 0;
   std::string record;

@@ -87,6 +87,7 @@ std::string prepareLevelRun(GameSession& session, const Options& o, const RunRec
   Levels_Vorn_Kx::LevelNo = level;
   Garage_Vorn_Kx::_index = o.vehicle > 0 ? o.vehicle - 1 : 0;
   drive.setMode(DriveControl::Mode::Autopilot);
+  drive.setFullThrottle(o.fullThrottle);
   return o.scene.empty() ? "GamePlayVorn1" : o.scene;
 }
 

@@ -248,7 +248,9 @@ VehicleControls Autopilot::drive(const DriverView& v, const DriverLimits& l, flo
   if (sideShiftFor_ > 0) target = std::min(target, kShiftedSpeed);
   if (std::fabs(alpha) > 0.5f) target = std::min(target, 6.0f);  // well off the line: slowly
   float err = target - vf;
-  if (err >= -0.5f) {
+  if (fullThrottle_ && sideShiftFor_ <= 0 && std::fabs(alpha) <= 0.5f) {
+    c.throttle = 1;
+  } else if (err >= -0.5f) {
     c.throttle = clampf(0.25f + 0.35f * err, 0, 1);
   } else if (err < -1.5f && vf > 1.5f) {
     // Only while rolling forward: the brake pedal reverses a vehicle that has stopped.

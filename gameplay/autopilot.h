@@ -40,6 +40,11 @@ class Autopilot {
   // back over a stretch that is longer the further the spot lies off. Call before the first step.
   void passThrough(const std::vector<Vec3>& spots, float reach);
 
+  // Keeps to the route with the throttle held open and no braking, as a player who never lets
+  // off; it still backs out when stuck and eases off well off the line. A measure of a vehicle's
+  // pace, not a careful driver.
+  void setFullThrottle(bool on) { fullThrottle_ = on; }
+
   VehicleControls step(const DriverView& view, const DriverLimits& limits, float dt);
 
   State state() const { return state_; }
@@ -74,6 +79,7 @@ class Autopilot {
   float stuckAt_ = -1e9f;  // progress where it last got stuck
   int triesHere_ = 0;      // back-outs at that place
   int recoveries_ = 0;
+  bool fullThrottle_ = false;
 };
 
 }  // namespace vorn

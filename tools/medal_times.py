@@ -10,6 +10,7 @@ the vehicles change, build the game and run, from anywhere:
 
     python3 tools/medal_times.py                    # uses build/release, else build/debug
     python3 tools/medal_times.py --game PATH --levels 3,7 --jobs 4 --dry-run
+    python3 tools/medal_times.py --full-throttle     # only the table of full-throttle times
 
 Each level is driven again with every vehicle at its last upgrade step of every kind it offers
 (core/upgrade_table.h): those runs set no time, they give the gate's medals with upgrades.
@@ -61,7 +62,7 @@ def default_game():
     raise SystemExit("medal_times: no game binary in build/release or build/debug: build one or pass --game")
 
 
-def drive(game, level, vehicle, upgraded=None):
+def drive(game, level, vehicle, upgraded=None, extra=()):
     """The autopilot's run timer (seconds) and pickups on `level` with `vehicle` (both 1-based);
     `upgraded`, if given, is whether the vehicle offers drive, and every kind it offers is bought
     to its last step first."""
@@ -73,7 +74,7 @@ def drive(game, level, vehicle, upgraded=None):
             with open(script, "w") as f:
                 f.writelines("set-pref %sUpgrade%d %d\n" % (k, vehicle - 1, UPGRADE_STEPS) for k in kinds)
             subprocess.run(base + ["--script", script], capture_output=True, timeout=120)
-        cmd = base + ["--autopilot", "--level", str(level), "--vehicle", str(vehicle)]
+        cmd = base + ["--autopilot", "--level", str(level), "--vehicle", str(vehicle), *extra]
         try:
             out = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
         except subprocess.TimeoutExpired:
@@ -136,12 +137,35 @@ def write_medals(level, silver, gold):
         f.write(text)
 
 
+def full_throttle_table(game, levels, offered, jobs):
+    """Prints each vehicle's run timer with the throttle held open, stock and fully upgraded."""
+    work = [(level, vehicle, up) for level in levels for vehicle in range(1, VEHICLE_COUNT + 1)
+            for up in (False, True)]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+        runs = list(pool.map(lambda j: drive(game, j[0], j[1], offered[j[1] - 1] if j[2] else None,
+                                             ["--full-throttle"]), work))
+    for r in runs:
+        print(r["line"])
+    print("\nFull throttle, run timer seconds (stock / every upgrade at its last step):")
+    print("\n| Level | " + " | ".join(VEHICLE_NAMES) + " |")
+    print("|---" * (VEHICLE_COUNT + 1) + "|")
+    cell = lambda r: "%.2f" % r["seconds"] if r["seconds"] is not None else "no finish"
+    for level in levels:
+        mine = [r for r, j in zip(runs, work) if j[0] == level]
+        print("| %d | %s |" % (level, " | ".join("%s / %s" % (cell(mine[2 * v]), cell(mine[2 * v + 1]))
+                                                  for v in range(VEHICLE_COUNT))))
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--game", default=None, help="the game binary (default: build/release, else build/debug)")
     ap.add_argument("--levels", default=None, help="comma-separated level numbers (default: all)")
     ap.add_argument("--jobs", type=int, default=4, help="runs at a time (default 4)")
     ap.add_argument("--dry-run", action="store_true", help="print the times, write no file")
+    ap.add_argument("--full-throttle", action="store_true",
+                    help="print the times of the autopilot with the throttle held open, stock and upgraded; "
+                         "writes no file")
     args = ap.parse_args()
     game = args.game or default_game()
     if not os.access(game, os.X_OK):
@@ -156,6 +180,8 @@ def main():
         if bad:
             raise SystemExit("medal_times: no level %s (the game has levels 1 to %d)" % (bad[0], LEVEL_COUNT))
     offered = drive_offered()
+    if args.full_throttle:
+        return full_throttle_table(game, levels, offered, args.jobs)
     jobs = [(level, vehicle, up) for up in (False, True) for level in levels
             for vehicle in range(1, VEHICLE_COUNT + 1)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:

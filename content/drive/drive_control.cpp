@@ -145,6 +145,7 @@ class DriveStepBefore : public SceneSystem {
     DriveControl::Run& run = *run_;
     if (!run.bound) {
       bind(run);
+      if (run.pilot) run.pilot->setFullThrottle(dc_.fullThrottle_);
       if (dc_.ghost_) dc_.summonGhost(run);
     }
     Runtime& rt = dc_.runtime_;

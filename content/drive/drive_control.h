@@ -67,6 +67,8 @@ class DriveControl {
   void setRecordFile(std::string path) { recordFile_ = std::move(path); }
   // The folder that keeps the last run of each level (empty: none kept).
   void setLastRunFolder(std::filesystem::path dir) { lastRunFolder_ = std::move(dir); }
+  // The autopilot of the runs after this one holds the throttle open (it measures pace).
+  void setFullThrottle(bool on) { fullThrottle_ = on; }
   // Shows the level's best run as a ghost beside the player (window runs; needs the folder).
   void setGhost(bool on) { ghost_ = on; }
   // The ad network's seed, written into each record.
@@ -95,6 +97,7 @@ class DriveControl {
   std::filesystem::path lastRunFolder_;
   uint32_t seed_ = 0;
   bool ghost_ = false;
+  bool fullThrottle_ = false;
   std::function<void(const std::string&)> onWriteError_;
   Run* run_ = nullptr;  // owned by the gameplay scene's before-step system
 };

@@ -32,6 +32,7 @@ TEST_F(GameTest, BadFlagsAreOneMessageAndStatusTwo) {
       {{"--level", "11"}, R"(not "11")"},
       {{"--vehicle", "5"}, R"(--vehicle takes a number from 1 to 4, not "5")"},
       {{"--replay", "run.replay", "--autopilot"}, "--replay plays the level, vehicle and inputs"},
+      {{"--full-throttle", "--level", "2"}, "--full-throttle is a way for the autopilot to drive"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);

@@ -110,6 +110,19 @@ TEST(Autopilot, BrakesAheadOfBendsAndSteepDescentsOnly) {
   EXPECT_GT(slowZone.step(at({0, 0, 0}, 17), {}, kDt).brake, 0);
 }
 
+TEST(Autopilot, AtFullThrottleNeverBrakesButStillBacksOut) {
+  Autopilot pilot(line(24, 30, 0, 10), {18});
+  pilot.setFullThrottle(true);
+  VehicleControls out = pilot.step(at({0, 0, 0}, 17), {}, kDt);
+  EXPECT_EQ(out.throttle, 1) << "a hairpin ahead, and the throttle stays open";
+  EXPECT_EQ(out.brake, 0);
+  // Stuck against something: it backs out as the careful driver does.
+  for (float t = 0; t < 2.1f; t += kDt) out = pilot.step(at({0, 0, 0}, 0), {}, kDt);
+  EXPECT_EQ(pilot.state(), Autopilot::State::Reversing);
+  EXPECT_EQ(out.throttle, 0);
+  EXPECT_EQ(out.brake, 1);
+}
+
 TEST(Autopilot, KeepsItsPlaceOverADeckTheRouteDipsBeneath) {
   // A route traced over a gorge lies 12 m below the deck the vehicle crosses on: its place on the
   // route is where it is over the ground, so it goes on along the deck, neither back to the bank
