@@ -35,6 +35,8 @@ constexpr float kDitchSpan = 30.0f;
 constexpr float kDetourHold = 4.0f;
 constexpr float kDetourEasePerMetre = 3.0f;
 constexpr float kDetourEaseMin = 14.0f;
+// A route's target speed up to this (m/s) is a slow stretch on purpose, driven as it stands.
+constexpr float kHeldSpeed = 8.5f;
 // Closer to the route than this, a spot is on the line already.
 constexpr float kOnTheLine = 0.75f;
 
@@ -182,14 +184,15 @@ Vec3 Autopilot::pointAt(float s) const {
   return lerp(points_[i], points_[i + 1], len > 0 ? (s - along_[i]) / len : 0);
 }
 
-float Autopilot::speedLimitAhead(float speed) const {
+float Autopilot::speedLimitAhead(float speed, const DriverLimits& l) const {
   const std::size_t n = points_.size();
   const float a = kPlannedBraking;
   // Far enough ahead to stop from this speed, and a margin.
   float horizon = progress_ + speed * speed / (2 * a) + 12;
   float limit = 1e30f;
   for (std::size_t i = segment_; i < n && along_[i] <= horizon; ++i) {
-    float v = speeds_[i];
+    // A route slowed on purpose is held at its speed by every vehicle.
+    float v = speeds_[i] > kHeldSpeed ? speeds_[i] * l.pace : speeds_[i];
     // The road around the point, a few metres either way, so that closely spaced or slightly
     // uneven points read as the bend and the slope they make together.
     // As far back as ahead, so that a short stretch on one side reads no false bend.
@@ -201,7 +204,7 @@ float Autopilot::speedLimitAhead(float speed) const {
       Vec3 in = points_[i] - points_[back], out = points_[fwd] - points_[i];
       float span = 0.5f * (flat(points_[i], points_[back]) + flat(points_[fwd], points_[i]));
       float curvature = span > 0 ? turnBetween(in, out) / span : 0;
-      if (curvature > 1e-4f) v = std::min(v, std::sqrt(kLateralGrip / curvature));
+      if (curvature > 1e-4f) v = std::min(v, std::sqrt(kLateralGrip * l.grip / curvature));
     }
     if (fwd > i && reach >= kBendSpan / 2) {
       // A steep descent: the steeper, the slower, so that the brakes still hold it.
@@ -244,7 +247,7 @@ VehicleControls Autopilot::drive(const DriverView& v, const DriverLimits& l, flo
   c.steer = std::fabs(alpha) > kPi / 2 ? (alpha > 0 ? 1.0f : -1.0f)
                                        : clampf(lock > 0 ? wheel / lock : 0, -1, 1);
 
-  float target = std::min(speedLimitAhead(speed), 0.95f * top);
+  float target = std::min(speedLimitAhead(speed, l), 0.95f * top);
   if (sideShiftFor_ > 0) target = std::min(target, kShiftedSpeed);
   if (std::fabs(alpha) > 0.5f) target = std::min(target, 6.0f);  // well off the line: slowly
   float err = target - vf;

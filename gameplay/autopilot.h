@@ -26,6 +26,10 @@ struct DriverLimits {
   float highSpeedSteer = 0.4f;  // share of the lock left at topSpeed
   float topSpeed = 22;
   float wheelBase = 2.9f;  // metres between the axles
+  // How much faster than the route's target speeds this vehicle is driven where the route is
+  // not slowed on purpose (a bridge, a barrier), and its sideways grip against the planned.
+  float pace = 1;
+  float grip = 1;
 };
 
 class Autopilot {
@@ -62,7 +66,7 @@ class Autopilot {
   void measure();  // along_ from points_
   void locate(Vec3 p);
   Vec3 pointAt(float s) const;  // along the route; past either end it runs straight on
-  float speedLimitAhead(float speed) const;
+  float speedLimitAhead(float speed, const DriverLimits& l) const;
   VehicleControls drive(const DriverView& v, const DriverLimits& l, float speed);
 
   std::vector<Vec3> points_;

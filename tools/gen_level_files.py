@@ -458,6 +458,7 @@ def level3():
     L.box(bz - 60, offset=8)
     L.obstacle("crate", bz + 70, 3, [1.2, 1.2, 1.2])
     L.obstacle("crate", bz + 74, -2, [1.2, 1.2, 1.2])
+    L.speeds(bz + 60, bz + 80, 8)  # crates are pushed aside, not rammed
     return L, L.build(hills=3.5, rocks=35)
 
 
@@ -516,6 +517,7 @@ def level7():
         L.paint_disc(dz, 10, "mud")
     for i in range(4):
         L.obstacle("crate", bz + 60 + i * 7, (-3.0, 2.5, -1.0, 3.5)[i], [1.2, 1.2, 1.2])
+    L.speeds(bz + 50, bz + 88, 8)  # crates are pushed aside, not rammed
     L.coins(40, 120, 200, bz + 12, bz + 90, bz + 160, bz + 230, bz + 300, bz + 380)
     L.coins(bz - 80, offset=9)
     L.box(bz + 200, offset=-8)

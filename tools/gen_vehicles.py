@@ -33,12 +33,12 @@ HANDLING = [
          suspensionCompression=3, suspensionRelaxation=5, rollInfluence=0.05, antiRoll=0),
     dict(name="Ranger", paint=[0.15, 0.4, 0.8],
          body=[1.7, 0.6, 3.8], cabin=[1.5, 0.7, 1.4], com_y=0.7, wheel_x=0.9, wheel_z=1.35, radius=0.42,
-         mass=850, engineForce=5000, topSpeed=27, driveWheels="rear", torqueCurve=[0.9, 1.0, 0.95, 0.85],
-         frictionSlip=1.15, suspensionRestLength=0.55, suspensionTravel=0.5, suspensionStiffness=45,
-         suspensionCompression=1.6, suspensionRelaxation=1.6, rollInfluence=0.8, antiRoll=0),
+         mass=850, engineForce=5000, topSpeed=27, driveWheels="all", torqueCurve=[0.9, 1.0, 0.95, 0.85],
+         frictionSlip=1.5, suspensionRestLength=0.55, suspensionTravel=0.5, suspensionStiffness=45,
+         suspensionCompression=2.4, suspensionRelaxation=3.0, rollInfluence=0.35, antiRoll=0),
     dict(name="Hauler", paint=[0.9, 0.75, 0.15],
          body=[2.0, 0.85, 4.6], cabin=[1.85, 0.8, 1.7], com_y=0.85, wheel_x=1.05, wheel_z=1.55, radius=0.55,
-         mass=2100, engineForce=11500, topSpeed=24, driveWheels="all", torqueCurve=[1.45, 1.15, 0.85, 0.65],
+         mass=2100, engineForce=11500, topSpeed=29, driveWheels="all", torqueCurve=[1.45, 1.15, 0.85, 0.65],
          frictionSlip=1.9, suspensionRestLength=0.55, suspensionTravel=0.5, suspensionStiffness=22,
          suspensionCompression=3.2, suspensionRelaxation=5, rollInfluence=0.1, antiRoll=9000),
     dict(name="Titan", paint=[0.2, 0.55, 0.3],
@@ -67,7 +67,7 @@ WHEEL_Y = -0.3  # wheel centres below the chassis origin at rest length
 
 # What the handling test measures (tests/engine/physics/handling_test.cpp prints this table; copy
 # it here after retuning): top speed km/h, seconds over 40 m of mud, steepest climb in degrees.
-MEASURED = {"Scout": (77.1, 6.52, 19.1), "Ranger": (94.7, 4.04, 27.7), "Hauler": (83.7, 3.80, 30.5),
+MEASURED = {"Scout": (77.1, 6.52, 19.1), "Ranger": (94.7, 4.00, 28.1), "Hauler": (100.4, 3.68, 30.9),
             "Titan": (108.9, 3.14, 36.3)}
 
 

@@ -30,6 +30,12 @@ namespace {
 
 // On its wheels: the roof at least this share of straight up.
 constexpr float kUprightUp = 0.5f;
+// The route's target speeds are set for a vehicle of this top speed (m/s) and tyre grip; a faster
+// or grippier one is driven up to this much faster, a less grippy one down to this much slower.
+constexpr float kPlannedTopSpeed = 22.0f;
+constexpr float kPlannedGrip = 1.6f;
+constexpr float kMostPace = 1.45f;
+constexpr float kLeastGrip = 0.7f;
 // The autopilot drives through every coin and coin box lying no further than this off its route.
 constexpr float kPickupReach = 13.0f;
 
@@ -97,6 +103,8 @@ static void bind(DriveControl::Run& run) {
     run.limits.steerAngle = v.steerAngle;
     run.limits.highSpeedSteer = v.highSpeedSteer;
     run.limits.topSpeed = v.topSpeed;
+    run.limits.pace = std::clamp(v.topSpeed / kPlannedTopSpeed, 1.0f, kMostPace);
+    run.limits.grip = std::clamp(v.frictionSlip / kPlannedGrip, kLeastGrip, kMostPace);
     if (v.wheels.size() >= 3 && v.wheels[0] && v.wheels[2]) {
       Quat inv = v.object().rotation().conjugate();
       Vec3 front = inv * (v.wheels[0]->position() - v.object().position());

@@ -27,16 +27,16 @@ struct MedalRow {
   std::string_view earned, byTime, upgradedEarned, upgradedByTime;
 };
 constexpr MedalRow kMedals[] = {
-    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 1
-    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 2
-    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 3
-    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 4
-    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 5
-    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 6
-    {"SSGG", "SSGG", "SSGG", "SSGG"},  // level 7
-    {"SSSG", "SSSG", "SGGG", "SGGG"},  // level 8
-    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 9
-    {"SSGS", "SSGS", "SGGG", "SGGG"},  // level 10
+    {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 1
+    {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 2
+    {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 3
+    {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 4
+    {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 5
+    {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 6
+    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 7
+    {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 8
+    {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 9
+    {"SSSG", "SSSG", "SSGS", "SSGS"},  // level 10
 };
 static_assert(std::size(kMedals) == kGateLevels, "a medal row for every level");
 

@@ -110,6 +110,23 @@ TEST(Autopilot, BrakesAheadOfBendsAndSteepDescentsOnly) {
   EXPECT_GT(slowZone.step(at({0, 0, 0}, 17), {}, kDt).brake, 0);
 }
 
+TEST(Autopilot, AFasterVehicleIsDrivenFasterExceptWhereTheRouteIsSlowOnPurpose) {
+  DriverLimits faster;
+  faster.topSpeed = 40;
+  faster.pace = 1.3f;
+  // At the route's 14 m/s on a straight: the planned vehicle holds it, the faster one presses on.
+  Autopilot a(line(300), {14}), b(line(300), {14});
+  EXPECT_LT(a.step(at({0, 0, 0}, 14), {.topSpeed = 40}, kDt).throttle, 0.3f);
+  EXPECT_GT(b.step(at({0, 0, 0}, 14), faster, kDt).throttle, 0.9f);
+  // Coming up to a walking-pace stretch (a bridge's barrier), both brake for it alike.
+  std::vector<float> speeds(76, 14);
+  for (size_t i = 3; i < 6; ++i) speeds[i] = 3;
+  Autopilot c(line(300), speeds), d(line(300), speeds);
+  float planned = c.step(at({0, 0, 0}, 12), {.topSpeed = 40}, kDt).brake;
+  EXPECT_GT(planned, 0);
+  EXPECT_EQ(d.step(at({0, 0, 0}, 12), faster, kDt).brake, planned);
+}
+
 TEST(Autopilot, AtFullThrottleNeverBrakesButStillBacksOut) {
   Autopilot pilot(line(24, 30, 0, 10), {18});
   pilot.setFullThrottle(true);
