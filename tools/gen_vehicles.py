@@ -71,14 +71,40 @@ MEASURED = {"Scout": (77.1, 6.52, 19.1), "Ranger": (94.7, 4.00, 28.1), "Hauler":
             "Titan": (108.9, 3.14, 36.3)}
 
 
-def ratings():
+# The same for each upgrade kind alone at steps 1 to 3 (the handling test's third table), by
+# vehicle and kind; a kind not listed measures as the stock vehicle does (tyres and suspension
+# change none of these three on the test ground).
+MEASURED_STEPS = {
+    "Scout": {"Engine": [(77.3, 5.60, 21.5), (77.4, 4.96, 23.8), (77.6, 4.40, 26.6)]},
+    "Ranger": {"Engine": [(94.9, 3.68, 31.6), (95.1, 3.40, 35.2), (95.3, 3.14, 39.5)]},
+    "Hauler": {"Engine": [(100.7, 3.46, 31.2), (101.0, 3.28, 31.6), (101.2, 3.12, 32.0)],
+               "Drive": [(100.4, 3.48, 31.2), (100.4, 3.32, 31.6), (100.4, 3.18, 31.6)]},
+    "Titan": {"Engine": [(109.1, 2.96, 37.1), (109.2, 2.82, 37.5), (109.4, 2.68, 37.9)],
+              "Drive": [(108.9, 2.98, 37.1), (108.9, 2.86, 37.5), (108.9, 2.76, 37.9)]},
+}
+UPGRADE_KINDS = ["Engine", "Tyres", "Suspension", "Drive"]  # core/upgrade_table.h's order
+UPGRADE_STEPS = 3
+
+
+def rate(top, mud, climb):
     """Showroom bars, 0..1: speed from top speed, grip from the mud time, strength from the climb."""
-    out = {"Speed": [], "Grip": [], "Strength": []}
+    return {"Speed": top / 115, "Grip": min(1, 3.0 / mud), "Strength": climb / 40}
+
+
+def ratings():
+    """Each vehicle's bars, and what each upgrade step adds to them: "SpeedSteps" and so on hold,
+    for vehicle i, kind k and step s (1 to 3), the bar's gain at i * 12 + k * 3 + s - 1."""
+    out = {"Speed": [], "Grip": [], "Strength": [], "SpeedSteps": [], "GripSteps": [], "StrengthSteps": []}
     for v in VEHICLES:
-        top, mud, climb = MEASURED[v["name"]]
-        out["Speed"].append(round(top / 115, 2))
-        out["Grip"].append(round(min(1, 3.0 / mud), 2))
-        out["Strength"].append(round(climb / 40, 2))
+        stock = rate(*MEASURED[v["name"]])
+        for bar, r in stock.items():
+            out[bar].append(round(r, 2))
+        steps = MEASURED_STEPS.get(v["name"], {})
+        for kind in UPGRADE_KINDS:
+            for s in range(UPGRADE_STEPS):
+                up = rate(*steps[kind][s]) if kind in steps else stock
+                for bar in stock:
+                    out[bar + "Steps"].append(round(round(up[bar], 2) - round(stock[bar], 2), 2))
     return out
 
 

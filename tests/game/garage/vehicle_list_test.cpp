@@ -136,5 +136,42 @@ TEST_F(VehicleListTest, TheStatPanelShowsTheVehicleOnShow) {
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_LT(shown[0][0], shown[i][0]) << i;
 }
 
+// With upgrades bought the panel shows the upgraded vehicle: the engine's steps lengthen the grip
+// and strength bars by what the handling table measured for them; a step the vehicle does not
+// offer, or an edited value, shows the stock vehicle.
+TEST_F(VehicleListTest, TheStatPanelShowsTheUpgradesBought) {
+  open();
+  openGarage("MainMenuVorn1");
+  VehicleStats* stats = session().runtime().findComponent<VehicleStats>();
+  ASSERT_NE(stats, nullptr);
+  ASSERT_EQ(Garage_Vorn_Kx::_index, 0);
+  auto bars = [&] {
+    session().frame();
+    return std::array<float, 3>{stats->SpeedBar->size[0], stats->GripBar->size[0],
+                                stats->StrengthBar->size[0]};
+  };
+  const std::array<float, 3> stock = bars();
+  const float w = stats->barWidth;
+  EXPECT_FLOAT_EQ(stock[1], stats->Grip[0] * w);
+
+  store().setInt("EngineUpgrade0", 3);
+  std::array<float, 3> engine = bars();
+  EXPECT_GT(engine[1], stock[1]);
+  EXPECT_GT(engine[2], stock[2]);
+  EXPECT_FLOAT_EQ(engine[1], (stats->Grip[0] + stats->GripSteps[2]) * w);
+  EXPECT_FLOAT_EQ(engine[2], (stats->Strength[0] + stats->StrengthSteps[2]) * w);
+
+  struct Case {
+    const char* key;
+    int value;
+  };
+  for (const Case& c : {Case{"EngineUpgrade0", 9}, Case{"DriveUpgrade0", 3}}) {
+    SCOPED_TRACE(c.key);
+    store().setInt("EngineUpgrade0", 0);
+    store().setInt(c.key, c.value);
+    EXPECT_EQ(bars(), stock);
+  }
+}
+
 }  // namespace
 }  // namespace vorn::testing
