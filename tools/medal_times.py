@@ -85,7 +85,9 @@ def drive(game, level, vehicle, upgraded=None, extra=()):
         if m:
             return {"level": level, "vehicle": vehicle, "seconds": float(m.group(5)),
                     "pickups": int(m.group(3)), "placed": int(m.group(4)), "line": line}
-    lines = (out.stdout + out.stderr).strip().splitlines()
+    # A run that did not finish says why on its own result line; else the last word of the game.
+    lines = [l for l in out.stdout.splitlines() if l.startswith("autopilot: ")]
+    lines = lines or (out.stdout + out.stderr).strip().splitlines()
     return {"level": level, "vehicle": vehicle, "seconds": None,
             "line": lines[-1] if lines else "exit status %d and no output" % out.returncode}
 
