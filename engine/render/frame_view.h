@@ -91,6 +91,12 @@ struct FrameView {
   size_t castersBase() const { return opaque.size() + translucent.size(); }
 };
 
+// The level of detail of a part of a terrain (its box `boundsMin`-`boundsMax`) drawn with
+// `model`: 0 (every sample) while the camera is within `fullDetail` metres of the box, one level
+// more for each doubling of that distance, up to the last level.
+int detailLevel(Vec3 boundsMin, Vec3 boundsMax, const gl::Mat4& model, Vec3 camPos,
+                float fullDetail);
+
 // Opaque draws sort by state: baked ground or not, culling, texture, mesh, sub-mesh; creation order
 // among equals. Every run of equal state is one instanced draw.
 bool sameState(const DrawItem& a, const DrawItem& b);

@@ -236,9 +236,10 @@ const SceneRenderer::BakedGround* SceneRenderer::bakedGround(const Renderer& r, 
     glUniform4f(bu[BU::chunkRect], c.boundsMin.x, c.boundsMin.z,
                 std::max(c.boundsMax.x - c.boundsMin.x, 1e-3f),
                 std::max(c.boundsMax.z - c.boundsMin.z, 1e-3f));
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(c.range.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<uintptr_t>(c.range.firstIndex) * 4),
-                            1);
+    for (const MeshPatch& p : c.patches)
+      glDrawElementsInstanced(
+          GL_TRIANGLES, static_cast<GLsizei>(p.lods[0].indexCount), GL_UNSIGNED_INT,
+          reinterpret_cast<void*>(static_cast<uintptr_t>(p.lods[0].firstIndex) * 4), 1);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -57,6 +57,9 @@ struct RenderSettings {
   // of the camera, with `shadowMargin` metres around them for what stands near (static scenery's
   // shadows elsewhere are baked into the ground).
   float shadowMargin = 10;
+  // A terrain is drawn from every sample of its grid (the ground the wheels drive on) within
+  // `terrainDetail` metres of the camera, from every second one within twice that, and so on.
+  float terrainDetail = 50;
   // A baked ground shows the surfaces' grain up to this many metres from the camera (0: none).
   float groundDetail = 45;
   // Texels a side of each baked ground chunk's picture.
@@ -114,8 +117,10 @@ class SceneRenderer {
   };
   const BakedGround* bakedGround(const Renderer& r, const Material& m, const GpuMesh& g,
                                  const gl::Mat4& model, TextureCache& textures);
-  void addGroundChunks(const DrawItem& slot, const BakedGround& ground, Color color,
-                       const GpuMesh& g, const gl::Mat4& model, float maxScale);
+  // A terrain's patches, each culled on its own and drawn at its level of detail: with its
+  // chunk's baked picture when `ground` is given, else with the slot's texture.
+  void addPatches(const DrawItem& slot, const BakedGround* ground, Color color, const GpuMesh& g,
+                  const gl::Mat4& model, float maxScale);
   std::vector<DrawItem> staticCasters(const Renderer& ground);
   void bakeStaticShadows(const std::vector<DrawItem>& casters, Vec3 centre, float radius,
                          gl::Mat4* viewProj);
