@@ -132,6 +132,21 @@ int detailLevel(Vec3 boundsMin, Vec3 boundsMax, const gl::Mat4& model, Vec3 camP
   return level;
 }
 
+void FrameView::gatherDepth(float margin) {
+  depth.clear();
+  if (!shadows) return;
+  for (const auto* list : {&opaque, &casters})
+    for (const DrawItem& d : *list) {
+      if (d.chunk || !sun.reaches(d.centre, d.radius)) continue;
+      if (d.isStatic && length(d.centre - liveCentre) > liveRadius + margin + d.radius) continue;
+      depth.push_back(d);
+    }
+  std::stable_sort(depth.begin(), depth.end(), [](const DrawItem& a, const DrawItem& b) {
+    return std::make_tuple(a.mesh, a.sub.firstIndex, a.sub.indexCount) <
+           std::make_tuple(b.mesh, b.sub.firstIndex, b.sub.indexCount);
+  });
+}
+
 bool sameState(const DrawItem& a, const DrawItem& b) {
   return stateKey(a) == stateKey(b);
 }

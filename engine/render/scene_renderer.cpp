@@ -151,6 +151,7 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   gatherDraws(textures);
   sortByState(view_.opaque);
   sortByState(view_.casters);  // translucent draws keep their order
+  view_.gatherDepth(std::max(0.0f, settings_.shadowMargin));
 
   skyPass(stats);
   setFrameUniforms();
@@ -280,6 +281,7 @@ void SceneRenderer::addRenderer(Renderer& r, TextureCache& textures) {
     v.addLiveCaster(centre, radius);
   if (!inView && !(v.shadows && v.sun.reaches(centre, radius))) return;
   DrawItem d{};
+  d.isStatic = r.isStatic;
   d.mesh = &g;
   d.centre = centre;
   d.radius = radius;
