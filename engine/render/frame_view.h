@@ -28,7 +28,8 @@ struct DrawItem {
   const GpuMesh* mesh = nullptr;
   SubMesh sub;
   unsigned int texture = 0;
-  unsigned int detail = 0;  // a baked ground's detail picture, repeating every `tile` metres
+  unsigned int detail = 0;    // a baked ground's grain per surface, repeating every `tile` metres
+  unsigned int surfaces = 0;  // its chunk's surface with the most weight per texel
   float tile = 8;
   bool isStatic = false;  // its renderer's: its shadows on the ground are baked
   Vec3 centre;            // world bounding sphere

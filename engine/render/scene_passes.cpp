@@ -163,7 +163,9 @@ void SceneRenderer::submit(const std::vector<DrawItem>& list, size_t base, bool 
                   std::max(c.boundsMax.z - c.boundsMin.z, 1e-3f));
       glUniform1f(meshUniforms_[program_][MU::tile], d.tile);
       glActiveTexture(GL_TEXTURE2);
-      glBindTexture(GL_TEXTURE_2D, d.detail);
+      glBindTexture(GL_TEXTURE_2D_ARRAY, d.detail);
+      glActiveTexture(GL_TEXTURE3);
+      glBindTexture(GL_TEXTURE_2D, d.surfaces);
       glActiveTexture(GL_TEXTURE0);
     }
     boundChunk_ = d.chunk;

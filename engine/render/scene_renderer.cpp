@@ -72,11 +72,12 @@ bool SceneRenderer::init(std::string* error) {
     for (size_t i = 0; i < std::size(shaders::kMeshUniformNames); ++i)
       u[i] = glGetUniformLocation(meshPrograms_[v], shaders::kMeshUniformNames[i]);
     // Texture units: 0 the main texture (a baked chunk's picture), 1 the sun's depth map, 2 the
-    // baked ground's detail.
+    // baked ground's detail, 3 its chunk's surfaces.
     glUseProgram(meshPrograms_[v]);
     glUniform1i(u[shaders::MU::tex], 0);
     glUniform1i(u[shaders::MU::shadowMap], 1);
     glUniform1i(u[shaders::MU::detail], 2);
+    glUniform1i(u[shaders::MU::surfaces], 3);
   }
   glUseProgram(0);
   skyProgram_ = buildProgram(shaders::kSkyVs, shaders::kSkyFs, error);
@@ -360,6 +361,7 @@ void SceneRenderer::addPatches(const DrawItem& slot, const BakedGround* ground, 
       run.chunk = &g.chunks[k];
       run.texture = ground->chunks[k];
       run.detail = ground->detail;
+      run.surfaces = ground->surfaces[k];
       run.tile = ground->tile;
     }
     const MeshChunk& chunk = g.chunks[k];

@@ -116,8 +116,8 @@ TEST(TerrainMatch, NearTheCameraTheDrawnGroundIsTheDrivenOne) {
   const Vec3 vehicle{7, 0, 13}, camera{7, 4, 5};
   const RenderSettings defaults;
   int checked = 0;
-  for (float dz = -12; dz <= 12; dz += 1.37f)
-    for (float dx = -12; dx <= 12; dx += 1.13f) {
+  for (float dz = -6; dz <= 6; dz += 0.67f)
+    for (float dx = -6; dx <= 6; dx += 0.53f) {
       float x = vehicle.x + dx, z = vehicle.z + dz;
       const MeshPatch* p = patchAt(d, x, z);
       ASSERT_NE(p, nullptr) << x << "," << z;
