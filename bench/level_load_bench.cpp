@@ -16,6 +16,7 @@
 
 #include "app/game_session.h"
 #include "app/game_types.h"
+#include "content/level/level_file.h"
 #include "engine/base/log.h"
 #include "engine/platform/window.h"
 #include "engine/scene/scene_loader.h"
@@ -68,6 +69,7 @@ void BM_LoadLevelFiles(benchmark::State& state) {
   std::string pattern = std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX";
   std::filesystem::path dir = ::mkdtemp(pattern.data()) ? pattern : std::string();
   std::filesystem::create_directory_symlink(assets / "levels", dir / "levels");
+  std::filesystem::create_directory_symlink(assets / "images", dir / "images");  // their pictures
   std::filesystem::create_directories(dir / "scenes");
   {
     std::ifstream scene(assets / "scenes" / "gameplay.json");
@@ -108,16 +110,21 @@ BENCHMARK(BM_LoadLevelFiles)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// Level 10 (the most scenery) with every scenery area holding N times its trees, bushes and
-// stones: placing them checks each against the route and the kept-clear spots.
+// Level 10 (the longest) with every scenery area holding N times its trees, bushes and stones
+// (12 times is 4800 pieces, the most a level file may hold): placing them checks each against the
+// route and the kept-clear spots. Second argument
+// 1: the level read as text (printed by its reader and parsed again), as a data file's reader that
+// returns text is; 0: its document handed to the loader as built.
 void BM_LoadDenseScenery(benchmark::State& state) {
   const int times = static_cast<int>(state.range(0));
+  const bool asText = state.range(1) != 0;
   const std::filesystem::path assets = GameSession::builtInAssets();
   std::string pattern = std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX";
   std::filesystem::path dir = ::mkdtemp(pattern.data()) ? pattern : std::string();
   std::filesystem::create_directories(dir / "levels");
   for (const char* f : {"level_10_height.png", "level_10_surface.png"})
     std::filesystem::create_symlink(assets / "levels" / f, dir / "levels" / f);
+  std::filesystem::create_directory_symlink(assets / "images", dir / "images");  // its pictures
   {
     std::ifstream in(assets / "levels" / "level_10.json");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -144,6 +151,7 @@ void BM_LoadDenseScenery(benchmark::State& state) {
   }
   TypeRegistry reg;
   registerAllTypes(reg);
+  if (asText) reg.addFileReader("level", readLevelFile);
   for (auto _ : state) {
     auto scene = loadSceneFile(dir, "scenes/dense.json", "Dense", 0, reg);
     benchmark::DoNotOptimize(scene.get());
@@ -157,9 +165,7 @@ void BM_LoadDenseScenery(benchmark::State& state) {
   std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_LoadDenseScenery)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
+    ->ArgsProduct({{1, 4, 12}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -106,7 +106,7 @@ class Reader {
   Reader(const fs::path& assetDir, const std::string& file, const std::string& name)
       : assetDir_(assetDir), file_(file), root_{&file_, "", ""}, out_(name) {}
 
-  std::string read() {
+  json read() {
     json doc = parse();
     keys(doc, root_, {"terrain", "start", "route", "finish"},
          {"text", "surfaces", "coins", "boxes", "obstacles", "bridges", "fallZones", "scenery",
@@ -154,7 +154,7 @@ class Reader {
     }
     const json& scenery = list(doc, "scenery", root_);
     for (size_t i = 0; i < scenery.size(); ++i) sceneryArea(scenery[i], root_ / "scenery" / i);
-    return out_.finish().dump();
+    return out_.finish();
   }
 
  private:
@@ -396,11 +396,16 @@ class Reader {
 
 std::string readLevelFile(const fs::path& assetDir, const std::string& file,
                           const std::string& name) {
-  return Reader(assetDir, file, name).read();
+  return Reader(assetDir, file, name).read().dump();
+}
+
+void readLevelDocument(const fs::path& assetDir, const std::string& file, const std::string& name,
+                       SceneDocument& out) {
+  out.json = Reader(assetDir, file, name).read();
 }
 
 void registerLevelReader(TypeRegistry& registry) {
-  registry.addFileReader("level", readLevelFile);
+  registry.addDocumentReader("level", readLevelDocument);
 }
 
 }  // namespace vorn

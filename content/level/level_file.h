@@ -19,6 +19,10 @@ namespace vorn {
 std::string readLevelFile(const std::filesystem::path& assetDir, const std::string& file,
                           const std::string& name);
 
+// The same document, built in memory and handed over as it is (what the scene loader uses).
+void readLevelDocument(const std::filesystem::path& assetDir, const std::string& file,
+                       const std::string& name, SceneDocument& out);
+
 // Lets scene files place levels (the "level" key).
 void registerLevelReader(TypeRegistry& registry);
 

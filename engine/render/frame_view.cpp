@@ -111,6 +111,42 @@ auto stateKey(const DrawItem& d) {
 }
 }  // namespace
 
+int detailLevel(Vec3 boundsMin, Vec3 boundsMax, const gl::Mat4& model, Vec3 camPos,
+                float fullDetail) {
+  Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (int k = 0; k < 8; ++k) {
+    Vec3 c =
+        model.transformPoint({k & 1 ? boundsMax.x : boundsMin.x, k & 2 ? boundsMax.y : boundsMin.y,
+                              k & 4 ? boundsMax.z : boundsMin.z});
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+  }
+  Vec3 out{std::max({lo.x - camPos.x, 0.0f, camPos.x - hi.x}),
+           std::max({lo.y - camPos.y, 0.0f, camPos.y - hi.y}),
+           std::max({lo.z - camPos.z, 0.0f, camPos.z - hi.z})};
+  float d = length(out);
+  int level = 0;
+  for (float reach = std::max(fullDetail, 1e-3f); d >= reach && level + 1 < kTerrainLods;
+       reach *= 2)
+    ++level;
+  return level;
+}
+
+void FrameView::gatherDepth(float margin) {
+  depth.clear();
+  if (!shadows) return;
+  for (const auto* list : {&opaque, &casters})
+    for (const DrawItem& d : *list) {
+      if (d.chunk || !sun.reaches(d.centre, d.radius)) continue;
+      if (d.isStatic && length(d.centre - liveCentre) > liveRadius + margin + d.radius) continue;
+      depth.push_back(d);
+    }
+  std::stable_sort(depth.begin(), depth.end(), [](const DrawItem& a, const DrawItem& b) {
+    return std::make_tuple(a.mesh, a.sub.firstIndex, a.sub.indexCount) <
+           std::make_tuple(b.mesh, b.sub.firstIndex, b.sub.indexCount);
+  });
+}
+
 bool sameState(const DrawItem& a, const DrawItem& b) {
   return stateKey(a) == stateKey(b);
 }

@@ -28,9 +28,11 @@ struct DrawItem {
   const GpuMesh* mesh = nullptr;
   SubMesh sub;
   unsigned int texture = 0;
-  unsigned int detail = 0;  // a baked ground's detail picture, repeating every `tile` metres
+  unsigned int detail = 0;    // a baked ground's grain per surface, repeating every `tile` metres
+  unsigned int surfaces = 0;  // its chunk's surface with the most weight per texel
   float tile = 8;
-  Vec3 centre;  // world bounding sphere
+  bool isStatic = false;  // its renderer's: its shadows on the ground are baked
+  Vec3 centre;            // world bounding sphere
   float radius = 0;
   DrawInstance instance;
 };
@@ -76,6 +78,11 @@ struct FrameView {
   void addLiveCaster(Vec3 centre, float radius);
   std::vector<DrawItem> opaque, translucent;
   std::vector<DrawItem> casters;  // opaque, out of view, casting into it: the shadow map only
+  // What the sun's depth map draws, by geometry: of the opaque draws and the casters, each that
+  // reaches its box, a static one only where it stands near the live casters (its shadow on the
+  // ground is baked; near them it may fall on them), never a baked ground.
+  std::vector<DrawItem> depth;
+  void gatherDepth(float margin);
 
  private:
   float tanX_ = 1, tanY_ = 1, cosX_ = 1, cosY_ = 1;
@@ -89,7 +96,14 @@ struct FrameView {
   // Instance buffer order: opaque, then translucent, then casters.
   size_t translucentBase() const { return opaque.size(); }
   size_t castersBase() const { return opaque.size() + translucent.size(); }
+  size_t depthBase() const { return castersBase() + casters.size(); }
 };
+
+// The level of detail of a part of a terrain (its box `boundsMin`-`boundsMax`) drawn with
+// `model`: 0 (every sample) while the camera is within `fullDetail` metres of the box, one level
+// more for each doubling of that distance, up to the last level.
+int detailLevel(Vec3 boundsMin, Vec3 boundsMax, const gl::Mat4& model, Vec3 camPos,
+                float fullDetail);
 
 // Opaque draws sort by state: baked ground or not, culling, texture, mesh, sub-mesh; creation order
 // among equals. Every run of equal state is one instanced draw.

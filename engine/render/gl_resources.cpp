@@ -219,9 +219,17 @@ const GpuMesh& MeshCache::get(const Mesh& mesh) {
   g.boundsMax = d.boundsMax;
   g.doubleSided = d.doubleSided;
   g.indexCount = static_cast<uint32_t>(d.indices.size());
-  // A mesh without chunks of its own is one chunk (a baked ground may be any mesh).
+  // A mesh without chunks of its own is one chunk of one patch, the same at every level (a baked
+  // ground may be any mesh).
   g.chunks = d.chunks;
-  if (g.chunks.empty()) g.chunks.push_back({{0, g.indexCount}, g.boundsMin, g.boundsMax});
+  g.patched = !d.chunks.empty();
+  if (g.chunks.empty()) {
+    MeshPatch whole;
+    for (SubMesh& s : whole.lods) s = {0, g.indexCount};
+    whole.boundsMin = g.boundsMin;
+    whole.boundsMax = g.boundsMax;
+    g.chunks.push_back({{whole}, g.boundsMin, g.boundsMax});
+  }
   return g;
 }
 

@@ -34,6 +34,7 @@ struct GpuMesh {
   std::vector<MeshChunk> chunks;
   Vec3 boundsMin, boundsMax;
   bool doubleSided = false;
+  bool patched = false;  // a terrain: drawn patch by patch, each at its level of detail
   uint32_t indexCount = 0;
 };
 

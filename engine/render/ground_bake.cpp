@@ -47,7 +47,7 @@ bool SceneRenderer::initBake(std::string* error) {
     glUniform1i(glGetUniformLocation(detailProgram_, n.c_str()), 4 + i);
   }
   detailSizeAt_ = glGetUniformLocation(detailProgram_, "uSize");
-  detailCountAt_ = glGetUniformLocation(detailProgram_, "uCount");
+  detailOnlyAt_ = glGetUniformLocation(detailProgram_, "uOnly");
   glUseProgram(0);
   glGenFramebuffers(1, &bakeFbo_);
   glGenVertexArrays(1, &fullScreenVao_);
@@ -63,6 +63,7 @@ void SceneRenderer::forgetBakes(int frames) {
     }
     BakedGround& b = it->second;
     glDeleteTextures(static_cast<GLsizei>(b.chunks.size()), b.chunks.data());
+    glDeleteTextures(static_cast<GLsizei>(b.surfaces.size()), b.surfaces.data());
     if (b.detail) glDeleteTextures(1, &b.detail);
     it = baked_.erase(it);
   }
@@ -150,31 +151,36 @@ void SceneRenderer::bakeStaticShadows(const std::vector<DrawItem>& all, Vec3 cen
   glDisable(GL_DEPTH_TEST);
 }
 
-// One repeat of the surfaces' grain, made from the ground's own surface pictures.
+// One repeat of each surface's grain, made from the ground's own surface pictures: one layer of
+// an array per surface.
 unsigned int SceneRenderer::bakeDetail(const Material& m, TextureCache& textures) {
+  const int n = static_cast<int>(std::clamp<size_t>(m.surfaces.size(), 1, 6));
   GLuint tex = 0;
   glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kDetailSize, kDetailSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               nullptr);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, tex);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kDetailSize, kDetailSize, n, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, nullptr);
   glBindFramebuffer(GL_FRAMEBUFFER, bakeFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, 0, 0);
   glDrawBuffer(GL_COLOR_ATTACHMENT0);
   glViewport(0, 0, kDetailSize, kDetailSize);
-  glUseProgram(detailProgram_);
-  glUniform2f(detailSizeAt_, kDetailSize, kDetailSize);
-  glUniform1i(detailCountAt_, static_cast<int>(std::min<size_t>(m.surfaces.size(), 6)));
   glUseProgram(bakeProgram_);  // bindSurfaces sets the map size on the bake program
   bindSurfaces(m, textures);
   glUseProgram(detailProgram_);
+  glUniform2f(detailSizeAt_, kDetailSize, kDetailSize);
   glBindVertexArray(fullScreenVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  for (int layer = 0; layer < n; ++layer) {
+    glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, tex, 0, layer);
+    glUniform1i(detailOnlyAt_, layer);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glBindTexture(GL_TEXTURE_2D_ARRAY, tex);
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   return tex;
 }
 
@@ -223,7 +229,6 @@ const SceneRenderer::BakedGround* SceneRenderer::bakedGround(const Renderer& r, 
     glBindVertexArray(g.vao);
     bindInstances(0);
     glBindFramebuffer(GL_FRAMEBUFFER, bakeFbo_);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glViewport(0, 0, size, size);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -233,18 +238,32 @@ const SceneRenderer::BakedGround* SceneRenderer::bakedGround(const Renderer& r, 
     glBindTexture(GL_TEXTURE_2D, tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    GLuint surfaces = 0;
+    glGenTextures(1, &surfaces);
+    glBindTexture(GL_TEXTURE_2D, surfaces);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, surfaces, 0);
+    const GLenum targets[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, targets);
     glUniform4f(bu[BU::chunkRect], c.boundsMin.x, c.boundsMin.z,
                 std::max(c.boundsMax.x - c.boundsMin.x, 1e-3f),
                 std::max(c.boundsMax.z - c.boundsMin.z, 1e-3f));
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(c.range.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<uintptr_t>(c.range.firstIndex) * 4),
-                            1);
+    for (const MeshPatch& p : c.patches)
+      glDrawElementsInstanced(
+          GL_TRIANGLES, static_cast<GLsizei>(p.lods[0].indexCount), GL_UNSIGNED_INT,
+          reinterpret_cast<void*>(static_cast<uintptr_t>(p.lods[0].firstIndex) * 4), 1);
+    glBindTexture(GL_TEXTURE_2D, tex);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     b.chunks.push_back(tex);
+    b.surfaces.push_back(surfaces);
   }
   for (int i = 0; i < 6; ++i) glBindSampler(static_cast<GLuint>(4 + i), 0);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));

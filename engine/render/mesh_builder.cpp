@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/render/model_mesh.h"
@@ -42,7 +45,7 @@ class Builder {
     s.indexCount = static_cast<uint32_t>(d_.indices.size()) - s.firstIndex;
   }
   size_t indexCount() const { return d_.indices.size(); }
-  void addChunk(const MeshChunk& c) { d_.chunks.push_back(c); }
+  const Vertex& vertexAt(uint32_t i) const { return d_.vertices[i]; }
   Vec3 pos(uint32_t i) const {
     const Vertex& v = d_.vertices[i];
     return {v.px, v.py, v.pz};
@@ -162,7 +165,187 @@ void sphere(Builder& b, Vec3 size, int segments) {
   b.endSubMesh();
 }
 
-bool terrain(Builder& b, const Mesh& m) {
+// Splits `cells` into parts of at most `most` cells, as equal as whole cells allow: the part
+// boundaries, first 0 and last `cells`.
+std::vector<int> splitCells(int cells, int most) {
+  int parts = (cells + most - 1) / most;
+  std::vector<int> at;
+  for (int k = 0; k <= parts; ++k)
+    at.push_back(static_cast<int>(static_cast<int64_t>(k) * cells / parts));
+  return at;
+}
+
+// The lines of samples kept from `a` to `b` at a step of `step`: every step-th from a, and b.
+std::vector<int> linesOf(int a, int b, int step) {
+  std::vector<int> lines;
+  for (int i = a; i < b; i += step) lines.push_back(i);
+  lines.push_back(b);
+  return lines;
+}
+
+// One terrain grid (ox x oz samples) cut into patches, each with its triangles at every level of
+// detail and the skirts that close the gaps between neighbours drawn at different levels.
+class TerrainPatches {
+ public:
+  TerrainPatches(Builder& b, int ox, int oz, std::vector<uint32_t> idx)
+      : b_(b), ox_(ox), oz_(oz), idx_(std::move(idx)) {}
+
+  void build(MeshData& d) {
+    const std::vector<int> xs = splitCells(ox_ - 1, kTerrainPatchCells);
+    const std::vector<int> zs = splitCells(oz_ - 1, kTerrainPatchCells);
+    const int px = static_cast<int>(xs.size()) - 1, pz = static_cast<int>(zs.size()) - 1;
+    // The patches in chunk order (chunks row by row, each chunk's patches row by row), so that a
+    // run of them drawn at one level is one range of indices.
+    struct Cell {
+      int x0, x1, z0, z1;
+      Skirts skirts;
+    };
+    std::vector<Cell> cells;
+    const int c = kTerrainChunkPatches;
+    for (int cj = 0; cj < pz; cj += c)
+      for (int ci = 0; ci < px; ci += c) {
+        d.chunks.emplace_back();
+        for (int pj = cj; pj < std::min(cj + c, pz); ++pj)
+          for (int pi = ci; pi < std::min(ci + c, px); ++pi) {
+            cells.push_back({xs[pi], xs[pi + 1], zs[pj], zs[pj + 1],
+                             makeSkirts(xs[pi], xs[pi + 1], zs[pj], zs[pj + 1])});
+            d.chunks.back().patches.emplace_back();
+          }
+      }
+    // Level by level, so that level 0 of every patch is one range: the whole grid.
+    b_.beginSubMesh();
+    for (int l = 0; l < kTerrainLods; ++l) {
+      if (l == 1) b_.endSubMesh();
+      size_t k = 0;
+      for (MeshChunk& chunk : d.chunks)
+        for (MeshPatch& p : chunk.patches) {
+          const Cell& cell = cells[k++];
+          SubMesh& s = p.lods[l];
+          s.firstIndex = static_cast<uint32_t>(b_.indexCount());
+          surface(cell.x0, cell.x1, cell.z0, cell.z1, 1 << l);
+          skirt(cell.skirts, 1 << l);
+          s.indexCount = static_cast<uint32_t>(b_.indexCount()) - s.firstIndex;
+        }
+    }
+    size_t k = 0;
+    for (MeshChunk& chunk : d.chunks) {
+      chunk.boundsMin = {1e30f, 1e30f, 1e30f};
+      chunk.boundsMax = {-1e30f, -1e30f, -1e30f};
+      for (MeshPatch& p : chunk.patches) {
+        const Cell& cell = cells[k++];
+        bounds(p, cell.x0, cell.x1, cell.z0, cell.z1, cell.skirts);
+        chunk.boundsMin = min3(chunk.boundsMin, p.boundsMin);
+        chunk.boundsMax = max3(chunk.boundsMax, p.boundsMax);
+      }
+    }
+  }
+
+ private:
+  // One edge of a patch shared with a neighbour (edges on the grid's border have none): its
+  // samples' vertices and, below them, a copy lowered far enough to cover the gap between the
+  // edge drawn at any two levels.
+  struct Edge {
+    std::vector<int> at;  // sample positions along the edge (columns or rows)
+    std::vector<uint32_t> top, bottom;
+    Vec3 outward;
+  };
+  struct Skirts {
+    std::vector<Edge> edges;
+    float depth = 0;
+  };
+
+  uint32_t at(int i, int j) const { return idx_[static_cast<size_t>(j) * ox_ + i]; }
+  static Vec3 min3(Vec3 a, Vec3 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+  }
+  static Vec3 max3(Vec3 a, Vec3 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+  }
+
+  // The cells at `step`: each split along the diagonal the physics heightfield uses (from its
+  // +X, -Z corner to its -X, +Z corner), so that at step 1 the drawn ground is the driven one.
+  void surface(int x0, int x1, int z0, int z1, int step) {
+    const std::vector<int> xs = linesOf(x0, x1, step), zs = linesOf(z0, z1, step);
+    for (size_t j = 0; j + 1 < zs.size(); ++j)
+      for (size_t i = 0; i + 1 < xs.size(); ++i)
+        b_.quad(at(xs[i + 1], zs[j]), at(xs[i + 1], zs[j + 1]), at(xs[i], zs[j + 1]),
+                at(xs[i], zs[j]), {0, 1, 0});
+  }
+
+  Edge edge(int fixed, int from, int to, bool alongX, Vec3 outward) {
+    Edge e;
+    e.outward = outward;
+    for (int s = from; s <= to; ++s) {
+      e.at.push_back(s);
+      e.top.push_back(alongX ? at(s, fixed) : at(fixed, s));
+    }
+    return e;
+  }
+
+  // How far the edge's samples lie from the edge drawn with every step-th of them.
+  float edgeError(const Edge& e) const {
+    float worst = 0;
+    const int n = static_cast<int>(e.top.size()) - 1;
+    for (int l = 1; l < kTerrainLods; ++l) {
+      const std::vector<int> keep = linesOf(0, n, 1 << l);
+      for (size_t k = 0; k + 1 < keep.size(); ++k) {
+        float ya = b_.pos(e.top[static_cast<size_t>(keep[k])]).y;
+        float yb = b_.pos(e.top[static_cast<size_t>(keep[k + 1])]).y;
+        for (int s = keep[k] + 1; s < keep[k + 1]; ++s) {
+          float t = static_cast<float>(s - keep[k]) / static_cast<float>(keep[k + 1] - keep[k]);
+          worst = std::max(
+              worst, std::fabs(b_.pos(e.top[static_cast<size_t>(s)]).y - (ya + (yb - ya) * t)));
+        }
+      }
+    }
+    return worst;
+  }
+
+  Skirts makeSkirts(int x0, int x1, int z0, int z1) {
+    Skirts s;
+    if (z0 > 0) s.edges.push_back(edge(z0, x0, x1, true, {0, 0, -1}));
+    if (z1 < oz_ - 1) s.edges.push_back(edge(z1, x0, x1, true, {0, 0, 1}));
+    if (x0 > 0) s.edges.push_back(edge(x0, z0, z1, false, {-1, 0, 0}));
+    if (x1 < ox_ - 1) s.edges.push_back(edge(x1, z0, z1, false, {1, 0, 0}));
+    // The gap between two levels is at most the sum of their errors.
+    for (const Edge& e : s.edges) s.depth = std::max(s.depth, 2 * edgeError(e));
+    s.depth += 0.05f;
+    for (Edge& e : s.edges)
+      for (uint32_t t : e.top) {
+        const Vertex v = b_.vertexAt(t);
+        e.bottom.push_back(b_.vertex({v.px, v.py - s.depth, v.pz}, {v.nx, v.ny, v.nz}, v.u, v.v));
+      }
+    return s;
+  }
+
+  void skirt(const Skirts& s, int step) {
+    for (const Edge& e : s.edges) {
+      const std::vector<int> keep = linesOf(0, static_cast<int>(e.top.size()) - 1, step);
+      for (size_t k = 0; k + 1 < keep.size(); ++k) {
+        size_t a = static_cast<size_t>(keep[k]), c = static_cast<size_t>(keep[k + 1]);
+        b_.quad(e.top[a], e.top[c], e.bottom[c], e.bottom[a], e.outward);
+      }
+    }
+  }
+
+  void bounds(MeshPatch& p, int x0, int x1, int z0, int z1, const Skirts& s) const {
+    p.boundsMin = {1e30f, 1e30f, 1e30f};
+    p.boundsMax = {-1e30f, -1e30f, -1e30f};
+    for (int j = z0; j <= z1; ++j)
+      for (int i = x0; i <= x1; ++i) {
+        Vec3 q = b_.pos(at(i, j));
+        p.boundsMin = min3(p.boundsMin, q);
+        p.boundsMax = max3(p.boundsMax, q);
+      }
+    p.boundsMin.y -= s.edges.empty() ? 0 : s.depth;
+  }
+
+  Builder& b_;
+  int ox_, oz_;
+  std::vector<uint32_t> idx_;
+};
+
+bool terrain(Builder& b, MeshData& d, const Mesh& m) {
   if (m.params.size() < 2) return false;
   float fx = m.params[0], fz = m.params[1];
   if (!(fx >= 2 && fz >= 2 && fx <= 1 << 14 && fz <= 1 << 14)) return false;
@@ -189,7 +372,6 @@ bool terrain(Builder& b, const Mesh& m) {
   auto H = [&](int i, int j) {
     return hs[static_cast<size_t>(std::clamp(j, 0, oz - 1)) * ox + std::clamp(i, 0, ox - 1)];
   };
-  b.beginSubMesh();
   std::vector<uint32_t> idx;
   for (int j = 0; j < oz; ++j)
     for (int i = 0; i < ox; ++i) {
@@ -203,29 +385,7 @@ bool terrain(Builder& b, const Mesh& m) {
       float v = m.textureSpan > 0 ? p.z / m.textureSpan : 1 - static_cast<float>(j) / (oz - 1);
       idx.push_back(b.vertex(p, normalize(Vec3{-dx, 1, -dz}), u, v));
     }
-  auto at = [&](int a, int c) { return idx[static_cast<size_t>(c) * ox + a]; };
-  const int k = kTerrainChunkCells;
-  for (int cj = 0; cj + 1 < oz; cj += k)
-    for (int ci = 0; ci + 1 < ox; ci += k) {
-      MeshChunk chunk;
-      chunk.range.firstIndex = static_cast<uint32_t>(b.indexCount());
-      chunk.boundsMin = {1e30f, 1e30f, 1e30f};
-      chunk.boundsMax = {-1e30f, -1e30f, -1e30f};
-      for (int j = cj; j < std::min(cj + k, oz - 1); ++j)
-        for (int i = ci; i < std::min(ci + k, ox - 1); ++i)
-          b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), {0, 1, 0});
-      for (int j = cj; j <= std::min(cj + k, oz - 1); ++j)
-        for (int i = ci; i <= std::min(ci + k, ox - 1); ++i) {
-          Vec3 p = b.pos(at(i, j));
-          chunk.boundsMin = {std::min(chunk.boundsMin.x, p.x), std::min(chunk.boundsMin.y, p.y),
-                             std::min(chunk.boundsMin.z, p.z)};
-          chunk.boundsMax = {std::max(chunk.boundsMax.x, p.x), std::max(chunk.boundsMax.y, p.y),
-                             std::max(chunk.boundsMax.z, p.z)};
-        }
-      chunk.range.indexCount = static_cast<uint32_t>(b.indexCount()) - chunk.range.firstIndex;
-      b.addChunk(chunk);
-    }
-  b.endSubMesh();
+  TerrainPatches(b, ox, oz, std::move(idx)).build(d);
   return true;
 }
 
@@ -298,7 +458,7 @@ MeshData buildMesh(const Mesh& m) {
   } else if (s == "sphere") {
     sphere(b, m.size, segmentsFrom(m, 16, 4, 128));
   } else if (s == "terrain") {
-    if (!terrain(b, m)) {
+    if (!terrain(b, d, m)) {
       Log::warning("mesh \"" + m.name +
                    "\": terrain params must be [columns, rows, columns*rows heights]; drawn flat");
       d = {};

@@ -13,9 +13,11 @@
 //   sphere    diameters size; params[0] = segments around (16), half as many rings.
 //   terrain   params = [columns, rows, heights...]: a grid of columns x rows heights, row-major,
 //             row 0 at -Z and column 0 at -X, spanning size.x by size.z; each height is metres
-//             times size.y (local y = height * size.y, not re-centred). Grids finer than
-//             kMaxTerrainCells cells a side are resampled for drawing; its triangles come
-//             in chunks (MeshData::chunks). Texture repeats every
+//             times size.y (local y = height * size.y, not re-centred). Drawn at the grid's
+//             own resolution (grids finer than kMaxTerrainCells cells a side are resampled),
+//             its triangles in patches, each at kTerrainLods levels of detail, gathered in
+//             chunks (MeshData::chunks); the vertices are the grid's, row-major, then the
+//             patches' skirts. Sub-mesh 0 is the whole grid at full detail. Texture repeats every
 //             textureSpan metres (10), or spans the grid once when it is 0. A Renderer whose
 //             terrain mesh has no params draws its object's TerrainShape instead (see
 //             TerrainMeshes).
@@ -37,10 +39,14 @@
 
 namespace vorn::render {
 
-inline constexpr int kMaxTerrainCells = 64;
-// A terrain's triangles come in square chunks of this many cells a side (fewer at the far edges),
-// each a contiguous index range, so that the renderer can cull and texture them one by one.
-inline constexpr int kTerrainChunkCells = 16;
+inline constexpr int kMaxTerrainCells = 1024;
+// A terrain is cut into patches of at most this many cells a side (as equal as whole cells
+// allow), each culled on its own and drawn at the level of detail its distance calls for.
+inline constexpr int kTerrainPatchCells = 16;
+// Level l of a patch keeps every 2^l-th line of samples (and its last one).
+inline constexpr int kTerrainLods = 5;
+// A chunk (one baked picture of a blended ground) holds up to this many patches a side.
+inline constexpr int kTerrainChunkPatches = 4;
 
 struct Vertex {
   float px, py, pz;
@@ -53,9 +59,19 @@ struct SubMesh {
   uint32_t indexCount = 0;
 };
 
-// A part of a mesh with its own bounds: the chunks of a terrain, in order, together its sub-mesh.
+// A square of a terrain: lods[l] its triangles at level l (at each level the patches lie in
+// chunk order, so that neighbours drawn at one level are one range), each with a skirt hanging
+// below its edges shared with other patches, deep enough to close the gap to a neighbour drawn at
+// any level.
+struct MeshPatch {
+  SubMesh lods[kTerrainLods];
+  Vec3 boundsMin, boundsMax;
+};
+
+// A part of a mesh with its own bounds (and, for a blended ground, its own baked picture): the
+// chunks of a terrain, each up to kTerrainChunkPatches patches a side.
 struct MeshChunk {
-  SubMesh range;
+  std::vector<MeshPatch> patches;
   Vec3 boundsMin, boundsMax;
 };
 

@@ -16,7 +16,7 @@ using shaders::SU;
 // One instance buffer for the frame: the opaque draws, the translucent, then the casters.
 void SceneRenderer::uploadInstances() {
   instances_.clear();
-  for (const auto* list : {&view_.opaque, &view_.translucent, &view_.casters})
+  for (const auto* list : {&view_.opaque, &view_.translucent, &view_.casters, &view_.depth})
     for (const DrawItem& d : *list) instances_.push_back(d.instance);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(DrawInstance)),
@@ -65,8 +65,8 @@ void SceneRenderer::setFrameUniforms() {
   glActiveTexture(GL_TEXTURE0);
 }
 
-// The sun's depth map around what moves: the opaque draws and the casters out of view that reach
-// its box, depth only, one instanced call per run of one mesh. Leaves the map bound on unit 1 (or
+// The sun's depth map around what moves: the view's depth list (FrameView::depth), depth only,
+// one instanced call per run of one mesh. Leaves the map bound on unit 1 (or
 // nothing, without shadows).
 void SceneRenderer::shadowPass(FrameStats& stats) {
   const FrameView& v = view_;
@@ -75,32 +75,19 @@ void SceneRenderer::shadowPass(FrameStats& stats) {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     beginDepthPass(shadowFbo_, shadowSize_, v.sun.matrix);
     unsigned int vao = 0;
-    auto depthRuns = [&](const std::vector<DrawItem>& list, size_t first) {
-      for (size_t i = 0; i < list.size();) {
-        const DrawItem& d = list[i];
-        size_t n = runFrom(list, i, sameGeometry);
-        // A run is in the box when any of it is: most runs are one draw or all near each other. A
-        // baked ground's shadows on itself are in its bake: it is not drawn here.
-        bool reaches = false;
-        for (size_t k = i; k < i + n && !reaches && !d.chunk; ++k)
-          reaches = v.sun.reaches(list[k].centre, list[k].radius);
-        if (!reaches) {
-          i += n;
-          continue;
-        }
-        if (d.mesh->vao != vao) glBindVertexArray(vao = d.mesh->vao);
-        bindInstances((first + i) * sizeof(DrawInstance));
-        glDrawElementsInstanced(
-            GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub.firstIndex) * 4),
-            static_cast<GLsizei>(n));
-        stats.drawCalls += 1;
-        stats.triangles += static_cast<long>(d.sub.indexCount / 3 * n);
-        i += n;
-      }
-    };
-    depthRuns(v.opaque, 0);
-    depthRuns(v.casters, v.castersBase());
+    const std::vector<DrawItem>& list = v.depth;
+    for (size_t i = 0; i < list.size();) {
+      const DrawItem& d = list[i];
+      size_t n = runFrom(list, i, sameGeometry);
+      if (d.mesh->vao != vao) glBindVertexArray(vao = d.mesh->vao);
+      bindInstances((v.depthBase() + i) * sizeof(DrawInstance));
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub.firstIndex) * 4),
+                              static_cast<GLsizei>(n));
+      stats.drawCalls += 1;
+      stats.triangles += static_cast<long>(d.sub.indexCount / 3 * n);
+      i += n;
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glViewport(0, 0, v.width, v.height);
@@ -176,7 +163,9 @@ void SceneRenderer::submit(const std::vector<DrawItem>& list, size_t base, bool 
                   std::max(c.boundsMax.z - c.boundsMin.z, 1e-3f));
       glUniform1f(meshUniforms_[program_][MU::tile], d.tile);
       glActiveTexture(GL_TEXTURE2);
-      glBindTexture(GL_TEXTURE_2D, d.detail);
+      glBindTexture(GL_TEXTURE_2D_ARRAY, d.detail);
+      glActiveTexture(GL_TEXTURE3);
+      glBindTexture(GL_TEXTURE_2D, d.surfaces);
       glActiveTexture(GL_TEXTURE0);
     }
     boundChunk_ = d.chunk;

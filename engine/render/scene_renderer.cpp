@@ -72,11 +72,12 @@ bool SceneRenderer::init(std::string* error) {
     for (size_t i = 0; i < std::size(shaders::kMeshUniformNames); ++i)
       u[i] = glGetUniformLocation(meshPrograms_[v], shaders::kMeshUniformNames[i]);
     // Texture units: 0 the main texture (a baked chunk's picture), 1 the sun's depth map, 2 the
-    // baked ground's detail.
+    // baked ground's detail, 3 its chunk's surfaces.
     glUseProgram(meshPrograms_[v]);
     glUniform1i(u[shaders::MU::tex], 0);
     glUniform1i(u[shaders::MU::shadowMap], 1);
     glUniform1i(u[shaders::MU::detail], 2);
+    glUniform1i(u[shaders::MU::surfaces], 3);
   }
   glUseProgram(0);
   skyProgram_ = buildProgram(shaders::kSkyVs, shaders::kSkyFs, error);
@@ -151,6 +152,7 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   gatherDraws(textures);
   sortByState(view_.opaque);
   sortByState(view_.casters);  // translucent draws keep their order
+  view_.gatherDepth(std::max(0.0f, settings_.shadowMargin));
 
   skyPass(stats);
   setFrameUniforms();
@@ -280,6 +282,7 @@ void SceneRenderer::addRenderer(Renderer& r, TextureCache& textures) {
     v.addLiveCaster(centre, radius);
   if (!inView && !(v.shadows && v.sun.reaches(centre, radius))) return;
   DrawItem d{};
+  d.isStatic = r.isStatic;
   d.mesh = &g;
   d.centre = centre;
   d.radius = radius;
@@ -302,8 +305,12 @@ void SceneRenderer::addRenderer(Renderer& r, TextureCache& textures) {
   size_t slots = r.slotCount();
   if (slots == 0) {
     // No materials: the renderer's tint over the whole mesh.
-    d.sub = {0, g.indexCount};
     d.texture = textures.white();
+    if (g.patched && r.color.a >= 0.999f) {
+      addPatches(d, nullptr, r.color, g, model, maxScale);
+      return;
+    }
+    d.sub = g.patched ? g.submeshes[0] : SubMesh{0, g.indexCount};
     put(r.color);
     return;
   }
@@ -316,36 +323,84 @@ void SceneRenderer::addRenderer(Renderer& r, TextureCache& textures) {
             ? bakedGround(r, *m, g, model, textures)
             : nullptr;
     if (ground) {
-      addGroundChunks(d, *ground, m->color, g, model, maxScale);
+      addPatches(d, ground, m->color, g, model, maxScale);
       continue;
     }
     d.texture = !settings_.textures ? textures.white() : textures.get(m ? m->mainTexture : nullptr);
-    put(m ? m->color : r.color);
+    Color c = m ? m->color : r.color;
+    if (g.patched && c.a >= 0.999f)
+      addPatches(d, nullptr, c, g, model, maxScale);
+    else
+      put(c);
   }
 }
 
-// Each chunk of a baked ground culled on its own and drawn with its own picture.
-void SceneRenderer::addGroundChunks(const DrawItem& slot, const BakedGround& ground, Color c,
-                                    const GpuMesh& g, const gl::Mat4& model, float maxScale) {
+// Each patch of a terrain culled on its own and drawn at the level of detail its distance from
+// the camera calls for, with its chunk's baked picture when the ground is baked. A chunk far
+// enough to be drawn coarser than every sample's second is drawn whole at its own level.
+// Neighbouring parts in view at one level are one draw (within a chunk, when baked: its picture
+// is the chunk's). A baked ground casts no shadow: parts out of view are left out.
+void SceneRenderer::addPatches(const DrawItem& slot, const BakedGround* ground, Color c,
+                               const GpuMesh& g, const gl::Mat4& model, float maxScale) {
   FrameView& v = view_;
+  DrawItem run = slot;
+  bool open = false, runInView = false;
+  Vec3 lo, hi;
+  auto flush = [&] {
+    if (!open) return;
+    run.centre = model.transformPoint((lo + hi) * 0.5f);
+    run.radius = length(hi - lo) * 0.5f * maxScale;
+    (runInView ? v.opaque : v.casters).push_back(run);
+    open = false;
+  };
+  run.instance.color[0] = c.r, run.instance.color[1] = c.g, run.instance.color[2] = c.b;
+  run.instance.color[3] = 1;
   for (size_t k = 0; k < g.chunks.size(); ++k) {
-    const MeshChunk& ch = g.chunks[k];
-    Vec3 centre = model.transformPoint((ch.boundsMin + ch.boundsMax) * 0.5f);
-    float radius = length(ch.boundsMax - ch.boundsMin) * 0.5f * maxScale;
-    bool inView = v.sees(centre, radius);
-    if (!inView && !(v.shadows && v.sun.reaches(centre, radius))) continue;
-    DrawItem e = slot;
-    e.chunk = &ch;
-    e.sub = ch.range;
-    e.texture = ground.chunks[k];
-    e.detail = ground.detail;
-    e.tile = ground.tile;
-    e.centre = centre;
-    e.radius = radius;
-    e.instance.color[0] = c.r, e.instance.color[1] = c.g, e.instance.color[2] = c.b;
-    e.instance.color[3] = 1;
-    (inView ? v.opaque : v.casters).push_back(e);
+    if (ground) {
+      flush();
+      run.chunk = &g.chunks[k];
+      run.texture = ground->chunks[k];
+      run.detail = ground->detail;
+      run.surfaces = ground->surfaces[k];
+      run.tile = ground->tile;
+    }
+    const MeshChunk& chunk = g.chunks[k];
+    const int chunkLevel =
+        detailLevel(chunk.boundsMin, chunk.boundsMax, model, v.camPos, settings_.terrainDetail);
+    auto add = [&](Vec3 bmin, Vec3 bmax, SubMesh sub) {
+      Vec3 centre = model.transformPoint((bmin + bmax) * 0.5f);
+      float radius = length(bmax - bmin) * 0.5f * maxScale;
+      bool inView = v.sees(centre, radius);
+      if (!inView && (ground || !(v.shadows && v.sun.reaches(centre, radius)))) {
+        flush();
+        return;
+      }
+      if (open && inView == runInView &&
+          run.sub.firstIndex + run.sub.indexCount == sub.firstIndex) {
+        run.sub.indexCount += sub.indexCount;
+        lo = {std::min(lo.x, bmin.x), std::min(lo.y, bmin.y), std::min(lo.z, bmin.z)};
+        hi = {std::max(hi.x, bmax.x), std::max(hi.y, bmax.y), std::max(hi.z, bmax.z)};
+        return;
+      }
+      flush();
+      open = true;
+      runInView = inView;
+      run.sub = sub;
+      lo = bmin;
+      hi = bmax;
+    };
+    if (chunkLevel >= 2) {
+      const SubMesh& first = chunk.patches.front().lods[chunkLevel];
+      const SubMesh& last = chunk.patches.back().lods[chunkLevel];
+      add(chunk.boundsMin, chunk.boundsMax,
+          {first.firstIndex, last.firstIndex + last.indexCount - first.firstIndex});
+      continue;
+    }
+    for (const MeshPatch& p : chunk.patches)
+      add(p.boundsMin, p.boundsMax,
+          p.lods[detailLevel(p.boundsMin, p.boundsMax, model, v.camPos, settings_.terrainDetail)]);
   }
+  flush();
 }
 
 }  // namespace vorn::render

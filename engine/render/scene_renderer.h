@@ -57,6 +57,10 @@ struct RenderSettings {
   // of the camera, with `shadowMargin` metres around them for what stands near (static scenery's
   // shadows elsewhere are baked into the ground).
   float shadowMargin = 10;
+  // A terrain is drawn from every sample of its grid (the ground the wheels drive on) within
+  // `terrainDetail` metres of the camera (the follow camera is about 8 m behind the vehicle), from
+  // every second one within twice that, and so on.
+  float terrainDetail = 20;
   // A baked ground shows the surfaces' grain up to this many metres from the camera (0: none).
   float groundDetail = 45;
   // Texels a side of each baked ground chunk's picture.
@@ -107,15 +111,18 @@ class SceneRenderer {
   // A ground blended from surfaces is baked once (ground_bake.cpp): per chunk of its mesh, a
   // mipmapped picture of the blend with the static scenery's shadows, and one detail picture.
   struct BakedGround {
-    std::vector<unsigned int> chunks;  // textures, one per GpuMesh chunk
-    unsigned int detail = 0;
+    std::vector<unsigned int> chunks;    // textures, one per GpuMesh chunk
+    std::vector<unsigned int> surfaces;  // per chunk: the surface with the most weight per texel
+    unsigned int detail = 0;             // an array: each surface's grain
     float tile = 8;
     int64_t lastUsed = 0;
   };
   const BakedGround* bakedGround(const Renderer& r, const Material& m, const GpuMesh& g,
                                  const gl::Mat4& model, TextureCache& textures);
-  void addGroundChunks(const DrawItem& slot, const BakedGround& ground, Color color,
-                       const GpuMesh& g, const gl::Mat4& model, float maxScale);
+  // A terrain's patches, each culled on its own and drawn at its level of detail: with its
+  // chunk's baked picture when `ground` is given, else with the slot's texture.
+  void addPatches(const DrawItem& slot, const BakedGround* ground, Color color, const GpuMesh& g,
+                  const gl::Mat4& model, float maxScale);
   std::vector<DrawItem> staticCasters(const Renderer& ground);
   void bakeStaticShadows(const std::vector<DrawItem>& casters, Vec3 centre, float radius,
                          gl::Mat4* viewProj);
@@ -173,7 +180,7 @@ class SceneRenderer {
   unsigned int bakeProgram_ = 0, detailProgram_ = 0, bakeFbo_ = 0, fullScreenVao_ = 0;
   unsigned int staticTex_ = 0, staticFbo_ = 0;
   int bakeUniforms_[shaders::BU::count] = {};
-  int detailSizeAt_ = -1, detailCountAt_ = -1;
+  int detailSizeAt_ = -1, detailOnlyAt_ = -1;
 
   unsigned int skyProgram_ = 0, skyVao_ = 0, instanceVbo_ = 0;
   unsigned int shadowProgram_ = 0, shadowFbo_ = 0, shadowTex_ = 0;

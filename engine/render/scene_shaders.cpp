@@ -37,10 +37,12 @@ in vec3 vLocal;
 uniform sampler2D uTex;
 // A chunk of a baked ground (see ground_bake.cpp): uTex holds the chunk's blended surfaces in rgb
 // and the sun's visibility past the static scenery in a, over uChunkRect (the chunk's x, z extent
-// in the mesh: min x, min z, size x, size z); near the camera a detail picture, repeating every
-// uTile metres, brings back the surfaces' grain.
+// in the mesh: min x, min z, size x, size z); near the camera the grain of the surface with the
+// most weight there (uSurfaces, the chunk's surface per texel; uDetail, a grain per surface,
+// repeating every uTile metres) comes back.
 uniform vec4 uChunkRect;
-uniform sampler2D uDetail;
+uniform sampler2DArray uDetail;
+uniform sampler2D uSurfaces;
 uniform float uDetailFar;     // metres; 0 for no detail
 uniform float uStaticShadow;  // 1 to show the baked shadows
 uniform float uTile;
@@ -60,11 +62,13 @@ void main() {
   float d = length(vWorld - uCamPos);
 #ifdef BAKED
   {
-    vec4 baked = texture(uTex, (vLocal.xz - uChunkRect.xy) / uChunkRect.zw);
+    vec2 c = (vLocal.xz - uChunkRect.xy) / uChunkRect.zw;
+    vec4 baked = texture(uTex, c);
     base = vec4(baked.rgb, 1.0);
     visible = mix(1.0, baked.a, uStaticShadow);
     if (d < uDetailFar) {
-      float grain = texture(uDetail, vLocal.xz / uTile).r * 2.0;
+      float surface = floor(texture(uSurfaces, c).r * 255.0 + 0.5);
+      float grain = texture(uDetail, vec3(vLocal.xz / uTile, surface)).r * 2.0;
       base.rgb *= mix(grain, 1.0, smoothstep(uDetailFar * 0.5, uDetailFar, d));
     }
   }
@@ -107,7 +111,8 @@ void main() {
 
 // Baking a ground chunk: the chunk's triangles laid flat over the whole target, each pixel the
 // surfaces blended by the surface map, with the sun's visibility past the static casters
-// (uStaticMap, their depth over the whole ground) in alpha.
+// (uStaticMap, their depth over the whole ground) in alpha; and into the second target the
+// surface with the most weight (its index / 255).
 const char* const kBakeVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in mat4 iModel;
@@ -131,7 +136,8 @@ uniform float uTile;    // metres per repeat of a surface texture
 uniform sampler2DShadow uStaticMap;
 uniform mat4 uStaticViewProj;
 uniform float uStaticOn;
-out vec4 fragColor;
+layout(location = 0) out vec4 fragColor;
+layout(location = 1) out vec4 fragSurface;
 void main() {
   vec2 g = clamp((vLocal.xz - uMapRect.xy) / uMapRect.zw, 0.0, 1.0);
   vec2 m = vec2((g.x * (uMapSize.x - 1.0) + 0.5) / uMapSize.x,
@@ -143,6 +149,11 @@ void main() {
            a.b * texture(uLayer2, t).rgb + a.a * texture(uLayer3, t).rgb +
            b.r * texture(uLayer4, t).rgb + b.g * texture(uLayer5, t).rgb;
   c /= max(a.r + a.g + a.b + a.a + b.r + b.g, 0.001);
+  float w[6] = float[6](a.r, a.g, a.b, a.a, b.r, b.g);
+  int top = 0;
+  for (int i = 1; i < 6; ++i)
+    if (w[i] > w[top]) top = i;
+  fragSurface = vec4(float(top) / 255.0, 0.0, 0.0, 1.0);
   float lit = 1.0;
   if (uStaticOn > 0.5) {
     vec4 ls = uStaticViewProj * vec4(vWorld, 1.0);
@@ -159,12 +170,12 @@ void main() {
   fragColor = vec4(c, lit);
 }
 )";
-// The detail picture: the grain of the ground's surfaces (each picture's brightness over its own
-// average), averaged, one repeat over the target; 0.5 is no change.
+// A detail picture: the grain of surface uOnly (its picture's brightness over its own average),
+// one repeat over the target; 0.5 is no change.
 const char* const kDetailFs = R"(#version 330 core
 uniform sampler2D uLayer0, uLayer1, uLayer2, uLayer3, uLayer4, uLayer5;
 uniform vec2 uSize;
-uniform int uCount;
+uniform int uOnly;
 out vec4 fragColor;
 float grain(sampler2D s, vec2 t) {
   const vec3 luma = vec3(0.299, 0.587, 0.114);
@@ -172,13 +183,12 @@ float grain(sampler2D s, vec2 t) {
 }
 void main() {
   vec2 t = gl_FragCoord.xy / uSize;
-  float g = grain(uLayer0, t);
-  if (uCount > 1) g += grain(uLayer1, t);
-  if (uCount > 2) g += grain(uLayer2, t);
-  if (uCount > 3) g += grain(uLayer3, t);
-  if (uCount > 4) g += grain(uLayer4, t);
-  if (uCount > 5) g += grain(uLayer5, t);
-  g /= float(uCount);
+  float g = uOnly == 0   ? grain(uLayer0, t)
+            : uOnly == 1 ? grain(uLayer1, t)
+            : uOnly == 2 ? grain(uLayer2, t)
+            : uOnly == 3 ? grain(uLayer3, t)
+            : uOnly == 4 ? grain(uLayer4, t)
+                         : grain(uLayer5, t);
   fragColor = vec4(vec3(clamp(g * 0.5, 0.0, 1.0)), 1.0);
 }
 )";
@@ -256,7 +266,7 @@ void main() {
 const char* const kMeshUniformNames[MU::count] = {
     "uViewProj", "uTex",       "uLightDir",     "uLightColor", "uAmbient",       "uCamPos",
     "uFogColor", "uFog",       "uCutout",       "uShadowMap",  "uLightViewProj", "uChunkRect",
-    "uDetail",   "uDetailFar", "uStaticShadow", "uTile"};
+    "uDetail",   "uDetailFar", "uStaticShadow", "uTile",       "uSurfaces"};
 const char* const kBakeUniformNames[BU::count] = {
     "uChunkRect", "uWeightsLow", "uWeightsHigh", "uLayer0",         "uMapRect",
     "uMapSize",   "uTile",       "uStaticMap",   "uStaticViewProj", "uStaticOn"};

@@ -38,6 +38,7 @@ struct MU {
     detailFar,
     staticShadow,
     tile,
+    surfaces,
     count
   };
 };

@@ -13,4 +13,10 @@ inline constexpr int kMaxJsonDepth = 256;
 
 nlohmann::json parseJsonDocument(const std::string& file, const std::string& text);
 
+// A scene-file document ("assets" and "objects") that a registered document reader builds in
+// memory and hands to the scene loader as it is.
+struct SceneDocument {
+  nlohmann::json json;
+};
+
 }  // namespace vorn

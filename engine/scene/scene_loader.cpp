@@ -144,7 +144,7 @@ class Loader {
   const std::string* readerKey(const json& e) const {
     if (!e.is_object()) return nullptr;
     for (auto& [k, v] : e.items())
-      if (reg_.fileReader(k)) return &k;
+      if (reg_.fileReader(k) || reg_.documentReader(k)) return &k;
     return nullptr;
   }
 
@@ -159,12 +159,18 @@ class Loader {
       name = v.get<std::string>();
     }
     std::string path = joinRelative(at.file, file.get<std::string>());
-    std::string text = (*reg_.fileReader(key))(assetDir_, path, name);
     json doc;
-    try {
-      doc = json::parse(text);
-    } catch (const json::parse_error& err) {
-      at.fail(std::string("the reader of ") + path + " made no document (" + err.what() + ")");
+    if (const TypeRegistry::DocumentReader* reader = reg_.documentReader(key)) {
+      SceneDocument made;
+      (*reader)(assetDir_, path, name, made);
+      doc = std::move(made.json);
+    } else {
+      std::string text = (*reg_.fileReader(key))(assetDir_, path, name);
+      try {
+        doc = json::parse(text);
+      } catch (const json::parse_error& err) {
+        at.fail(std::string("the reader of ") + path + " made no document (" + err.what() + ")");
+      }
     }
     Where made{path, ""};
     if (!name.empty()) readRoots_[name] = path;

@@ -41,6 +41,7 @@ enum class FieldKind {
 };
 
 struct UiAction;
+struct SceneDocument;  // json_document.h
 
 const char* fieldKindName(FieldKind k);
 
@@ -314,15 +315,31 @@ class TypeRegistry {
   using FileReader = std::function<std::string(const std::filesystem::path& assetDir,
                                                const std::string& file, const std::string& name)>;
   void addFileReader(std::string key, FileReader reader) {
+    documentReaders_.erase(key);
     readers_[std::move(key)] = std::move(reader);
   }
   const FileReader* fileReader(std::string_view key) const {
     auto it = readers_.find(key);
     return it == readers_.end() ? nullptr : &it->second;
   }
+  // The same for a reader that builds the document in memory: it fills `out` (see
+  // json_document.h) and the loader takes the document as it is, never printed and parsed again.
+  // A key has one reader: adding either kind replaces the other.
+  using DocumentReader =
+      std::function<void(const std::filesystem::path& assetDir, const std::string& file,
+                         const std::string& name, SceneDocument& out)>;
+  void addDocumentReader(std::string key, DocumentReader reader) {
+    readers_.erase(key);
+    documentReaders_[std::move(key)] = std::move(reader);
+  }
+  const DocumentReader* documentReader(std::string_view key) const {
+    auto it = documentReaders_.find(key);
+    return it == documentReaders_.end() ? nullptr : &it->second;
+  }
 
  private:
   std::map<std::string, FileReader, std::less<>> readers_;
+  std::map<std::string, DocumentReader, std::less<>> documentReaders_;
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
   std::map<std::type_index, TypeInfo*> byCpp_;
 };

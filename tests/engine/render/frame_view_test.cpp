@@ -98,5 +98,42 @@ TEST(FrameView, DrawsSortIntoRunsOfOneStateInCreationOrder) {
   EXPECT_FALSE(sameGeometry(draws[2], draws[3]));
 }
 
+TEST(FrameView, TheDepthMapDrawsWhatReachesItsBoxAndOfTheStaticOnlyWhatStandsNearTheLive) {
+  FrameView v = lookingAlongZ();
+  v.shadows = true;
+  v.addLiveCaster({0, 0, 10}, 2);
+  // A box 40 m around the truck, reaching far toward a low sun: a static tree 30 m off toward the
+  // sun reaches it, but its shadow on the ground is baked.
+  v.sun = fitSunToSphere(v.liveCentre, 20, normalize(Vec3{1, -0.3f, 0}), 80, 1024);
+  GpuMesh tree, truck;
+  MeshChunk ground;
+  auto item = [](const GpuMesh& m, Vec3 at, bool isStatic, float tag,
+                 const MeshChunk* chunk = nullptr) {
+    DrawItem d;
+    d.mesh = &m;
+    d.sub = {0, 36};
+    d.centre = at;
+    d.radius = 2;
+    d.isStatic = isStatic;
+    d.chunk = chunk;
+    d.instance.color[0] = tag;
+    return d;
+  };
+  v.opaque = {item(tree, {-30, 0, 10}, true, 0), item(truck, {0, 0, 10}, false, 1),
+              item(tree, {4, 0, 14}, true, 2), item(tree, {0, 0, 300}, false, 3),
+              item(truck, {0, 0, 8}, true, 4, &ground)};
+  v.casters = {item(tree, {-6, 0, 6}, true, 5), item(truck, {-35, 0, 10}, false, 6)};
+  v.gatherDepth(10);
+  std::vector<float> drawn;
+  for (const DrawItem& d : v.depth) drawn.push_back(d.instance.color[0]);
+  // Not the far static tree, not what is outside the box, never the baked ground; by mesh.
+  std::vector<float> expected =
+      &tree < &truck ? std::vector<float>{2, 5, 1, 6} : std::vector<float>{1, 6, 2, 5};
+  EXPECT_EQ(drawn, expected);
+  v.shadows = false;
+  v.gatherDepth(10);
+  EXPECT_TRUE(v.depth.empty());
+}
+
 }  // namespace
 }  // namespace vorn::render

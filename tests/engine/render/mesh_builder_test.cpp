@@ -54,11 +54,14 @@ TEST(MeshBuilder, ShapesHaveTheirSizeTrianglesAndSubMeshes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.m.shape);
     MeshData d = buildMesh(c.m);
-    EXPECT_EQ(d.triangleCount(), c.triangles);
     EXPECT_EQ(d.submeshes.size(), c.submeshes);
     uint32_t covered = 0;
     for (const SubMesh& s : d.submeshes) covered += s.indexCount;
-    EXPECT_EQ(covered, d.indices.size());
+    EXPECT_EQ(covered / 3, c.triangles);
+    // A terrain's coarser levels of detail follow its sub-mesh; nothing else lies outside one.
+    if (d.chunks.empty()) {
+      EXPECT_EQ(covered, d.indices.size());
+    }
     for (uint32_t i : d.indices) ASSERT_LT(i, d.vertices.size());
     expectNear(d.boundsMin, c.min);
     expectNear(d.boundsMax, c.max);
@@ -111,18 +114,17 @@ TEST(MeshBuilder, TerrainPutsHeightsOnTheGrid) {
   expectNear(pos(d, 5), {10, 10, 5});
 }
 
-TEST(MeshBuilder, FineTerrainIsResampledKeepingItsCorners) {
-  const int nx = 200, nz = 150;
+TEST(MeshBuilder, TerrainFinerThanTheDrawnLimitIsResampledKeepingItsCorners) {
+  const int nx = 2 * kMaxTerrainCells + 1, nz = 3;
   std::vector<float> p{nx, nz};
   for (int j = 0; j < nz; ++j)
     for (int i = 0; i < nx; ++i) p.push_back(static_cast<float>(i + 1000 * j));
   MeshData d = buildMesh(mesh("terrain", {100, 0.001f, 80}, p));
   const int side = kMaxTerrainCells + 1;
-  EXPECT_EQ(d.vertices.size(), static_cast<size_t>(side * side));
-  EXPECT_EQ(d.triangleCount(), static_cast<size_t>(2 * kMaxTerrainCells * kMaxTerrainCells));
+  ASSERT_GE(d.vertices.size(), static_cast<size_t>(side * nz));  // the grid, then the skirts
   EXPECT_NEAR(pos(d, 0).y, 0, 1e-4f);
-  EXPECT_NEAR(pos(d, side - 1).y, 0.199f, 1e-4f);
-  EXPECT_NEAR(pos(d, side * side - 1).y, 149.199f, 1e-3f);
+  EXPECT_NEAR(pos(d, side - 1).y, 2.048f, 1e-4f);
+  EXPECT_NEAR(pos(d, side * nz - 1).y, 4.048f, 1e-3f);
 }
 
 TEST(MeshBuilder, MalformedDataDrawsSomethingAndWarnsOnce) {

@@ -5,9 +5,15 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/base/log.h"
+#include "engine/physics/physics_harness.h"
 #include "engine/physics/shapes.h"
+#include "engine/render/frame_view.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/scene_renderer.h"
 #include "engine/render/terrain_meshes.h"
 #include "engine/scene/scene_object.h"
 #include "support/temp_dir.h"
@@ -29,7 +35,8 @@ TerrainShape& terrainOn(SceneObject& o, int columns, int rows, float spacing, fl
 // Vertex (i, j) of the drawn grid lies on sample (i * everyX, j * everyZ) of the shape.
 void expectOnSamples(const MeshData& d, const TerrainShape& shape, int everyX, int everyZ = 1) {
   int drawnColumns = (shape.columns - 1) / everyX + 1, drawnRows = (shape.rows - 1) / everyZ + 1;
-  ASSERT_EQ(d.vertices.size(), static_cast<size_t>(drawnColumns * drawnRows));
+  // The grid's vertices come first, the patches' skirts after them.
+  ASSERT_GE(d.vertices.size(), static_cast<size_t>(drawnColumns * drawnRows));
   float halfX = static_cast<float>(shape.columns - 1) * shape.spacing / 2;
   float halfZ = static_cast<float>(shape.rows - 1) * shape.spacing / 2;
   for (int j = 0; j < drawnRows; ++j)
@@ -41,6 +48,119 @@ void expectOnSamples(const MeshData& d, const TerrainShape& shape, int everyX, i
       EXPECT_NEAR(v.pz, static_cast<float>(row) * shape.spacing - halfZ, 1e-3f);
       EXPECT_NEAR(v.py, shape.heightAt(col, row), 1e-5f) << col << "," << row;
     }
+}
+
+// Bumps of a metre or two every few samples, the same every run.
+std::vector<float> bumps(int columns, int rows) {
+  std::vector<float> h;
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i)
+      h.push_back(1.5f * std::sin(0.9f * static_cast<float>(i)) *
+                      std::cos(0.7f * static_cast<float>(j)) +
+                  0.4f * static_cast<float>((i * 7 + j * 13) % 5));
+  return h;
+}
+
+// Where a ray from `from` along `dir` first meets the triangles of `range`: the distance along
+// it (dir of length 1), infinity when it meets none.
+float rayHit(const MeshData& d, SubMesh range, Vec3 from, Vec3 dir) {
+  float best = std::numeric_limits<float>::infinity();
+  auto p = [&](uint32_t i) {
+    const Vertex& v = d.vertices[d.indices[i]];
+    return Vec3{v.px, v.py, v.pz};
+  };
+  for (uint32_t t = range.firstIndex; t + 2 < range.firstIndex + range.indexCount; t += 3) {
+    Vec3 a = p(t), e1 = p(t + 1) - a, e2 = p(t + 2) - a;
+    Vec3 q = cross(dir, e2);
+    float det = dot(e1, q);
+    if (std::fabs(det) < 1e-9f) continue;
+    Vec3 s = from - a;
+    float u = dot(s, q) / det;
+    Vec3 r = cross(s, e1);
+    float v = dot(dir, r) / det;
+    float k = dot(e2, r) / det;
+    if (u >= -1e-4f && v >= -1e-4f && u + v <= 1 + 1e-4f && k > 0) best = std::min(best, k);
+  }
+  return best;
+}
+
+// The drawn ground's height at (x, z) in `range`, straight down from far above; NaN off it.
+float drawnHeight(const MeshData& d, SubMesh range, float x, float z) {
+  float t = rayHit(d, range, {x, 1000, z}, {0, -1, 0});
+  return std::isinf(t) ? std::nanf("") : 1000 - t;
+}
+
+const MeshPatch* patchAt(const MeshData& d, float x, float z) {
+  for (const MeshChunk& c : d.chunks)
+    for (const MeshPatch& p : c.patches)
+      if (x >= p.boundsMin.x && x <= p.boundsMax.x && z >= p.boundsMin.z && z <= p.boundsMax.z)
+        return &p;
+  return nullptr;
+}
+
+TEST(TerrainMatch, NearTheCameraTheDrawnGroundIsTheDrivenOne) {
+  // A level-like field, 2 m a sample, driven by the real physics.
+  test::PhysicsHarness h;
+  SceneObject& t = h.add("Terrain");
+  t.add<RigidBody>()->kind = "static";
+  auto* shape = t.add<TerrainShape>();
+  shape->columns = 97;
+  shape->rows = 129;
+  shape->spacing = 2;
+  shape->heights = bumps(shape->columns, shape->rows);
+  test::PhysicsHarness::wake(t);
+  h.steps(1);  // the terrain is in the world
+  TerrainMeshes terrains;
+  const MeshData d = buildMesh(*terrains.meshFor(*shape));
+  // A vehicle near the middle, the camera behind and above it as the follow camera is.
+  const Vec3 vehicle{7, 0, 13}, camera{7, 4, 5};
+  const RenderSettings defaults;
+  int checked = 0;
+  for (float dz = -6; dz <= 6; dz += 0.67f)
+    for (float dx = -6; dx <= 6; dx += 0.53f) {
+      float x = vehicle.x + dx, z = vehicle.z + dz;
+      const MeshPatch* p = patchAt(d, x, z);
+      ASSERT_NE(p, nullptr) << x << "," << z;
+      const SubMesh drawn = p->lods[detailLevel(p->boundsMin, p->boundsMax, gl::Mat4{}, camera,
+                                                defaults.terrainDetail)];
+      const float r = 0.01f;
+      float driven = 100 - h.world().sphereCast({x, 100, z}, {x, -100, z}, r) * 200 - r;
+      EXPECT_NEAR(drawnHeight(d, drawn, x, z), driven, 0.02f) << "at " << x << ", " << z;
+      ++checked;
+    }
+  EXPECT_GT(checked, 300);
+}
+
+// Two patches side by side drawn at any two levels of detail: a ray from either side aimed at
+// the seam between them, halfway between the two drawn edges, meets the ground there (a skirt
+// closes the gap) instead of passing through.
+TEST(TerrainMatch, NeighbouringPatchesAtDifferentLevelsLeaveNoGap) {
+  const int columns = 2 * kTerrainPatchCells + 1, rows = kTerrainPatchCells + 1;
+  const MeshData d = buildMesh(terrainMesh("Ground", columns, rows, 2, 1, bumps(columns, rows)));
+  ASSERT_EQ(d.chunks.size(), 1u);
+  ASSERT_EQ(d.chunks[0].patches.size(), 2u);
+  const MeshPatch &a = d.chunks[0].patches[0], &b = d.chunks[0].patches[1];
+  const float seam = a.boundsMax.x;
+  ASSERT_FLOAT_EQ(seam, b.boundsMin.x);
+  const int last = kTerrainLods - 1;
+  const int pairs[][2] = {{0, last}, {last, 0}, {1, 3}, {last, 2}, {0, 1}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(::testing::Message() << "levels " << pair[0] << " and " << pair[1]);
+    const SubMesh la = a.lods[pair[0]], lb = b.lods[pair[1]];
+    int gaps = 0;
+    for (float z = a.boundsMin.z + 0.5f; z < a.boundsMax.z; z += 1.0f) {
+      float ya = drawnHeight(d, la, seam - 1e-3f, z), yb = drawnHeight(d, lb, seam + 1e-3f, z);
+      ASSERT_FALSE(std::isnan(ya) || std::isnan(yb));
+      Vec3 target{seam, (ya + yb) / 2, z};
+      for (float side : {-1.0f, 1.0f}) {
+        Vec3 dir = normalize(Vec3{-side, -0.7f, 0.1f});
+        Vec3 from = target - dir * 20;
+        float hit = std::min(rayHit(d, la, from, dir), rayHit(d, lb, from, dir));
+        if (!(hit <= 20.01f)) ++gaps;
+      }
+    }
+    EXPECT_EQ(gaps, 0);
+  }
 }
 
 TEST(TerrainMatch, MeshFromTerrainShapeLiesOnItsSamples) {

@@ -70,11 +70,11 @@ TEST_F(WindowBatchTest, CopiesOfOneMeshAreOneDrawEachInItsPlaceAndOutOfViewIsNot
   Rgb slabSeen = p.at(px(0), py(-7));
   EXPECT_TRUE(slabSeen.r > 90 && slabSeen.g > 90 && slabSeen.b < 60) << slabSeen;
   render::FrameStats s = window_->lastFrameStats();
-  // The sky, then per pass (the sun's depth map, the picture) one draw of the three cubes in
-  // view and one of the slab, and in the depth map the cube above the camera, which shades the
-  // view; nothing of the slab far aside.
-  EXPECT_EQ(s.drawCalls, 1 + 2 * 2 + 1);
-  EXPECT_EQ(s.triangles, 1 + 2 * 4 * 12 + 12);
+  // The sky; the sun's depth map: one draw of the four cubes (the three in view and the one
+  // above the camera, which shades the view) and one of the slab; the picture: one draw of the
+  // three cubes and one of the slab. Nothing of the slab far aside.
+  EXPECT_EQ(s.drawCalls, 1 + 2 + 2);
+  EXPECT_EQ(s.triangles, 1 + (4 * 12 + 12) + (3 * 12 + 12));
   window_->renderSettings().shadows = false;
   frames(1);
   EXPECT_EQ(window_->lastFrameStats().drawCalls, 3);
