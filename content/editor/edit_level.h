@@ -67,12 +67,12 @@ struct BridgePiece {
   float yaw = 0, length = 20, width = 8;
 };
 struct WaterPiece {
-  Vec2 at, size{20, 20};
+  Vec2 at{}, size{20, 20};
   float level = 0;  // height of the surface, metres
 };
 struct SceneryArea {
   std::string kind;  // one of the level file's scenery kinds (tree, pine, snowpine, bush, ...)
-  Vec2 from, to;
+  Vec2 from{}, to{};
   int count = 50;
   int seed = 1;
   float clearance = 7;

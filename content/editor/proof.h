@@ -27,9 +27,9 @@ struct VehicleRun {
   RunEnd end = RunEnd::Failed;
   int runMs = 0;      // the run timer at the finish
   float routeAt = 0;  // how far along the route the run got, 0 (start) to 1 (finish)
-  Vec3 where;         // the vehicle's world position when the run ended
-  std::vector<int> coinsTaken, boxesTaken;  // indexes into the level's coins and boxes
-  std::string message;                      // for Failed: what went wrong
+  Vec3 where{};       // the vehicle's world position when the run ended
+  std::vector<int> coinsTaken{}, boxesTaken{};  // indexes into the level's coins and boxes
+  std::string message{};                        // for Failed: what went wrong
 };
 
 struct ProofResult {
