@@ -152,6 +152,11 @@ int runGame(const Options& o) {
   } catch (const std::runtime_error& e) {
     return fatal(std::string("cannot open the save store: ") + e.what());
   }
+  if (!o.customLevel.empty()) {
+    if (!fs::is_regular_file(o.customLevel))
+      return fatal("the level file " + o.customLevel + " does not exist");
+    session->setCustomLevel(o.customLevel);
+  }
   std::string recordError;
   session->drive().onWriteError([&recordError](const std::string& e) { recordError = e; });
   std::string startScene = prepareLevelRun(*session, o, replay ? &*replay : nullptr);

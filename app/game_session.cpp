@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "app/editor/custom_slot.h"
+#include "app/editor/editor_session.h"
 #include "app/game_types.h"
 #include "app/save_notice.h"
 #include "app/scene_table.h"
+#include "content/level/level_file.h"
 #include "core/audio_prefs.h"
 #include "core/prefs.h"
 #include "core/save_check.h"
@@ -36,6 +39,13 @@ GameSession::GameSession(const SessionOptions& o) {
   sdk_ = std::make_unique<adsdk::AdSdk>(o.ads);
   adsdk::AdSdk::setCurrent(sdk_.get());
   registerAllTypes(registry_);
+  // The custom level, when one is set, is read in the place of its slot's own level file.
+  registry_.addFileReader(
+      "level", [this](const fs::path& assetDir, const std::string& file, const std::string& name) {
+        if (!customLevel_.empty() && name == "Level" + std::to_string(kCustomLevelSlot + 1))
+          return readCustomLevelInSlot(assetDir, file, fs::absolute(customLevel_), name);
+        return readLevelFile(assetDir, file, name);
+      });
   std::unique_ptr<AppServices> app;
   if (o.headless)
     app = std::make_unique<HeadlessAppServices>();
@@ -61,7 +71,13 @@ GameSession::GameSession(const SessionOptions& o) {
   watchSaveFailures(*runtime_, *store_);
 }
 
+EditorSession& GameSession::editor() {
+  if (!editor_) editor_ = std::make_unique<EditorSession>(*this);
+  return *editor_;
+}
+
 GameSession::~GameSession() {
+  editor_.reset();  // stops a proof under way
   // The scenes go before the SDK (the ad service destroys its banners) and the store.
   runtime_.reset();
   adsdk::AdSdk::setCurrent(nullptr);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,12 +47,19 @@ class ProofRunner {
   const std::optional<ProofResult>& result() const { return result_; }
 
  private:
-  struct Child;
+  struct Child {
+    int vehicle = 0;
+    int pid = -1;
+    int out = -1;  // the read end of the child's stdout and stderr
+    std::string text;
+    std::filesystem::path dataDir;
+    bool eof = false;
+  };
   void launch(int vehicle);
   void finish(Child& c, int status);
 
   ProofRequest request_;
-  std::vector<Child*> children_;
+  std::vector<std::unique_ptr<Child>> children_;
   std::vector<VehicleRun> runs_;
   int next_ = 0, total_ = 0;
   std::optional<ProofResult> result_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/script/editor_commands.h"
 #include "app/script/ref.h"
 #include "app/script/script_limits.h"
 #include "app/script/script_runner.h"
@@ -344,7 +345,7 @@ void cmdScreenshot(ScriptCall& c) {
 }
 
 std::vector<ScriptCommand> makeTable() {
-  return {
+  std::vector<ScriptCommand> table = {
       {"wait", "wait SECONDS", "advance time in frames of 1/60 s", cmdWait},
       {"click", "click REF", "press the button at REF (fails if not visible or not interactable)",
        cmdClick},
@@ -390,6 +391,8 @@ std::vector<ScriptCommand> makeTable() {
        "the game has quit (by an earlier command); the script's last line", cmdExpectQuit},
       {"screenshot", "screenshot FILE.png", "(windowed mode only)", cmdScreenshot},
   };
+  for (ScriptCommand& c : editorCommands()) table.push_back(std::move(c));
+  return table;
 }
 
 }  // namespace

@@ -300,6 +300,11 @@ uint64_t levelHash(const LevelFiles& files) {
   if (level.is_object()) {
     level.erase("medals");
     level.erase("comment");
+    // The pictures' bytes count, not the names the level is saved under.
+    if (level.contains("terrain") && level["terrain"].is_object()) {
+      level["terrain"].erase("heightmap");
+      level["terrain"].erase("surfacemap");
+    }
     text = level.dump();
   }
   uint64_t h = 1469598103934665603ull;

@@ -21,8 +21,9 @@ struct LevelFiles {
 LevelFiles encodeLevel(const LevelData& level, const std::string& name);
 // Points the level file at the pictures of level `name` (as encodeLevel names them).
 void nameLevelFiles(LevelFiles& files, const std::string& name);
-// The FNV-1a hash of a level's files, its medal times and comment left out: what a proof is of
-// (the proof sets the medal times, and the level stays proven).
+// The FNV-1a hash of a level's files, its medal times, comment and the pictures' file names left
+// out: what a proof is of (the proof sets the medal times, and the level stays proven under any
+// name).
 uint64_t levelHash(const LevelFiles& files);
 
 // Reads a level file and its pictures (a game level or a custom one) into the editor's form,

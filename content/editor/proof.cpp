@@ -70,28 +70,20 @@ void completeProof(ProofResult& proof, int coinCount, int boxCount) {
   if (proof.goldMs <= 0 || proof.goldMs >= proof.silverMs) proof.goldMs = proof.silverMs / 2;
 }
 
-std::string proofToJson(const ProofResult& p) {
-  json runs = json::array();
-  for (const VehicleRun& r : p.runs)
-    runs.push_back({{"vehicle", r.vehicle},
-                    {"end", runEndName(r.end)},
-                    {"runMs", r.runMs},
-                    {"routeAt", r.routeAt},
-                    {"where", {r.where.x, r.where.y, r.where.z}},
-                    {"coinsTaken", r.coinsTaken},
-                    {"boxesTaken", r.boxesTaken},
-                    {"message", r.message}});
-  // The hash as text: JSON numbers do not hold 64 bits everywhere.
-  json doc = {{"levelHash", std::to_string(p.levelHash)},
-              {"runs", runs},
-              {"coinsMissed", p.coinsMissed},
-              {"boxesMissed", p.boxesMissed},
-              {"silverMs", p.silverMs},
-              {"goldMs", p.goldMs}};
-  return doc.dump(1) + "\n";
+namespace {
+
+json runJson(const VehicleRun& r) {
+  return {{"vehicle", r.vehicle},
+          {"end", runEndName(r.end)},
+          {"runMs", r.runMs},
+          {"routeAt", r.routeAt},
+          {"where", {r.where.x, r.where.y, r.where.z}},
+          {"coinsTaken", r.coinsTaken},
+          {"boxesTaken", r.boxesTaken},
+          {"message", r.message}};
 }
 
-std::optional<VehicleRun> vehicleRunFromJson(const json& j) {
+std::optional<VehicleRun> runFromJson(const json& j) {
   if (!j.is_object()) return std::nullopt;
   VehicleRun r;
   r.vehicle = j.value("vehicle", -1);
@@ -108,13 +100,40 @@ std::optional<VehicleRun> vehicleRunFromJson(const json& j) {
   return r;
 }
 
+}  // namespace
+
+std::string vehicleRunToJson(const VehicleRun& run) {
+  return runJson(run).dump();
+}
+
+std::optional<VehicleRun> vehicleRunFromJson(const std::string& text) {
+  try {
+    return runFromJson(json::parse(text));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::string proofToJson(const ProofResult& p) {
+  json runs = json::array();
+  for (const VehicleRun& r : p.runs) runs.push_back(runJson(r));
+  // The hash as text: JSON numbers do not hold 64 bits everywhere.
+  json doc = {{"levelHash", std::to_string(p.levelHash)},
+              {"runs", runs},
+              {"coinsMissed", p.coinsMissed},
+              {"boxesMissed", p.boxesMissed},
+              {"silverMs", p.silverMs},
+              {"goldMs", p.goldMs}};
+  return doc.dump(1) + "\n";
+}
+
 std::optional<ProofResult> proofFromJson(const std::string& text, std::string* error) {
   try {
     json j = json::parse(text);
     ProofResult p;
     p.levelHash = std::stoull(j.at("levelHash").get<std::string>());
     for (const json& r : j.at("runs")) {
-      std::optional<VehicleRun> run = vehicleRunFromJson(r);
+      std::optional<VehicleRun> run = runFromJson(r);
       if (!run) throw std::runtime_error("a run without its vehicle or its end");
       p.runs.push_back(*run);
     }

@@ -48,6 +48,9 @@ struct ProofResult {
 void completeProof(ProofResult& proof, int coinCount, int boxCount);
 
 std::string proofToJson(const ProofResult& proof);
+// One run as one line of JSON (as a proving run of the game prints it), and back.
+std::string vehicleRunToJson(const VehicleRun& run);
+std::optional<VehicleRun> vehicleRunFromJson(const std::string& text);
 std::optional<ProofResult> proofFromJson(const std::string& text, std::string* error);
 
 }  // namespace vorn
