@@ -4,6 +4,8 @@
 
 #include "app/editor/custom_slot.h"
 #include "app/editor/editor_session.h"
+#include "app/editor/screen_custom_run.h"
+#include "app/editor/screen_link.h"
 #include "app/game_types.h"
 #include "app/save_notice.h"
 #include "app/scene_table.h"
@@ -69,6 +71,8 @@ GameSession::GameSession(const SessionOptions& o) {
   runtime_->addFrameHook([store](double) { applyAudioPrefs(*store, audioMix()); });
   runtime_->setSceneTable(gameSceneTable());
   watchSaveFailures(*runtime_, *store_);
+  // The editor's screens reach this session's editor, save and drive control.
+  linkScreens(this);
 }
 
 EditorSession& GameSession::editor() {
@@ -80,6 +84,8 @@ GameSession::~GameSession() {
   editor_.reset();  // stops a proof under way
   // The scenes go before the SDK (the ad service destroys its banners) and the store.
   runtime_.reset();
+  CustomRun::abandon();
+  linkScreens(nullptr);
   adsdk::AdSdk::setCurrent(nullptr);
   sdk_.reset();
   store_->checkpoint();

@@ -132,6 +132,17 @@ void cmdTouch(ScriptCall& c) {
   touchFrame(c, t);
 }
 
+// Touch 0 goes down and comes up again at pixel X, Y (y up), a frame each: a tap there.
+void cmdTap(ScriptCall& c) {
+  Touch t;
+  t.position = {static_cast<float>(number(needWord(c.rest, "X"), "X")),
+                static_cast<float>(number(needWord(c.rest, "Y"), "Y"))};
+  t.phase = TouchPhase::Began;
+  touchFrame(c, t);
+  t.phase = TouchPhase::Ended;
+  touchFrame(c, t);
+}
+
 void cmdHold(ScriptCall& c) {
   std::string control = needWord(c.rest, "CONTROL");
   double s = scriptSeconds(needWord(c.rest, "SECONDS"), "hold");
@@ -355,6 +366,7 @@ std::vector<ScriptCommand> makeTable() {
        cmdType},
       {"drag", "drag DX DY", "touch 0 moves DX, DY pixels in one frame (y grows upward)", cmdDrag},
       {"touch", "touch begin|hold|end", "touch 0 in that phase for one frame", cmdTouch},
+      {"tap", "tap X Y", "touch 0 goes down and up at pixel X, Y (y grows upward)", cmdTap},
       {"hold", "hold CONTROL SECONDS", "hold throttle, brake, left or right while time advances",
        cmdHold},
       {"press", "press CONTROL",
