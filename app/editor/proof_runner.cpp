@@ -55,6 +55,11 @@ void ProofRunner::launch(int vehicle) {
   std::error_code ec;
   fs::remove_all(c->dataDir, ec);
   fs::create_directories(c->dataDir, ec);
+#ifdef __EMSCRIPTEN__
+  // A page starts no processes: levels are proven by the desktop game.
+  c->text = "a level is proven by the desktop game: the browser's cannot start the runs";
+  c->eof = true;
+#else
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
     c->text = std::string("cannot start the run: ") + std::strerror(errno);
@@ -92,6 +97,7 @@ void ProofRunner::launch(int vehicle) {
     c->pid = -1;
     c->text = std::string("cannot start the run: ") + std::strerror(rc);
   }
+#endif
 }
 
 void ProofRunner::finish(Child& c, int status) {

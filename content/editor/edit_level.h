@@ -5,6 +5,7 @@
 // and list caps); one that cannot be applied changes nothing and says why.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -97,6 +98,14 @@ struct LevelData {
   std::vector<BridgePiece> bridges;
   std::vector<WaterPiece> water;
   std::vector<SceneryArea> scenery;
+  // Kept as a level file gives them (the editor does not edit them): fall zones, world [x, y, z]
+  // centre and size, and the playable area [x0, z0, x1, z1], which is widened on writing to hold
+  // the whole route.
+  struct FallZone {
+    Vec3 at, size;
+  };
+  std::vector<FallZone> fallZones;
+  std::optional<std::array<float, 4>> playArea;
   // Medal times in milliseconds as the last proof set them; 0: none.
   int silverMs = 0, goldMs = 0;
 

@@ -97,6 +97,26 @@ json levelDocument(const LevelData& d, const std::string& name, float top) {
   for (const WaterPiece& w : d.water)
     doc["water"].push_back(
         {{"at", ground(w.at)}, {"size", ground(w.size)}, {"level", tidy(w.level)}});
+  for (const LevelData::FallZone& f : d.fallZones)
+    doc["fallZones"].push_back({{"at", {tidy(f.at.x), tidy(f.at.y), tidy(f.at.z)}},
+                                {"size", {tidy(f.size.x), tidy(f.size.y), tidy(f.size.z)}}});
+  if (d.playArea) {
+    // Widened to hold every route point (the reader asks for that), within the ground.
+    std::array<float, 4> a = *d.playArea;
+    for (const RoutePoint& p : d.route) {
+      a[0] = std::min(a[0], p.at.x);
+      a[1] = std::min(a[1], p.at.y);
+      a[2] = std::max(a[2], p.at.x);
+      a[3] = std::max(a[3], p.at.y);
+    }
+    a[0] = std::max(a[0], -d.width() / 2);
+    a[1] = std::max(a[1], -d.length() / 2);
+    a[2] = std::min(a[2], d.width() / 2);
+    a[3] = std::min(a[3], d.length() / 2);
+    // Rounded outwards, so that the tidied numbers still hold the route.
+    doc["playArea"] = {std::floor(a[0] * 100) / 100, std::floor(a[1] * 100) / 100,
+                       std::ceil(a[2] * 100) / 100, std::ceil(a[3] * 100) / 100};
+  }
   for (const SceneryArea& s : d.scenery)
     doc["scenery"].push_back(
         {{"kind", s.kind},
@@ -253,7 +273,16 @@ std::optional<LevelData> decodeLevel(const fs::path& levelJson, const fs::path& 
     d.silverMs = int(std::lround(doc["medals"]["silver"].get<double>() * 1000));
     d.goldMs = int(std::lround(doc["medals"]["gold"].get<double>() * 1000));
   }
-  // Fall zones and the play area are not edited: a level keeps its ground's own edges.
+  if (doc.contains("fallZones"))
+    for (const json& f : doc["fallZones"])
+      d.fallZones.push_back(
+          {{f["at"][0].get<float>(), f["at"][1].get<float>(), f["at"][2].get<float>()},
+           {f["size"][0].get<float>(), f["size"][1].get<float>(), f["size"][2].get<float>()}});
+  if (doc.contains("playArea")) {
+    const json& a = doc["playArea"];
+    d.playArea = std::array<float, 4>{a[0].get<float>(), a[1].get<float>(), a[2].get<float>(),
+                                      a[3].get<float>()};
+  }
   return d;
 }
 

@@ -4,6 +4,7 @@
 // again, then played to the finish on saves of its own.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -96,6 +97,46 @@ expect-pref Medal0 absent
   std::ifstream(dir() / "player" / "custom" / "Hill Climb" / "record.json") >> record;
   EXPECT_GT(record["bestMs"].get<int>(), 0);
   EXPECT_GE(record["medal"].get<int>(), 1);
+}
+
+// A ridge across the whole ground, far too steep to climb: no run finishes, each says where it
+// ended, and the level is kept but never offered for play.
+TEST_F(EditorTest, ALevelNoVehicleFinishesSaysWhereEachRunEndedAndCannotBePlayed) {
+  std::string lines = "editor-new 128 200 canyon\n";
+  for (int x = -64; x <= 64; x += 8)
+    for (int i = 0; i < 30; ++i) lines += "editor-sculpt raise " + std::to_string(x) + " 0 10 1\n";
+  lines += R"(editor-place coin 0 40
+editor-check
+expect-proof unproven
+editor-save Wall
+expect-custom unproven Wall
+play-custom Wall
+)";
+  GameRun run = script(dir() / "data", lines);
+  EXPECT_EQ(run.status, 1);
+  const std::string said = run.out + run.err;
+  for (int v = 1; v <= 4; ++v) {
+    const size_t at = said.find("proof: vehicle " + std::to_string(v) + " ");
+    ASSERT_NE(at, std::string::npos) << said;
+    const std::string line = said.substr(at, said.find('\n', at) - at);
+    EXPECT_NE(line.find("% of the route ("), std::string::npos) << line;
+    EXPECT_EQ(line.find("finished"), std::string::npos) << line;
+  }
+  EXPECT_NE(said.find("taken by no run: coin 0"), std::string::npos) << said;
+  EXPECT_NE(said.find("\"Wall\" is not proven"), std::string::npos) << said;
+}
+
+// A game level opened in the editor and proven gets the medal times tools/medal_times.py wrote
+// into its file: the proof drives as the medal tool does and sets the times by the same rule.
+TEST_F(EditorTest, AGameLevelProvenInTheEditorGetsTheMedalTimesOfItsFile) {
+  GameRun run = script(dir() / "data", "editor-open 5\neditor-check\nexpect-proof proven\n");
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  nlohmann::json level;
+  std::ifstream(fs::path(VORN_SOURCE_DIR) / "assets" / "levels" / "level_5.json") >> level;
+  char medals[80];
+  std::snprintf(medals, sizeof medals, "medals silver %.1f s, gold %.1f s",
+                level["medals"]["silver"].get<double>(), level["medals"]["gold"].get<double>());
+  EXPECT_NE((run.out + run.err).find(medals), std::string::npos) << medals << "\n" << run.err;
 }
 
 }  // namespace

@@ -63,8 +63,19 @@ TEST(CustomLevelsTest, EveryGameLevelOpensInTheEditorAndSavesAsAPlayableLevel) {
     std::optional<LevelData> level = decodeLevel(file, kAssets, &error);
     ASSERT_TRUE(level) << error;
     EXPECT_GT(level->route.size(), 10u);
-    ASSERT_EQ(custom.save("level " + std::to_string(n), *level), "") << n;
+    const std::string name = "level " + std::to_string(n);
+    ASSERT_EQ(custom.save(name, *level), "") << n;
+    // What the editor does not edit comes through as the file had it.
+    std::optional<LevelData> back = custom.load(name, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->fallZones.size(), level->fallZones.size()) << n;
+    EXPECT_EQ(back->playArea.has_value(), level->playArea.has_value()) << n;
+    EXPECT_EQ(back->route.size(), level->route.size()) << n;
+    EXPECT_EQ(back->biome, level->biome) << n;
   }
+  std::string error;
+  EXPECT_EQ(decodeLevel(kAssets / "levels" / "level_9.json", kAssets, &error)->biome,
+            Biome::Mountain);
   EXPECT_EQ(custom.list().size(), 10u);
 }
 
