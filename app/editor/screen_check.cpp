@@ -21,6 +21,10 @@ std::string secondsText(int ms) {
   return buf;
 }
 
+std::string count(size_t n, const char* one, const char* more) {
+  return std::to_string(n) + " " + (n == 1 ? one : more);
+}
+
 std::string percent(float share) {
   return std::to_string(static_cast<int>(share * 100 + 0.5f)) + " %";
 }
@@ -108,8 +112,8 @@ std::string EditorScreen::checkSummary() const {
   if (p.coinsMissed.empty() && p.boxesMissed.empty())
     out += "Every pickup was taken by some run\n";
   else
-    out += "No run took " + std::to_string(p.coinsMissed.size()) + " coins and " +
-           std::to_string(p.boxesMissed.size()) + " coin boxes (the tall posts)\n";
+    out += "No run took " + count(p.coinsMissed.size(), "coin", "coins") + " and " +
+           count(p.boxesMissed.size(), "coin box", "coin boxes") + " (the violet posts)\n";
   if (p.proven())
     out += "Medals: silver " + secondsText(p.silverMs) + ", gold " + secondsText(p.goldMs);
   else

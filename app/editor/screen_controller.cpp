@@ -278,6 +278,31 @@ void EditorScreen::OpenLevel(int level) {
   refresh();
 }
 
+void EditorScreen::OpenMine() {
+  Session& s = session();
+  std::vector<CustomLevels::Entry> mine = editor()->customLevels();
+  if (mine.empty()) {
+    s.status = "No levels of your own yet: Save one first";
+    refreshLabels();
+    return;
+  }
+  // The one after the level being edited, by name; the first after the last.
+  size_t next = 0;
+  for (size_t i = 0; i < mine.size(); ++i)
+    if (mine[i].name == editor()->name()) next = (i + 1) % mine.size();
+  const std::string& name = mine[next].name;
+  if (std::string error = editor()->openCustom(name); !error.empty()) {
+    s.status = error;
+  } else {
+    s.name = name;
+    if (NameEntry) NameEntry->setText(name);
+    s.checking = false;
+    s.view = EditorView::top(level().data().width(), level().data().length());
+    s.status = "Opened " + name;
+  }
+  refresh();
+}
+
 void EditorScreen::NameEdited() {
   Session& s = session();
   if (!NameEntry) return;

@@ -101,6 +101,7 @@ class EditorScreen : public Component {
   void NextLook();
   void NewFlat();
   void OpenLevel(int level);  // one of the game's levels (1-based) as a start
+  void OpenMine();            // the player's next saved level, by name, in turn
   void NameEdited();          // the name entry's edit ended
   void Save();
   void Check();

@@ -49,6 +49,7 @@ void registerEditorScreenTypes(TypeRegistry& r) {
       .handler("NextLook", &E::NextLook)
       .handler("NewFlat", &E::NewFlat)
       .handler("OpenLevel", &E::OpenLevel)
+      .handler("OpenMine", &E::OpenMine)
       .handler("NameEdited", &E::NameEdited)
       .handler("Save", &E::Save)
       .handler("Check", &E::Check)
