@@ -33,6 +33,12 @@ std::string percent(float share) {
 
 void EditorScreen::Check() {
   Session& s = session();
+#ifdef __EMSCRIPTEN__
+  // A page cannot start the game again beside itself to drive the runs.
+  s.status = "Check needs the desktop game: the browser's cannot prove a level";
+  refreshLabels();
+  return;
+#endif
   if (!saveNow()) return;
   std::error_code ec;
   const fs::path game = fs::read_symlink("/proc/self/exe", ec);
