@@ -69,11 +69,7 @@ GameSession::GameSession(const SessionOptions& o) {
   runtime_->addFrameHook([store](double) { applyAudioPrefs(*store, audioMix()); });
   runtime_->setSceneTable(gameSceneTable());
   watchSaveFailures(*runtime_, *store_);
-}
-
-EditorSession& GameSession::editor() {
-  if (!editor_) editor_ = std::make_unique<EditorSession>(*this);
-  return *editor_;
+  editor_ = std::make_unique<EditorSession>(*this);
 }
 
 GameSession::~GameSession() {
