@@ -71,21 +71,17 @@ GameSession::GameSession(const SessionOptions& o) {
   runtime_->addFrameHook([store](double) { applyAudioPrefs(*store, audioMix()); });
   runtime_->setSceneTable(gameSceneTable());
   watchSaveFailures(*runtime_, *store_);
+  editor_ = std::make_unique<EditorSession>(*this);
   // The editor's screens reach this session's editor, save and drive control.
   linkScreens(this);
 }
 
-EditorSession& GameSession::editor() {
-  if (!editor_) editor_ = std::make_unique<EditorSession>(*this);
-  return *editor_;
-}
-
 GameSession::~GameSession() {
+  linkScreens(nullptr);
   editor_.reset();  // stops a proof under way
   // The scenes go before the SDK (the ad service destroys its banners) and the store.
   runtime_.reset();
-  CustomRun::abandon();
-  linkScreens(nullptr);
+  CustomRun::abandon();  // after the scenes, which may still write to its scratch save
   adsdk::AdSdk::setCurrent(nullptr);
   sdk_.reset();
   store_->checkpoint();

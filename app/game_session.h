@@ -57,8 +57,8 @@ class GameSession {
   static constexpr int kCustomLevelSlot = 0;
   void setCustomLevel(std::filesystem::path levelFile) { customLevel_ = std::move(levelFile); }
   const std::filesystem::path& customLevel() const { return customLevel_; }
-  // The level editor's state (made on first use).
-  EditorSession& editor();
+  // The level editor's state in this run (EditorSession::current() while the session lasts).
+  EditorSession& editor() { return *editor_; }
 
  private:
   std::unique_ptr<PrefStore> store_;

@@ -35,6 +35,14 @@ std::string CustomPlay::begin(const std::string& name) {
   if (!custom_.exists(name)) return "no custom level named \"" + name + "\"";
   if (!custom_.proven(name))
     return "the custom level \"" + name + "\" is not proven: no vehicle has finished it yet";
+  return start(custom_.levelFile(name), name);
+}
+
+std::string CustomPlay::testDrive(const fs::path& levelFile) {
+  return start(levelFile, "");
+}
+
+std::string CustomPlay::start(const fs::path& levelFile, const std::string& name) {
   end();
   PrefStore& real = session_.store();
   scratchDir_ = custom_.folder() / (".play-" + std::to_string(::getpid()));
@@ -56,13 +64,16 @@ std::string CustomPlay::begin(const std::string& name) {
       scratch_->setString(key, std::get<std::string>(*v));
   }
   setPrefs(scratch_.get());
-  session_.drive().setLastRunFolder(custom_.folder() / name / "replays");
-  session_.setCustomLevel(custom_.levelFile(name));
+  // A custom level keeps its last and best runs with it; a test drive keeps none.
+  session_.drive().setLastRunFolder(name.empty() ? fs::path()
+                                                 : custom_.folder() / name / "replays");
+  session_.setCustomLevel(levelFile);
   Levels_Vorn_Kx::LevelNo = GameSession::kCustomLevelSlot;
   name_ = name;
   entered_ = false;
   session_.runtime().loadScene(kGameplayScene);
-  Log::info("editor: playing the custom level \"" + name + "\"");
+  Log::info(name.empty() ? std::string("editor: test drive")
+                         : "editor: playing the custom level \"" + name + "\"");
   return {};
 }
 
@@ -77,7 +88,7 @@ void CustomPlay::frame() {
   // The run keeps its best time and medal under the slot's keys of the scratch saves.
   const int ms = bestTimeMs(*scratch_, GameSession::kCustomLevelSlot);
   const int medal = static_cast<int>(bestMedal(*scratch_, GameSession::kCustomLevelSlot));
-  if (ms > 0) {
+  if (ms > 0 && !name_.empty()) {
     std::string error;
     if (custom_.recordRun(name_, ms, medal, &error))
       Log::info("editor: \"" + name_ + "\" best time " + formatRunTime(ms));

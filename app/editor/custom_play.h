@@ -25,10 +25,13 @@ class CustomPlay {
   // Loads the gameplay scene with the level (at the end of this frame). Empty when it starts;
   // else why not (no such level, not proven, a scratch save that cannot be made).
   std::string begin(const std::string& name);
+  // A test drive of level files not (yet) saved or proven: played the same way, keeping no record.
+  std::string testDrive(const std::filesystem::path& levelFile);
   bool playing() const { return scratch_ != nullptr; }
   const std::string& name() const { return name_; }
 
  private:
+  std::string start(const std::filesystem::path& levelFile, const std::string& name);
   void frame();  // once a frame: keeps the record, ends the play once the scene is left
   void end();
 

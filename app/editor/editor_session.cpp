@@ -24,7 +24,21 @@ uint64_t hashOf(const EditLevel& level, const std::string& name) {
 EditorSession::EditorSession(GameSession& session)
     : session_(session),
       custom_(session.store().filePath().parent_path(), session.runtime().assetDir()),
-      play_(session, custom_) {}
+      play_(session, custom_) {
+  current_ = this;
+  // The runtime keeps its hooks for good: this one does nothing once the session is gone.
+  session.runtime().addFrameHook([this, alive = std::weak_ptr<bool>(alive_)](double) {
+    if (!alive.expired() && runner_.running()) pollProof();
+  });
+}
+
+EditorSession::~EditorSession() {
+  if (current_ == this) current_ = nullptr;
+  alive_.reset();
+  runner_.cancel();
+  std::error_code ec;
+  fs::remove_all(custom_.folder() / (".drive-" + std::to_string(::getpid())), ec);
+}
 
 std::string EditorSession::newLevel(float width, float length, Biome biome) {
   if (!(width >= EditLevel::kMinSide && width <= EditLevel::kMaxSide &&
@@ -83,29 +97,46 @@ std::string EditorSession::importFrom(const fs::path& file, std::string* name) {
   return custom_.importFrom(file, name);
 }
 
-std::string EditorSession::startProof(const fs::path& game) {
-  if (!level_) return "there is no level to prove: make or open one first";
+std::string EditorSession::writeScratch(const std::string& what, const LevelFiles& files,
+                                        fs::path* levelFile) {
   const std::string name = name_.empty() ? kUnnamed : name_;
-  const LevelFiles files = encodeLevel(level_->data(), name);
-  const fs::path scratch = custom_.folder() / (".proof-" + std::to_string(::getpid()));
   if (std::string why = checkLevel(files, name, session_.runtime().assetDir(), custom_.folder());
       !why.empty())
     return "the level cannot be played: " + why;
-  // The files the runs read, apart from the saved level (which may not be saved yet).
-  const fs::path dir = scratch / "level";
+  // Apart from the saved level (which may not be saved yet).
+  const fs::path dir = custom_.folder() / ("." + what + "-" + std::to_string(::getpid())) / "level";
   std::error_code ec;
-  fs::remove_all(scratch, ec);
+  fs::remove_all(dir.parent_path(), ec);
   fs::create_directories(dir, ec);
   if (ec) return "cannot make the folder " + dir.string() + " (" + ec.message() + ")";
-  for (const auto& [file, bytes] : {std::pair{name + ".json", &files.levelJson},
-                                    std::pair{name + "_height.png", &files.heightPng},
-                                    std::pair{name + "_surface.png", &files.surfacePng}}) {
+  for (const auto& [file, bytes] : {std::pair{name + "_height.png", &files.heightPng},
+                                    std::pair{name + "_surface.png", &files.surfacePng},
+                                    std::pair{name + ".json", &files.levelJson}}) {
     std::string error;
     if (!writeFileDurably(dir / file, *bytes, 0600, &error)) return error;
   }
+  *levelFile = dir / (name + ".json");
+  return {};
+}
+
+std::string EditorSession::testDrive() {
+  if (!level_) return "there is no level to drive: make or open one first";
+  fs::path file;
+  const LevelFiles files = encodeLevel(level_->data(), name_.empty() ? kUnnamed : name_);
+  if (std::string why = writeScratch("drive", files, &file); !why.empty()) return why;
+  return play_.testDrive(file);
+}
+
+std::string EditorSession::startProof(const fs::path& game) {
+  if (!level_) return "there is no level to prove: make or open one first";
+  runner_.cancel();  // before its folder is written again
+  const LevelFiles files = encodeLevel(level_->data(), name_.empty() ? kUnnamed : name_);
+  fs::path levelFile;
+  if (std::string why = writeScratch("proof", files, &levelFile); !why.empty()) return why;
+  const fs::path scratch = levelFile.parent_path().parent_path();
   ProofRequest r;
   r.game = game;
-  r.levelFile = dir / (name + ".json");
+  r.levelFile = levelFile;
   r.assetDir = session_.runtime().assetDir();
   r.scratch = scratch;
   r.levelHash = levelHash(files);
@@ -121,6 +152,7 @@ std::string EditorSession::startProof(const fs::path& game) {
 ProofProgress EditorSession::pollProof() {
   const bool wasRunning = runner_.running();
   ProofProgress p = runner_.poll();
+  progress_ = p;
   if (wasRunning && p.done && runner_.result()) {
     proof_ = *runner_.result();
     // The runs were of the level as it was when the proof began; an edit since outdates them.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ class GameSession;
 class EditorSession {
  public:
   explicit EditorSession(GameSession& session);
+  // The running game's editor session (the game session makes it at its start), for the editor
+  // screen's components; null outside a game session.
+  static EditorSession* current() { return current_; }
+  ~EditorSession();  // stops a proof under way and removes the test drive's files
+  EditorSession(const EditorSession&) = delete;
+  EditorSession& operator=(const EditorSession&) = delete;
 
   // What is being edited; null before a level is made or opened.
   EditLevel* level() { return level_ ? &*level_ : nullptr; }
@@ -34,11 +41,13 @@ class EditorSession {
   std::string importFrom(const std::filesystem::path& file, std::string* name);
 
   // Proving: the level as it is now, driven by the autopilot with every vehicle in child
-  // processes of the game (`game`: its binary). pollProof() once a frame; when the proof is done
-  // its medal times are set on the level (one undoable change) and it is kept with the level
-  // when the level is saved unchanged.
+  // processes of the game (`game`: its binary). The session polls the runs at the start of every
+  // frame (pollProof() does it at once, for a caller that waits without frames); when the proof
+  // is done its medal times are set on the level (one undoable change) and it is kept with the
+  // level when the level is saved unchanged.
   std::string startProof(const std::filesystem::path& game);
   ProofProgress pollProof();
+  const ProofProgress& proofProgress() const { return progress_; }
   bool proving() const { return runner_.running(); }
   // The last finished proof, if the level has not changed since (other than its medal times).
   const ProofResult* proof() const;
@@ -46,11 +55,18 @@ class EditorSession {
   // Plays a saved, proven custom level (see custom_play.h); empty when it starts, else why not.
   std::string playCustom(const std::string& name) { return play_.begin(name); }
   bool playingCustom() const { return play_.playing(); }
+  // Drives the level as it is now (saved or not, proven or not) with the chosen vehicle; the
+  // level stays here to go on editing when the gameplay scene is left. Empty when it starts.
+  std::string testDrive();
 
   CustomLevels& custom() { return custom_; }
   std::vector<CustomLevels::Entry> customLevels() const { return custom_.list(); }
 
  private:
+  // The level's files in a scratch folder custom/.WHAT-PID/level/ (checked first).
+  std::string writeScratch(const std::string& what, const LevelFiles& files,
+                           std::filesystem::path* levelFile);
+
   GameSession& session_;
   CustomLevels custom_;
   std::optional<EditLevel> level_;
@@ -59,6 +75,9 @@ class EditorSession {
   CustomPlay play_;
   std::optional<ProofResult> proof_;
   uint64_t provingHash_ = 0;
+  ProofProgress progress_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // the frame hook's check
+  static inline EditorSession* current_ = nullptr;
 };
 
 }  // namespace vorn

@@ -189,6 +189,8 @@ void ProofRunner::cancel() {
   if (running()) {
     total_ = 0;
     runs_.clear();
+    std::error_code ec;
+    fs::remove_all(request_.scratch, ec);
   }
 }
 

@@ -18,7 +18,7 @@ struct ProofRequest {
   std::filesystem::path game;       // the game's binary (the running one: /proc/self/exe)
   std::filesystem::path levelFile;  // the level file, its pictures beside it
   std::filesystem::path assetDir;   // the game's assets
-  std::filesystem::path scratch;    // a folder for the runs' data folders (made, then removed)
+  std::filesystem::path scratch;    // the runs' folder (made; removed when done or cancelled)
   uint64_t levelHash = 0;           // of the files proven
   int coinCount = 0, boxCount = 0;  // the level's pickups
   int vehicles = 0;                 // how many vehicles (all of the game table's when 0)

@@ -115,6 +115,7 @@ std::string CustomRun::end() {
 void CustomRun::abandon() {
   RunState& s = state();
   if (!s.scratch) return;
+  if (s.session) setPrefs(&s.session->store());
   s.scratch.reset();
   std::error_code ec;
   fs::remove_all(s.scratchDir, ec);

@@ -284,6 +284,11 @@ void cmdExpectCustom(ScriptCall& c) {
   if (found != want) fail("custom level \"" + name + "\" " + want, found);
 }
 
+void cmdDrive(ScriptCall& c) {
+  level(c);
+  done(c, editor(c).testDrive());
+}
+
 void cmdPlayCustom(ScriptCall& c) {
   done(c, editor(c).playCustom(textArg(c.rest)));
 }
@@ -319,6 +324,8 @@ std::vector<ScriptCommand> editorCommands() {
        cmdCheck},
       {"expect-proof", "expect-proof proven|unproven | VEHICLE finished|stuck|flipped|fell|failed",
        "", cmdExpectProof},
+      {"editor-drive", "editor-drive",
+       "test-drive the level as it is (unproven too; keeps no record)", cmdDrive},
       {"editor-save", "editor-save NAME", "as custom/NAME/ in the data folder", cmdSave},
       {"editor-export", "editor-export FILE NAME", "custom level NAME as one file", cmdExport},
       {"editor-import", "editor-import FILE [NAME]", "an exported level, checked, unproven",

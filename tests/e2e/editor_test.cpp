@@ -100,7 +100,7 @@ expect-pref Medal0 absent
 }
 
 // A ridge across the whole ground, far too steep to climb: no run finishes, each says where it
-// ended, and the level is kept but never offered for play.
+// ended, and the level is kept and can be test-driven but is never offered for play.
 TEST_F(EditorTest, ALevelNoVehicleFinishesSaysWhereEachRunEndedAndCannotBePlayed) {
   std::string lines = "editor-new 128 200 canyon\n";
   for (int x = -64; x <= 64; x += 8)
@@ -110,6 +110,9 @@ editor-check
 expect-proof unproven
 editor-save Wall
 expect-custom unproven Wall
+editor-drive
+wait 1
+expect-scene GamePlayVorn1
 play-custom Wall
 )";
   GameRun run = script(dir() / "data", lines);
