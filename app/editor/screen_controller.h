@@ -130,6 +130,7 @@ class EditorScreen : public Component {
   std::string checkSummary() const;
   bool saveNow();
   SceneObject* marker(size_t i);
+  void dragMarker(Vec2 at);  // the dragged route point's marker, while the pointer is down
 
   size_t markersUsed_ = 0;
   uint64_t shownRevision_ = ~0ull;

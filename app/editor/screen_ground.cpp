@@ -81,6 +81,15 @@ void EditorScreen::showLook() {
   EditorSky->fogDensity = static_cast<float>(l.fog * 0.1);
 }
 
+void EditorScreen::dragMarker(Vec2 at) {
+  // The route's markers follow the start's and the finish's (see showMarkers).
+  const size_t i = 2 + static_cast<size_t>(dragPoint_);
+  if (!Markers || dragPoint_ < 0 || i >= markersUsed_) return;
+  SceneObject* o = Markers->child(i);
+  const Vec3 size = o->localScale();
+  o->setLocalPosition({at.x, level().data().heightAt(at) + size.y * 0.5f, at.y});
+}
+
 SceneObject* EditorScreen::marker(size_t i) {
   while (Markers->childCount() <= i) {
     SceneObject* o = Markers->addChild(std::make_unique<SceneObject>("Marker"));
@@ -107,7 +116,8 @@ void EditorScreen::showMarkers() {
     o->setLocalRotation(Quat::euler({0, yaw, 0}));
     o->setLocalPosition({at.x, d.heightAt(at) + lift + size.y * 0.5f, at.y});
   };
-  // Markers grow with the view's distance, so that they stay visible from high above.
+  // Markers grow with the view's distance (the route's come third: dragMarker relies on it), so
+  // that they stay visible from high above.
   const float k = std::clamp(s.view.distance / 50.0f, 1.0f, 14.0f);
   put(MarkStart, d.start.at, {2.2f * k, 0.6f * k, 4.4f * k}, d.start.yaw);
   put(MarkFinish, d.finish.at, {d.finish.width, 4 * k, 1.2f * k}, d.finish.yaw);

@@ -66,8 +66,23 @@ std::optional<Vec2> EditorScreen::groundUnder(Vec2 pixel) const {
 void EditorScreen::handlePointer() {
   Runtime* rt = Runtime::current();
   if (!rt || rt->input().touches().empty()) return;
-  const Touch& t = rt->input().touches().front();
+  const std::vector<Touch>& touches = rt->input().touches();
   Session& s = session();
+  // Two fingers pinch the view closer or farther, whatever the tool; the stroke under way ends.
+  if (touches.size() >= 2) {
+    const Touch &a = touches[0], &b = touches[1];
+    float now = distance2(a.position, b.position);
+    float before = distance2(a.position - a.deltaPosition, b.position - b.deltaPosition);
+    if (now > 1 && before > 1) {
+      s.view.zoom(before / now);
+      showMarkers();
+    }
+    if (pressing_ && s.tool == Tool::Route && dragPoint_ >= 0) showMarkers();  // drop the preview
+    pressing_ = false;
+    dragPoint_ = -1;
+    return;
+  }
+  const Touch& t = touches.front();
   switch (t.phase) {
     case TouchPhase::Began:
       if (s.tool == Tool::View) {
@@ -142,6 +157,9 @@ void EditorScreen::press(Vec2 g, bool first) {
           report(level.addRoutePoint(g, s.routeSpeed), "Route point added");
           dragPoint_ = -2;  // added: a drag does not move it
         }
+      } else if (dragPoint_ >= 0) {
+        // The point's marker follows the pointer; the route changes once, when it is let go.
+        dragMarker(g);
       }
       lastAt_ = g;
       break;
