@@ -73,9 +73,10 @@ GameSession::GameSession(const SessionOptions& o) {
 }
 
 GameSession::~GameSession() {
-  editor_.reset();  // stops a proof under way
-  // The scenes go before the SDK (the ad service destroys its banners) and the store.
+  // The scenes go before the SDK (the ad service destroys its banners) and the store, and before
+  // the editor: a custom level's run still under way ends on the saves it was played on.
   runtime_.reset();
+  editor_.reset();  // stops a proof under way and puts the player's saves back
   adsdk::AdSdk::setCurrent(nullptr);
   sdk_.reset();
   store_->checkpoint();
