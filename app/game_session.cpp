@@ -78,10 +78,11 @@ GameSession::GameSession(const SessionOptions& o) {
 
 GameSession::~GameSession() {
   linkScreens(nullptr);
-  editor_.reset();  // stops a proof under way
-  // The scenes go before the SDK (the ad service destroys its banners) and the store.
+  // The scenes go before the SDK (the ad service destroys its banners) and the store, and before
+  // the editor: a custom level's run still under way ends on the saves it was played on.
   runtime_.reset();
   CustomRun::abandon();  // after the scenes, which may still write to its scratch save
+  editor_.reset();       // stops a proof under way and puts the player's saves back
   adsdk::AdSdk::setCurrent(nullptr);
   sdk_.reset();
   store_->checkpoint();

@@ -97,6 +97,11 @@ expect-pref Medal0 absent
   std::ifstream(dir() / "player" / "custom" / "Hill Climb" / "record.json") >> record;
   EXPECT_GT(record["bestMs"].get<int>(), 0);
   EXPECT_GE(record["medal"].get<int>(), 1);
+  // The run's replay is kept with the custom level, never as the first level's.
+  EXPECT_TRUE(fs::is_regular_file(dir() / "player" / "custom" / "Hill Climb" / "replays" /
+                                  "level-1.replay"));
+  EXPECT_FALSE(fs::exists(dir() / "player" / "replays" / "level-1.replay"));
+  EXPECT_FALSE(fs::exists(dir() / "player" / "replays" / "best-level-1.replay"));
 }
 
 // A ridge across the whole ground, far too steep to climb: no run finishes, each says where it
