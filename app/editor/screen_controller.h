@@ -43,7 +43,8 @@ class EditorScreen : public Component {
     Tool tool = Tool::View;
     Sculpt sculpt = Sculpt::Raise;
     Paint surface = Paint::Dirt;
-    std::string place = "coin";    // start, finish, coin, box, an obstacle kind, bridge, water
+    // start, finish, coin, box, an obstacle kind, bridge, water, or erase (what is nearest)
+    std::string place = "coin";
     std::string scenery = "tree";  // a scenery kind
     float brushRadius = 8, brushStrength = 0.5f, routeSpeed = 12;
     std::string status;
@@ -123,6 +124,7 @@ class EditorScreen : public Component {
   void handlePointer();
   void press(Vec2 ground, bool first);
   void release(Vec2 ground);
+  void erase(Vec2 ground);
   std::optional<Vec2> groundUnder(Vec2 pixel) const;
   void pollCheck();
   EditorSession* editor() const;  // null outside a game session

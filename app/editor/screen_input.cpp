@@ -165,7 +165,9 @@ void EditorScreen::press(Vec2 g, bool first) {
       break;
     case Tool::Place:
       if (!first) break;
-      if (s.place == "start")
+      if (s.place == "erase")
+        erase(g);
+      else if (s.place == "start")
         report(level.placeStart(g, routeHeadingNear(d, g)), "Start placed");
       else if (s.place == "finish")
         report(level.placeFinish(g, routeHeadingNear(d, g), d.finish.width), "Finish placed");
@@ -184,6 +186,40 @@ void EditorScreen::press(Vec2 g, bool first) {
     case Tool::Scatter:
       lastAt_ = g;
       break;
+  }
+}
+
+// The piece or route point nearest the tap, within reach of it, goes.
+void EditorScreen::erase(Vec2 g) {
+  EditLevel& level = this->level();
+  const LevelData& d = level.data();
+  const float reach = std::max(4.0f, session().view.distance * 0.03f);
+  float best = reach;
+  std::optional<PieceKind> kind;
+  int index = -1;
+  auto consider = [&](std::optional<PieceKind> k, int i, Vec2 at) {
+    if (float dd = distance2(at, g); dd <= best) best = dd, kind = k, index = i;
+  };
+  auto all = [&](PieceKind k, const auto& list, auto where) {
+    for (size_t i = 0; i < list.size(); ++i) consider(k, static_cast<int>(i), where(list[i]));
+  };
+  all(PieceKind::Coin, d.coins, [](const Pickup& p) { return p.at; });
+  all(PieceKind::Box, d.boxes, [](const Pickup& p) { return p.at; });
+  all(PieceKind::Obstacle, d.obstacles, [](const ObstaclePiece& o) { return o.at; });
+  all(PieceKind::Bridge, d.bridges, [](const BridgePiece& b) { return b.at; });
+  all(PieceKind::Water, d.water, [](const WaterPiece& w) { return w.at; });
+  all(PieceKind::Scenery, d.scenery, [](const SceneryArea& a) {
+    return Vec2{(a.from.x + a.to.x) * 0.5f, (a.from.y + a.to.y) * 0.5f};
+  });
+  for (size_t i = 0; i < d.route.size(); ++i)
+    consider(std::nullopt, static_cast<int>(i), d.route[i].at);
+  if (index < 0) {
+    session().status = "Nothing to erase there";
+    refreshLabels();
+  } else if (kind) {
+    report(level.removePiece(*kind, index), "Erased");
+  } else {
+    report(level.deleteRoutePoint(index), "Route point erased");
   }
 }
 
