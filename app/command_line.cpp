@@ -36,6 +36,8 @@ const char* usageText() {
       " (default 1)\n"
       "  --record FILE         record each level run's inputs to FILE\n"
       "  --replay FILE         play a recorded run back exactly (headless: 0 repeated, 1 not)\n"
+      "  --custom-level FILE   the autopilot drives the level file FILE (a custom level) in the\n"
+      "                        first level's place (headless: its proof line too)\n"
       "  --help                show this text\n"
       "  --help-script         list the automation script's commands\n"
       "  --version             show the version\n";
@@ -69,7 +71,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     else if (a == "--version")
       o.version = true;
     else if (a == "--data-dir" || a == "--script" || a == "--scene" || a == "--assets" ||
-             a == "--log" || a == "--record" || a == "--replay") {
+             a == "--log" || a == "--record" || a == "--replay" || a == "--custom-level") {
       const std::string* v = value(a == "--scene"                         ? "a scene name"
                                    : a == "--data-dir" || a == "--assets" ? "a directory"
                                                                           : "a file");
@@ -78,13 +80,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         r.error = a + " needs a non-empty value";
         return r;
       }
-      (a == "--data-dir" ? o.dataDir
-       : a == "--script" ? o.script
-       : a == "--scene"  ? o.scene
-       : a == "--assets" ? o.assets
-       : a == "--record" ? o.record
-       : a == "--replay" ? o.replay
-                         : o.logFile) = *v;
+      (a == "--data-dir"       ? o.dataDir
+       : a == "--script"       ? o.script
+       : a == "--scene"        ? o.scene
+       : a == "--assets"       ? o.assets
+       : a == "--record"       ? o.record
+       : a == "--replay"       ? o.replay
+       : a == "--custom-level" ? o.customLevel
+                               : o.logFile) = *v;
     } else if (a == "--ads") {
       const std::string* v = value("fill, none or flaky");
       if (!v) return r;
@@ -136,6 +139,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         "--record, --level or --vehicle";
   else if (o.fullThrottle && !o.autopilot)
     r.error = "--full-throttle is a way for the autopilot to drive: give --autopilot too";
+  if (!r.error.empty()) return r;
+  if (!o.customLevel.empty() && (o.level || !o.replay.empty() || !o.autopilot))
+    r.error =
+        "--custom-level is driven by the autopilot: it takes --autopilot, and no --level or "
+        "--replay";
   return r;
 }
 

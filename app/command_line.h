@@ -26,6 +26,9 @@ struct Options {
   int vehicle = 0;
   std::string record;
   std::string replay;
+  // A level file played in the place of the first level (a custom level's, its pictures beside
+  // it); with --autopilot headless the run is also printed as a proof's line.
+  std::string customLevel;
   bool help = false;
   bool helpScript = false;
   bool version = false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/editor/screen_controller.h"
 #include "app/game_session.h"
 #include "app/level_run.h"
 #include "app/script/script_commands.h"
@@ -49,7 +50,18 @@ int play(GameSession& session, const Options& o, const LogCapture& capture,
     // The settings panel's graphics choice reaches the sun's shadows and the particles at once.
     window->setGraphicsQuality(
         [] { return hasPrefs() ? prefs().getInt(keys::GraphicsQuality) : 0; });
+    // The editor turns pointer positions into rays through the window's drawable.
+    GameWindow* w = window.get();
+    EditorScreen::viewSize = [w] {
+      int dw = 0, dh = 0;
+      w->drawableSize(&dw, &dh);
+      return Vec2{static_cast<float>(dw), static_cast<float>(dh)};
+    };
   }
+  // The window goes with this call; the editor's view size must not outlive it.
+  struct ForgetView {
+    ~ForgetView() { EditorScreen::viewSize = nullptr; }
+  } forgetView;
   // Sound in a window only; without a device it goes on silent.
   std::unique_ptr<AudioBackend> audio = window ? createAudioBackend(rt) : nullptr;
   // In a window a level run shows the player's best run of it beside them.
@@ -151,6 +163,11 @@ int runGame(const Options& o) {
     session = std::make_unique<GameSession>(so);
   } catch (const std::runtime_error& e) {
     return fatal(std::string("cannot open the save store: ") + e.what());
+  }
+  if (!o.customLevel.empty()) {
+    if (!fs::is_regular_file(o.customLevel))
+      return fatal("the level file " + o.customLevel + " does not exist");
+    session->setCustomLevel(o.customLevel);
   }
   std::string recordError;
   session->drive().onWriteError([&recordError](const std::string& e) { recordError = e; });

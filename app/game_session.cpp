@@ -2,9 +2,14 @@
 
 #include <cmath>
 
+#include "app/editor/custom_slot.h"
+#include "app/editor/editor_session.h"
+#include "app/editor/screen_custom_run.h"
+#include "app/editor/screen_link.h"
 #include "app/game_types.h"
 #include "app/save_notice.h"
 #include "app/scene_table.h"
+#include "content/level/level_file.h"
 #include "core/audio_prefs.h"
 #include "core/prefs.h"
 #include "core/save_check.h"
@@ -36,6 +41,13 @@ GameSession::GameSession(const SessionOptions& o) {
   sdk_ = std::make_unique<adsdk::AdSdk>(o.ads);
   adsdk::AdSdk::setCurrent(sdk_.get());
   registerAllTypes(registry_);
+  // The custom level, when one is set, is read in the place of its slot's own level file.
+  registry_.addFileReader(
+      "level", [this](const fs::path& assetDir, const std::string& file, const std::string& name) {
+        if (!customLevel_.empty() && name == "Level" + std::to_string(kCustomLevelSlot + 1))
+          return readCustomLevelInSlot(assetDir, file, fs::absolute(customLevel_), name);
+        return readLevelFile(assetDir, file, name);
+      });
   std::unique_ptr<AppServices> app;
   if (o.headless)
     app = std::make_unique<HeadlessAppServices>();
@@ -59,11 +71,18 @@ GameSession::GameSession(const SessionOptions& o) {
   runtime_->addFrameHook([store](double) { applyAudioPrefs(*store, audioMix()); });
   runtime_->setSceneTable(gameSceneTable());
   watchSaveFailures(*runtime_, *store_);
+  editor_ = std::make_unique<EditorSession>(*this);
+  // The editor's screens reach this session's editor, save and drive control.
+  linkScreens(this);
 }
 
 GameSession::~GameSession() {
-  // The scenes go before the SDK (the ad service destroys its banners) and the store.
+  linkScreens(nullptr);
+  // The scenes go before the SDK (the ad service destroys its banners) and the store, and before
+  // the editor: a custom level's run still under way ends on the saves it was played on.
   runtime_.reset();
+  CustomRun::abandon();  // after the scenes, which may still write to its scratch save
+  editor_.reset();       // stops a proof under way and puts the player's saves back
   adsdk::AdSdk::setCurrent(nullptr);
   sdk_.reset();
   store_->checkpoint();

@@ -21,6 +21,8 @@ struct SessionOptions {
   bool headless = true;
 };
 
+class EditorSession;
+
 class GameSession {
  public:
   static constexpr double kFrame = 1.0 / 60.0;
@@ -49,12 +51,23 @@ class GameSession {
 
   static std::filesystem::path builtInAssets();
 
+  // A level file (its pictures beside it) that the gameplay scene plays in the place of the level
+  // at kCustomLevelSlot from its next load: the editor's custom levels, test drives and proofs.
+  // Empty puts the game's own level back.
+  static constexpr int kCustomLevelSlot = 0;
+  void setCustomLevel(std::filesystem::path levelFile) { customLevel_ = std::move(levelFile); }
+  const std::filesystem::path& customLevel() const { return customLevel_; }
+  // The level editor's state in this run (EditorSession::current() while the session lasts).
+  EditorSession& editor() { return *editor_; }
+
  private:
   std::unique_ptr<PrefStore> store_;
   std::unique_ptr<adsdk::AdSdk> sdk_;
   TypeRegistry registry_;
   std::unique_ptr<DriveControl> drive_;  // outlives the runtime: its last run ends with the scenes
   std::unique_ptr<Runtime> runtime_;
+  std::filesystem::path customLevel_;
+  std::unique_ptr<EditorSession> editor_;
 };
 
 }  // namespace vorn

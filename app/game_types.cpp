@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "ads/dispatch/reward_dispatch.h"
+#include "app/editor/screen_types.h"
 #include "content/level/level_file.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
@@ -23,6 +24,7 @@ void registerAllTypes(TypeRegistry& registry) {
   registerGarageTypes(registry);
   registerMenusTypes(registry);
   registerLevelReader(registry);
+  registerEditorScreenTypes(registry);  // after the level reader, which it wraps
 }
 
 void resetClassWideState() {

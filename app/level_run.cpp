@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "app/editor/proof_line.h"
 #include "app/game_session.h"
 #include "content/drive/build_id.h"
 #include "content/drive/drive_control.h"
@@ -74,7 +75,7 @@ std::string prepareLevelRun(GameSession& session, const Options& o, const RunRec
     return "GamePlayVorn1";
   }
   if (!o.autopilot) return o.scene;
-  int level = o.level - 1;
+  int level = o.customLevel.empty() ? o.level - 1 : GameSession::kCustomLevelSlot;
   if (level < 0) {
     // The first level the save has not completed; the last when all are.
     level = game::kLevelCount - 1;
@@ -174,6 +175,8 @@ int playLevelRunHeadless(GameSession& session, const Options&) {
     return 1;
   }
   std::printf("autopilot: %s\n", describeRun(last).c_str());
+  // A custom level's run is one vehicle's part of its proof (app/editor/proof_runner.h).
+  if (!session.customLevel().empty()) std::printf("proof: %s\n", proofLine(session, last).c_str());
   return last.finished() && last.failStep < 0 && last.upright ? 0 : 1;
 }
 

@@ -10,6 +10,8 @@ std::vector<SceneEntry> gameSceneTable() {
       {"GamePlayVorn1", "scenes/gameplay.json"},
       // The garage's way back: the hub again, so Back returns to the main menu.
       {"Mainmenu", "scenes/main_menu.json"},
+      // The level editor, reached from the level select's Build.
+      {"LevelEditorVorn1", "scenes/level_editor.json"},
   };
 }
 

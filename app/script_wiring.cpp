@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/editor/editor_session.h"
 #include "engine/adsdk/ad_sdk.h"
 #include "engine/physics/vehicle.h"
 
@@ -62,6 +63,9 @@ void connectScriptHost(ScriptHost& host, GameSession& session) {
     return true;
   };
   host.levelFinished = [&drive] { return drive.current() && drive.current()->finished(); };
+  host.editor = &session.editor();
+  std::error_code ec;
+  host.gameBinary = std::filesystem::read_symlink("/proc/self/exe", ec).string();
 }
 
 }  // namespace vorn

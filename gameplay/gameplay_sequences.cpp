@@ -14,15 +14,13 @@
 namespace vorn {
 namespace {
 
-constexpr const char* kMainMenuScene = "MainMenuVorn1";
-
 void reloadActiveScene() {
   Runtime* rt = Runtime::current();
   if (rt && rt->activeScene()) rt->loadScene(rt->activeScene()->buildIndex());
 }
 
 void loadMainMenu() {
-  if (Runtime* rt = Runtime::current()) rt->loadScene(kMainMenuScene);
+  if (Runtime* rt = Runtime::current()) rt->loadScene(GamePlay_Vorn_Kx::HomeScene);
 }
 
 void showBannersForMenu() {

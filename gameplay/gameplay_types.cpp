@@ -92,6 +92,7 @@ void registerGameplayTypes(TypeRegistry& r) {
       .classWide([] {
         G::instance.reset();
         G::rewardShow = 0;
+        G::HomeScene = "MainMenuVorn1";
       })
       .field("Players", &G::Players)
       .field("Levels", &G::Levels)

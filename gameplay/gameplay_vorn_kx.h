@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,9 @@ class GamePlay_Vorn_Kx : public Component {
 
   // The controller of the running gameplay scene; empty once its scene is unloaded.
   inline static Handle<GamePlay_Vorn_Kx> instance;
+  // Where Home (and Next after the last level) leads: the main menu, or the screen a run of a
+  // player's own level was started from.
+  inline static std::string HomeScene = "MainMenuVorn1";
   // The pending double-reward ticket, issued by Reward2X and redeemed by the reward dispatch.
   inline static int rewardAmounts = 0;
   inline static int check = 0;

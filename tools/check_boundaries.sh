@@ -14,14 +14,15 @@ if [ -n "$engine" ]; then
   echo "engine code includes game code:"; echo "$engine"; status=1
 fi
 # The level files are JSON text and height images; reading them needs no device, physics or store.
-level=$(grep -rnE '#\s*include\s*[<"](SDL|GL/|epoxy|bullet/|btBullet|Bullet|sqlite3)' content/level 2>/dev/null)
+level=$(grep -rnE '#\s*include\s*[<"](SDL|GL/|epoxy|bullet/|btBullet|Bullet|sqlite3)' content/level content/editor 2>/dev/null)
 if [ -n "$level" ]; then
-  echo "the level reader includes a device, physics or store library (go through the engine):"
+  echo "the level reader or editor includes a device, physics or store library (go through the engine):"
   echo "$level"; status=1
 fi
 # Each game layer and the layers above it, which it must not include:
 # engine <- core <- ads <- garage, menus <- gameplay <- ads/dispatch <- content <- app, where
-# content/level (the level files' reader) stands on the engine alone.
+# content/level (the level files' reader) stands on the engine alone, and content/editor (the
+# level editor's model) on content/level and the engine.
 check_layer() {
   local layer=$1 above=$2 found
   shift 2
@@ -36,7 +37,8 @@ check_layer garage "ads/dispatch|menus|gameplay|content|app" garage
 check_layer menus "ads/dispatch|garage|gameplay|content|app" menus
 check_layer gameplay "ads/dispatch|content|app" gameplay
 check_layer ads/dispatch "content|app" ads/dispatch
-check_layer content/level "core|ads|garage|menus|gameplay|content/drive|app" content/level
+check_layer content/level "core|ads|garage|menus|gameplay|content/drive|content/editor|app" content/level
+check_layer content/editor "core|ads|garage|menus|gameplay|content/drive|app" content/editor
 check_layer content/drive "ads/dispatch|content/level|app" content/drive
 [ $status -eq 0 ] && echo "boundaries: ok"
 exit $status

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/script/editor_commands.h"
 #include "app/script/ref.h"
 #include "app/script/script_limits.h"
 #include "app/script/script_runner.h"
@@ -128,6 +129,17 @@ void cmdTouch(ScriptCall& c) {
     t.phase = TouchPhase::Ended;
   else
     usage("touch takes begin, hold or end, not " + p);
+  touchFrame(c, t);
+}
+
+// Touch 0 goes down and comes up again at pixel X, Y (y up), a frame each: a tap there.
+void cmdTap(ScriptCall& c) {
+  Touch t;
+  t.position = {static_cast<float>(number(needWord(c.rest, "X"), "X")),
+                static_cast<float>(number(needWord(c.rest, "Y"), "Y"))};
+  t.phase = TouchPhase::Began;
+  touchFrame(c, t);
+  t.phase = TouchPhase::Ended;
   touchFrame(c, t);
 }
 
@@ -344,7 +356,7 @@ void cmdScreenshot(ScriptCall& c) {
 }
 
 std::vector<ScriptCommand> makeTable() {
-  return {
+  std::vector<ScriptCommand> table = {
       {"wait", "wait SECONDS", "advance time in frames of 1/60 s", cmdWait},
       {"click", "click REF", "press the button at REF (fails if not visible or not interactable)",
        cmdClick},
@@ -354,6 +366,7 @@ std::vector<ScriptCommand> makeTable() {
        cmdType},
       {"drag", "drag DX DY", "touch 0 moves DX, DY pixels in one frame (y grows upward)", cmdDrag},
       {"touch", "touch begin|hold|end", "touch 0 in that phase for one frame", cmdTouch},
+      {"tap", "tap X Y", "touch 0 goes down and up at pixel X, Y (y grows upward)", cmdTap},
       {"hold", "hold CONTROL SECONDS", "hold throttle, brake, left or right while time advances",
        cmdHold},
       {"press", "press CONTROL",
@@ -390,6 +403,8 @@ std::vector<ScriptCommand> makeTable() {
        "the game has quit (by an earlier command); the script's last line", cmdExpectQuit},
       {"screenshot", "screenshot FILE.png", "(windowed mode only)", cmdScreenshot},
   };
+  for (ScriptCommand& c : editorCommands()) table.push_back(std::move(c));
+  return table;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 namespace vorn {
 
+class EditorSession;
+
 struct ScriptHost {
   ScriptHost(Runtime& rt, PrefStore& prefs, const LogCapture& lines,
              std::function<bool(double)> runFrame)
@@ -37,6 +39,10 @@ struct ScriptHost {
   std::function<bool(bool on)> autopilot;
   // True once the running level's finish has been reached.
   std::function<bool()> levelFinished;
+  // The level editor's state (the editor commands); null where the game gives none.
+  EditorSession* editor = nullptr;
+  // The game's own binary, which proves levels in child processes.
+  std::string gameBinary;
   // Told each line before it runs (the demo shows its progress this way); may be empty.
   std::function<void(size_t lineNumber, const std::string& line)> echo;
 };

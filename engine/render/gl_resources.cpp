@@ -23,7 +23,8 @@ bool sameMesh(const Mesh& built, const Mesh& now) {
 
 bool sameTexture(const Texture& a, const Texture& b) {
   if (a.revision != 0 || b.revision != 0) return a.revision == b.revision;
-  return a.file == b.file && a.color == b.color && a.checker == b.checker && a.color2 == b.color2;
+  return a.file == b.file && a.color == b.color && a.checker == b.checker && a.color2 == b.color2 &&
+         a.pixels == b.pixels;
 }
 
 uint8_t byte(float f) {
@@ -287,6 +288,11 @@ bool TextureCache::readImage(const std::string& file, std::vector<uint8_t>* px, 
 }
 
 unsigned int TextureCache::make(const Texture& t, int* width, int* height) {
+  if (t.pixels && t.pixelWidth > 0 && t.pixelHeight > 0 &&
+      t.pixels->size() >= static_cast<size_t>(t.pixelWidth) * t.pixelHeight * 4) {
+    *width = t.pixelWidth, *height = t.pixelHeight;
+    return uploadRgba(t.pixels->data(), t.pixelWidth, t.pixelHeight, true, true, false);
+  }
   if (!t.file.empty()) {
     std::vector<uint8_t> px;
     int w = 0, h = 0;

@@ -26,6 +26,11 @@ struct Texture {
   // Optional checker pattern for generated textures (0 = plain colour).
   int checker = 0;
   Color color2;
+  // A picture made in memory (a level being painted in the editor): RGBA rows, the first the
+  // top, `pixelWidth` x `pixelHeight`; shared, so the renderer's copy of the settings is cheap.
+  // Drawn in place of `file` when set; call changed() after editing the pixels.
+  std::shared_ptr<const std::vector<uint8_t>> pixels;
+  int pixelWidth = 0, pixelHeight = 0;
   // Stamped when the texture is added to a library; call changed() after editing it so that its
   // picture is made again. 0 (never stamped): the renderer compares its settings instead.
   uint64_t revision = 0;

@@ -1,0 +1,44 @@
+// The level editor's screen played headless through the real binary and scene files: from the
+// level select to the editor, edits by tap and by button, a test drive and back, and the ten
+// levels' saves left as they were.
+#include <fstream>
+#include <sstream>
+
+#include "game_process.h"
+
+namespace vorn::testing {
+namespace {
+
+std::string script(const char* name) {
+  return std::string(VORN_SOURCE_DIR) + "/tests/e2e/scripts/" + name;
+}
+
+TEST(EditorScreenTest, BuildEditTestDriveAndBackKeepTheEditsAndTheGamesOwnSaves) {
+  TempDir data;
+  GameRun run =
+      runBinary({"--headless", "--ads", "none", "--data-dir", data.path().string(), "--scene",
+                 "MainMenuVorn1", "--script", script("editor_round_trip.script")});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const std::filesystem::path level = data.path() / "custom" / "Round Trip";
+  for (const char* f : {"Round Trip.json", "Round Trip_height.png", "Round Trip_surface.png"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(level / f)) << f;
+  // The test drive's finish is the custom level's record, not the first level's.
+  std::ifstream in(level / "record.json");
+  std::stringstream record;
+  record << in.rdbuf();
+  EXPECT_NE(record.str().find("\"bestMs\""), std::string::npos) << record.str();
+  for (const char* replay : {"level-1.replay", "best-level-1.replay"})
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "replays" / replay)) << replay;
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "custom-run")) << "the scratch save is gone";
+}
+
+TEST(EditorScreenTest, TapsOnTheScreenActOnTheGroundUnderThem) {
+  TempDir data;
+  GameRun run =
+      runBinary({"--headless", "--ads", "none", "--data-dir", data.path().string(), "--scene",
+                 "LevelEditorVorn1", "--script", script("editor_taps.script")});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
+}  // namespace
+}  // namespace vorn::testing
