@@ -1,6 +1,9 @@
 #include "app/editor/editor_session.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "app/game_session.h"
 #include "core/game_table.h"
@@ -19,6 +22,28 @@ uint64_t hashOf(const EditLevel& level, const std::string& name) {
   return levelHash(encodeLevel(level.data(), name));
 }
 
+// The scratch folders of a game that was killed mid-proof or mid-play (custom/.proof-PID,
+// .drive-PID, .play-PID, .check-PID-N): gone once no process of that number runs.
+void sweepScratch(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string n = it->path().filename().string();
+    size_t dash = n.find('-');
+    if (n.empty() || n[0] != '.' || dash == std::string::npos) continue;
+    const std::string kind = n.substr(1, dash - 1);
+    if (kind != "proof" && kind != "drive" && kind != "play" && kind != "check") continue;
+    const std::string digits = n.substr(dash + 1, n.find('-', dash + 1) - dash - 1);
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) {
+      std::error_code gone;
+      fs::remove_all(it->path(), gone);
+    }
+  }
+}
+
 }  // namespace
 
 EditorSession::EditorSession(GameSession& session)
@@ -26,6 +51,7 @@ EditorSession::EditorSession(GameSession& session)
       custom_(session.store().filePath().parent_path(), session.runtime().assetDir()),
       play_(session, custom_) {
   current_ = this;
+  sweepScratch(custom_.folder());
   // The runtime keeps its hooks for good: this one does nothing once the session is gone.
   session.runtime().addFrameHook([this, alive = std::weak_ptr<bool>(alive_)](double) {
     if (!alive.expired() && runner_.running()) pollProof();
