@@ -15,11 +15,11 @@ namespace vorn::testing {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kAssets = fs::path(VORN_SOURCE_DIR) / "assets";
+const fs::path kLevelAssets = fs::path(VORN_SOURCE_DIR) / "assets";
 
 TEST(CustomLevelsTest, ABuiltLevelSavesAsFilesTheGameReadsAndLoadsBackTheSame) {
   TempDir dir;
-  CustomLevels custom(dir.path(), kAssets);
+  CustomLevels custom(dir.path(), kLevelAssets);
   EditLevel level = EditLevel::flat(160, 300, Biome::Mountain, 5);
   ASSERT_TRUE(level.sculpt(Sculpt::Raise, {{10, 0}, 20, 1}));
   ASSERT_TRUE(level.paint(Paint::Gravel, {{0, 0}, 8, 1}));
@@ -34,7 +34,7 @@ TEST(CustomLevelsTest, ABuiltLevelSavesAsFilesTheGameReadsAndLoadsBackTheSame) {
   }
   // The game's reader stands the pieces on the saved ground.
   nlohmann::json scene = nlohmann::json::parse(
-      readLevelFile(kAssets, custom.levelFile("Hill Run").string(), "LevelX"));
+      readLevelFile(kLevelAssets, custom.levelFile("Hill Run").string(), "LevelX"));
   EXPECT_EQ(scene["objects"][0]["name"], "LevelX");
 
   std::string error;
@@ -56,11 +56,11 @@ TEST(CustomLevelsTest, ABuiltLevelSavesAsFilesTheGameReadsAndLoadsBackTheSame) {
 
 TEST(CustomLevelsTest, EveryGameLevelOpensInTheEditorAndSavesAsAPlayableLevel) {
   TempDir dir;
-  CustomLevels custom(dir.path(), kAssets);
+  CustomLevels custom(dir.path(), kLevelAssets);
   for (int n = 1; n <= 10; ++n) {
     std::string error;
-    const fs::path file = kAssets / "levels" / ("level_" + std::to_string(n) + ".json");
-    std::optional<LevelData> level = decodeLevel(file, kAssets, &error);
+    const fs::path file = kLevelAssets / "levels" / ("level_" + std::to_string(n) + ".json");
+    std::optional<LevelData> level = decodeLevel(file, kLevelAssets, &error);
     ASSERT_TRUE(level) << error;
     EXPECT_GT(level->route.size(), 10u);
     const std::string name = "level " + std::to_string(n);
@@ -74,14 +74,14 @@ TEST(CustomLevelsTest, EveryGameLevelOpensInTheEditorAndSavesAsAPlayableLevel) {
     EXPECT_EQ(back->biome, level->biome) << n;
   }
   std::string error;
-  EXPECT_EQ(decodeLevel(kAssets / "levels" / "level_9.json", kAssets, &error)->biome,
+  EXPECT_EQ(decodeLevel(kLevelAssets / "levels" / "level_9.json", kLevelAssets, &error)->biome,
             Biome::Mountain);
   EXPECT_EQ(custom.list().size(), 10u);
 }
 
 TEST(CustomLevelsTest, ANameCanNeverReachOutsideTheCustomFolder) {
   TempDir dir;
-  CustomLevels custom(dir.path(), kAssets);
+  CustomLevels custom(dir.path(), kLevelAssets);
   const LevelData level = EditLevel::flat(128, 128, Biome::Meadow).data();
   for (const char* name : {"", "../up", "a/b", "..", ".hidden", " lead", "trail ", "tab\there",
                            "back\\slash", "x1234567890123456789012345678901234567890"}) {
@@ -94,7 +94,7 @@ TEST(CustomLevelsTest, ANameCanNeverReachOutsideTheCustomFolder) {
 
 TEST(CustomLevelsTest, ExportAndImportCarryTheLevelInOneFileAndImportIsUnproven) {
   TempDir a, b;
-  CustomLevels from(a.path(), kAssets), to(b.path(), kAssets);
+  CustomLevels from(a.path(), kLevelAssets), to(b.path(), kLevelAssets);
   EditLevel level = EditLevel::flat(128, 200, Biome::Forest);
   ASSERT_TRUE(level.addBox({3, 3}));
   ASSERT_EQ(from.save("Woods", level.data()), "");
@@ -120,7 +120,7 @@ TEST(CustomLevelsTest, ExportAndImportCarryTheLevelInOneFileAndImportIsUnproven)
 
 TEST(CustomLevelsTest, ABadImportIsRefusedWithOneMessageAndLeavesNothing) {
   TempDir dir;
-  CustomLevels custom(dir.path(), kAssets);
+  CustomLevels custom(dir.path(), kLevelAssets);
   ASSERT_EQ(custom.save("Good", EditLevel::flat(128, 128, Biome::Meadow).data()), "");
   ASSERT_EQ(custom.exportTo("Good", dir.path() / "good.level"), "");
   nlohmann::json good;
@@ -162,7 +162,7 @@ TEST(CustomLevelsTest, ABadImportIsRefusedWithOneMessageAndLeavesNothing) {
 
 TEST(CustomLevelsTest, AProofHoldsForTheFilesItProvedAndRecordsOnlyImprove) {
   TempDir dir;
-  CustomLevels custom(dir.path(), kAssets);
+  CustomLevels custom(dir.path(), kLevelAssets);
   EditLevel level = EditLevel::flat(128, 200, Biome::Meadow);
   ASSERT_EQ(custom.save("Track", level.data()), "");
   std::string error;
