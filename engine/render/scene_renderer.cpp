@@ -44,6 +44,7 @@ SceneRenderer::~SceneRenderer() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (layerSampler_) glDeleteSamplers(1, &layerSampler_);
   if (plainSampler_) glDeleteSamplers(1, &plainSampler_);
+  if (chunkSampler_) glDeleteSamplers(1, &chunkSampler_);
   forgetBakes(-1);
   if (bakeProgram_) glDeleteProgram(bakeProgram_);
   if (detailProgram_) glDeleteProgram(detailProgram_);
@@ -58,15 +59,18 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::init(std::string* error) {
-  // One program per combination of shadows and baked ground: software drivers run both sides
-  // of a branch, so what a draw does not need is left out of its program altogether.
-  const std::string fsBody =
-      std::string(shaders::kMeshFs).substr(std::string(shaders::kMeshFs).find('\n') + 1);
+  // One program per combination of shadows, baked ground and cheap shading: software drivers run
+  // both sides of a branch, so what a draw does not need is left out of its program altogether.
+  auto body = [](const char* source) {
+    return std::string(source).substr(std::string(source).find('\n') + 1);
+  };
+  const std::string vsBody = body(shaders::kMeshVs), fsBody = body(shaders::kMeshFs);
   for (int v = 0; v < kVariants; ++v) {
-    std::string fs = std::string("#version 330 core\n") +
-                     (v & kShadowVariant ? "#define SHADOWS\n" : "") +
-                     (v & kBakedVariant ? "#define BAKED\n" : "") + fsBody;
-    meshPrograms_[v] = buildProgram(shaders::kMeshVs, fs.c_str(), error);
+    if ((v & kCheapVariant) && (v & kShadowVariant)) continue;
+    const std::string defines =
+        std::string("#version 330 core\n") + (v & kShadowVariant ? "#define SHADOWS\n" : "") +
+        (v & kBakedVariant ? "#define BAKED\n" : "") + (v & kCheapVariant ? "#define CHEAP\n" : "");
+    meshPrograms_[v] = buildProgram((defines + vsBody).c_str(), (defines + fsBody).c_str(), error);
     if (!meshPrograms_[v]) return false;
     int* u = meshUniforms_[v];
     for (size_t i = 0; i < std::size(shaders::kMeshUniformNames); ++i)
@@ -152,7 +156,6 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   sortByState(view_.opaque);
   sortByState(view_.casters);  // translucent draws keep their order
 
-  skyPass(stats);
   setFrameUniforms();
   uploadInstances();
   glEnable(GL_DEPTH_TEST);
@@ -160,6 +163,7 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   glFrontFace(GL_CW);
   shadowPass(stats);
   opaquePass(stats);
+  skyPass(stats);
   translucentPass(stats);
   particlePass(textures, stats);
   stats.bakeMs += lastBakeMs_;
@@ -218,9 +222,9 @@ void SceneRenderer::gatherLight() {
   v.ambient = {amb.r, amb.g, amb.b};
   // Until the live casters are known, the sun's box over the near part of the view: what casts
   // into it is gathered, and the depth map's own box is fitted inside it after the gathering.
-  v.shadows = settings_.shadows && shadowProgram_ &&
+  v.shadows = settings_.shadows && !settings_.cheapShading && shadowProgram_ &&
               ensureShadowMap(std::clamp(settings_.shadowMapSize, 256, 4096));
-  v.groundShadows = settings_.shadows;
+  v.groundShadows = settings_.shadows && !settings_.cheapShading;
   v.liveRadius = -1;
   v.sun = v.shadows ? fitSunBox(v.camPos, v.camRot * Vec3{0, 0, 1}, v.fovY, v.aspect, v.lightDir,
                                 settings_.shadowDistance, settings_.shadowCasterHeight, shadowSize_)
