@@ -36,16 +36,18 @@ void SceneRenderer::skyPass(FrameStats& stats) {
   glDisable(GL_CULL_FACE);
   cull_ = -1;
   boundVao_ = 0;
-  glUseProgram(skyProgram_);
-  const int* su = skyUniforms_;
+  const int cheap = settings_.cheapShading ? 1 : 0;
+  glUseProgram(skyPrograms_[cheap]);
+  const int* su = skyUniforms_[cheap];
   glUniformMatrix4fv(su[SU::invViewProj], 1, GL_FALSE, invSky.data());
   glUniform3f(su[SU::horizon], v.horizon.x, v.horizon.y, v.horizon.z);
   glUniform3f(su[SU::zenith], v.zenith.x, v.zenith.y, v.zenith.z);
   glUniform3f(su[SU::ground], v.skyGround.x, v.skyGround.y, v.skyGround.z);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  const int vertices = cheap ? shaders::kSkyCheapVertices : 3;
+  glDrawArrays(GL_TRIANGLES, 0, vertices);
   stats.drawCalls += 1;
-  stats.triangles += 1;
+  stats.triangles += vertices / 3;
 }
 
 // Camera, lighting and fog into every mesh program, once per frame.
@@ -119,12 +121,13 @@ void SceneRenderer::opaquePass(FrameStats& stats) {
   cull_ = -1;
   boundTexture_ = boundVao_ = 0;
   if (!settings_.anisotropic && !plainSampler_) {
-    // Pictures repeat; a baked chunk's is clamped, or its far edge bleeds into its near one.
+    // Pictures repeat; a baked chunk's is clamped, or its far edge bleeds into its near one. Each
+    // pixel reads the nearer mip level only (half the reads of blending two).
     glGenSamplers(1, &plainSampler_);
     glGenSamplers(1, &chunkSampler_);
     for (unsigned int sampler : {plainSampler_, chunkSampler_}) {
       const GLint wrap = sampler == chunkSampler_ ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-      glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
       glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
       glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);

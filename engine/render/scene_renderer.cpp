@@ -54,7 +54,8 @@ SceneRenderer::~SceneRenderer() {
   if (fullScreenVao_) glDeleteVertexArrays(1, &fullScreenVao_);
   for (unsigned int p : meshPrograms_)
     if (p) glDeleteProgram(p);
-  if (skyProgram_) glDeleteProgram(skyProgram_);
+  for (unsigned int p : skyPrograms_)
+    if (p) glDeleteProgram(p);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
@@ -83,10 +84,16 @@ bool SceneRenderer::init(std::string* error) {
     glUniform1i(u[shaders::MU::detail], 2);
   }
   glUseProgram(0);
-  skyProgram_ = buildProgram(shaders::kSkyVs, shaders::kSkyFs, error);
-  if (!skyProgram_) return false;
-  for (size_t i = 0; i < std::size(shaders::kSkyUniformNames); ++i)
-    skyUniforms_[i] = glGetUniformLocation(skyProgram_, shaders::kSkyUniformNames[i]);
+  for (int cheap = 0; cheap < 2; ++cheap) {
+    const std::string defines =
+        std::string("#version 330 core\n") + (cheap ? "#define CHEAP\n" : "");
+    skyPrograms_[cheap] = buildProgram((defines + body(shaders::kSkyVs)).c_str(),
+                                       (defines + body(shaders::kSkyFs)).c_str(), error);
+    if (!skyPrograms_[cheap]) return false;
+    for (size_t i = 0; i < std::size(shaders::kSkyUniformNames); ++i)
+      skyUniforms_[cheap][i] =
+          glGetUniformLocation(skyPrograms_[cheap], shaders::kSkyUniformNames[i]);
+  }
   glGenVertexArrays(1, &skyVao_);
   glGenBuffers(1, &instanceVbo_);
   shadowProgram_ = buildProgram(shaders::kShadowVs, shaders::kShadowFs, error);
@@ -155,6 +162,15 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   gatherDraws(textures);
   sortByState(view_.opaque);
   sortByState(view_.casters);  // translucent draws keep their order
+  // The ground's chunks (after everything else, each its own picture) nearest first, so that a
+  // hill hides what lies behind it before that is shaded.
+  auto chunks = std::partition_point(view_.opaque.begin(), view_.opaque.end(),
+                                     [](const DrawItem& d) { return !d.chunk; });
+  auto away = [&](const DrawItem& d) {
+    return dot(d.centre - view_.camPos, d.centre - view_.camPos);
+  };
+  std::sort(chunks, view_.opaque.end(),
+            [&](const DrawItem& a, const DrawItem& b) { return away(a) < away(b); });
 
   setFrameUniforms();
   uploadInstances();

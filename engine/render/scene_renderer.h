@@ -61,8 +61,8 @@ struct RenderSettings {
   float groundDetail = 45;
   // Texels a side of each baked ground chunk's picture.
   int groundBakeSize = 512;
-  // False: pictures are filtered trilinearly only, never anisotropically (a road seen at a
-  // grazing angle blurs sooner; much cheaper on a software driver).
+  // False: pictures are filtered from the nearest mip level only, never anisotropically (a road
+  // seen at a grazing angle blurs sooner; much cheaper on a software driver).
   bool anisotropic = true;
   // Share of particles drawn: 1 all, 0.5 every second one, 0 none.
   float particles = 1;
@@ -183,13 +183,13 @@ class SceneRenderer {
   int bakeUniforms_[shaders::BU::count] = {};
   int detailSizeAt_ = -1, detailCountAt_ = -1;
 
-  unsigned int skyProgram_ = 0, skyVao_ = 0, instanceVbo_ = 0;
+  unsigned int skyPrograms_[2] = {}, skyVao_ = 0, instanceVbo_ = 0;  // full, cheap
   unsigned int shadowProgram_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
   unsigned int layerSampler_ = 0;  // the blended ground's surfaces: trilinear, not anisotropic
   // Unit 0 without anisotropic filtering (settings): pictures, and baked ground chunks.
   unsigned int plainSampler_ = 0, chunkSampler_ = 0;
   int shadowSize_ = 0, shadowMatrixAt_ = -1;
-  int skyUniforms_[shaders::SU::count] = {};
+  int skyUniforms_[2][shaders::SU::count] = {};
 };
 
 }  // namespace vorn::render

@@ -75,8 +75,8 @@ void main() {
   vec4 albedo = vColor * vec4(texture(uTex, vUV).rgb, 1.0);
 #else
   vec4 albedo = vColor * texture(uTex, vUV);
-#endif
   if (albedo.a < uCutout) discard;
+#endif
   vec3 c = sqrt(albedo.rgb * albedo.rgb * vLight + vFogAdd);
   // The soft shoulder of the full shading, in encoded values: up to 0.9 (0.8 in linear light)
   // unchanged, brighter ones approaching 1.
@@ -123,7 +123,10 @@ void main() {
   base = texture(uTex, vUV);
 #endif
   vec4 albedo = vColor * base;
+#ifndef BAKED
+  // (A ground is never cut out: without a discard the driver can skip what is hidden early.)
   if (albedo.a < uCutout) discard;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float diffuse = max(dot(n, -uLightDir), 0.0);
@@ -281,23 +284,54 @@ void main() {
 )";
 
 // The sky lies at the far plane: drawn after the opaque world, depth-tested, it shades only the
-// pixels nothing covers.
+// pixels nothing covers. Its colour runs from the horizon up to the zenith and down to the ground
+// colour, by the view direction through each pixel; CHEAP (slow machines) works it out at the
+// corners of a grid of 8 x 24 cells over the screen and blends between them.
 const char* const kSkyVs = R"(#version 330 core
+#ifdef CHEAP
+const int kColumns = 8, kRows = 24;
+uniform mat4 uInvViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uGround;
+out vec3 vSky;
+vec3 skyColour(vec2 ndc) {
+  vec4 w = uInvViewProj * vec4(ndc, 1.0, 1.0);
+  vec3 dir = normalize(w.xyz / w.w);
+  return dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6))
+                      : mix(uHorizon, uGround, min(1.0, -dir.y * 4.0));
+}
+void main() {
+  // Two triangles a cell, six corners: (0,0) (1,0) (0,1), (1,0) (1,1) (0,1).
+  int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+  int cx = (corner == 1 || corner == 3 || corner == 4) ? 1 : 0;
+  int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+  vec2 p = vec2(float(cell % kColumns + cx) / float(kColumns),
+                float(cell / kColumns + cy) / float(kRows)) * 2.0 - 1.0;
+  vSky = skyColour(p);
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+#else
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
   gl_Position = vec4(p, 1.0, 1.0);
 }
+#endif
 )";
 
 const char* const kSkyFs = R"(#version 330 core
+out vec4 fragColor;
+#ifdef CHEAP
+in vec3 vSky;
+void main() { fragColor = vec4(vSky, 1.0); }
+#else
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uGround;
-out vec4 fragColor;
 void main() {
   vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(w.xyz / w.w);
@@ -305,6 +339,7 @@ void main() {
                         : mix(uHorizon, uGround, min(1.0, -dir.y * 4.0));
   fragColor = vec4(c, 1.0);
 }
+#endif
 )";
 
 const char* const kMeshUniformNames[MU::count] = {

@@ -64,6 +64,8 @@ extern const char* const kBakeUniformNames[BU::count];
 struct SU {
   enum { invViewProj, horizon, zenith, ground, count };
 };
+// The cheap sky's grid (kSkyVs): vertices drawn, two triangles a cell.
+constexpr int kSkyCheapVertices = 8 * 24 * 6;
 extern const char* const kSkyUniformNames[SU::count];
 
 }  // namespace vorn::render::shaders
