@@ -719,6 +719,7 @@ void GameWindow::applyGraphicsQuality(render::RenderSettings& s, int quality) {
       s.groundDetail = 0;
       s.anisotropic = false;
       s.cheapShading = true;
+      s.smallestScenery = 4;
       break;
     case 1:
       s.shadows = true;
@@ -728,6 +729,7 @@ void GameWindow::applyGraphicsQuality(render::RenderSettings& s, int quality) {
       s.groundDetail = full.groundDetail * 0.6f;
       s.anisotropic = true;
       s.cheapShading = false;
+      s.smallestScenery = 0;
       break;
     default:
       s.shadows = true;
@@ -737,6 +739,7 @@ void GameWindow::applyGraphicsQuality(render::RenderSettings& s, int quality) {
       s.groundDetail = full.groundDetail;
       s.anisotropic = true;
       s.cheapShading = false;
+      s.smallestScenery = 0;
       break;
   }
 }

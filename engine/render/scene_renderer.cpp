@@ -295,7 +295,14 @@ void SceneRenderer::addRenderer(Renderer& r, TextureCache& textures) {
   Vec3 centre = model.transformPoint((g.boundsMin + g.boundsMax) * 0.5f);
   float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   float radius = length(g.boundsMax - g.boundsMin) * 0.5f * maxScale;
-  const bool inView = v.sees(centre, radius);
+  bool inView = v.sees(centre, radius);
+  if (inView && r.isStatic && settings_.smallestScenery > 0) {
+    // Static scenery smaller than a few pixels across at this distance is left out.
+    const float depth = -v.view.transformPoint(centre).z;
+    const float pixels =
+        radius * static_cast<float>(v.height) / (2 * depth * std::tan(v.fovY * 0.00872665f));
+    if (depth > radius && pixels < settings_.smallestScenery) inView = false;
+  }
   if (v.shadows && !r.isStatic && length(centre - v.camPos) < settings_.shadowDistance * 0.5f)
     v.addLiveCaster(centre, radius);
   if (!inView && !(v.shadows && v.sun.reaches(centre, radius))) return;

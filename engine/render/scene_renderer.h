@@ -74,6 +74,10 @@ struct RenderSettings {
   // True: light and fog worked out per vertex in the pictures' sRGB, not per pixel in linear light,
   // and no shadows (for slow machines: a pixel costs one picture read and a multiply-add).
   bool cheapShading = false;
+  // Static scenery whose bounding sphere is under this many pixels in radius is not drawn (0:
+  // all is drawn; for slow machines, where each small far object's triangles cost more than its
+  // few pixels show).
+  float smallestScenery = 0;
 };
 
 class SceneRenderer {

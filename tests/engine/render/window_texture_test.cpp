@@ -2,7 +2,7 @@
 // cannot be read is one warning and the texture's own colour, an edited texture is made again
 // once it says so, and a ground blended from surfaces by a surface map shows each surface where
 // the map puts it, blending between them, with the shadows of static scenery baked in; the slow
-// machines' cheap shading looks like the full one.
+// machines' cheap shading looks like the full one, and their smallest static scenery is left out.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -285,6 +285,33 @@ TEST_F(WindowTextureTest, TheCheapShadingLooksLikeTheFullShading) {
   for (const auto& [x, y] : points)
     EXPECT_TRUE(near(full.at(x, y), cheap.at(x, y), 14))
         << "at " << x << "," << y << ": " << full.at(x, y) << " vs " << cheap.at(x, y);
+}
+
+// Static scenery drawn smaller than the settings' smallest size is left out; live objects of the
+// same size, and bigger static ones, are drawn.
+TEST_F(WindowTextureTest, StaticSceneryUnderTheSmallestSizeIsLeftOut) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
+  // 10 m up: a 4 cm box is 2 pixels in radius.
+  look({0, 10, 0}, Quat::axisAngle(Vec3::right(), 90));
+  auto box = [&](const char* name, Vec3 at, float size, bool isStatic) {
+    auto o = std::make_unique<SceneObject>(name);
+    o->setLocalPosition(at);
+    Renderer* r = o->add<Renderer>();
+    r->mesh = scene().assets().addMesh(Mesh{name, "box", {size, size, size}, {}});
+    r->isStatic = isStatic;
+    scene().addRoot(std::move(o));
+  };
+  box("SmallStatic", {-2, 0, 0}, 0.04f, true);
+  box("SmallLive", {2, 0, 0}, 0.04f, false);
+  box("BigStatic", {0, 0, 2}, 0.6f, true);
+  render::RenderSettings& rs = window_->renderSettings();
+  auto triangles = [&](float smallest) {
+    rs.smallestScenery = smallest;
+    frames(1);
+    return window_->lastFrameStats().triangles;
+  };
+  const long all = triangles(0), fewer = triangles(4);
+  EXPECT_EQ(all - fewer, 12) << all << " triangles with every box, " << fewer << " without";
 }
 
 }  // namespace
