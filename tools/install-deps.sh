@@ -16,6 +16,7 @@ packages=(
   chromium
   openssl  # the certificate tools/serve-web.sh --lan makes
   vorbis-tools  # the browser page's sounds, encoded as Ogg Vorbis (tools/web/stage_assets.py)
+  brotli  # the browser page's files precompressed in Brotli beside gzip (tools/web/pack_page.py)
 )
 
 missing=()

@@ -718,6 +718,8 @@ void GameWindow::applyGraphicsQuality(render::RenderSettings& s, int quality) {
       s.particles = 0.25f;
       s.groundDetail = 0;
       s.anisotropic = false;
+      s.cheapShading = true;
+      s.smallestScenery = 4;
       break;
     case 1:
       s.shadows = true;
@@ -726,6 +728,8 @@ void GameWindow::applyGraphicsQuality(render::RenderSettings& s, int quality) {
       s.particles = 0.5f;
       s.groundDetail = full.groundDetail * 0.6f;
       s.anisotropic = true;
+      s.cheapShading = false;
+      s.smallestScenery = 0;
       break;
     default:
       s.shadows = true;
@@ -734,6 +738,8 @@ void GameWindow::applyGraphicsQuality(render::RenderSettings& s, int quality) {
       s.particles = 1;
       s.groundDetail = full.groundDetail;
       s.anisotropic = true;
+      s.cheapShading = false;
+      s.smallestScenery = 0;
       break;
   }
 }

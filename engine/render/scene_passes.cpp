@@ -1,4 +1,4 @@
-// The scene renderer's passes over a gathered FrameView: sky, the sun's depth map, opaque,
+// The scene renderer's passes over a gathered FrameView: the sun's depth map, opaque, sky,
 // translucent (particles are in particle_pass.cpp). Each pass sets the GL state it needs.
 #include <epoxy/gl.h>
 
@@ -28,26 +28,33 @@ void SceneRenderer::skyPass(FrameStats& stats) {
   gl::Mat4 rotOnly = v.view;
   rotOnly.at(0, 3) = rotOnly.at(1, 3) = rotOnly.at(2, 3) = 0;
   gl::Mat4 invSky = gl::inverse(v.proj * rotOnly);
-  glDisable(GL_DEPTH_TEST);
+  // Behind the opaque world: only where the depth is still the cleared far plane.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(skyProgram_);
-  const int* su = skyUniforms_;
+  cull_ = -1;
+  boundVao_ = 0;
+  const int cheap = settings_.cheapShading ? 1 : 0;
+  glUseProgram(skyPrograms_[cheap]);
+  const int* su = skyUniforms_[cheap];
   glUniformMatrix4fv(su[SU::invViewProj], 1, GL_FALSE, invSky.data());
   glUniform3f(su[SU::horizon], v.horizon.x, v.horizon.y, v.horizon.z);
   glUniform3f(su[SU::zenith], v.zenith.x, v.zenith.y, v.zenith.z);
   glUniform3f(su[SU::ground], v.skyGround.x, v.skyGround.y, v.skyGround.z);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  const int vertices = cheap ? shaders::kSkyCheapVertices : 3;
+  glDrawArrays(GL_TRIANGLES, 0, vertices);
   stats.drawCalls += 1;
-  stats.triangles += 1;
+  stats.triangles += vertices / 3;
 }
 
 // Camera, lighting and fog into every mesh program, once per frame.
 void SceneRenderer::setFrameUniforms() {
   const FrameView& v = view_;
   for (int p = 0; p < kVariants; ++p) {
+    if (!meshPrograms_[p]) continue;
     const int* mu = meshUniforms_[p];
     glUseProgram(meshPrograms_[p]);
     glUniformMatrix4fv(mu[MU::viewProj], 1, GL_FALSE, v.viewProj.data());
@@ -101,11 +108,17 @@ void SceneRenderer::opaquePass(FrameStats& stats) {
   cull_ = -1;
   boundTexture_ = boundVao_ = 0;
   if (!settings_.anisotropic && !plainSampler_) {
+    // Pictures repeat; a baked chunk's is clamped, or its far edge bleeds into its near one. Each
+    // pixel reads the nearer mip level only (half the reads of blending two).
     glGenSamplers(1, &plainSampler_);
-    glSamplerParameteri(plainSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glSamplerParameteri(plainSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(plainSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenSamplers(1, &chunkSampler_);
+    for (unsigned int sampler : {plainSampler_, chunkSampler_}) {
+      const GLint wrap = sampler == chunkSampler_ ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+      glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+      glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+      glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    }
   }
   glBindSampler(0, settings_.anisotropic ? 0 : plainSampler_);
   glDepthMask(GL_TRUE);
@@ -131,10 +144,11 @@ void SceneRenderer::useProgram(int variant) {
 // Fragments under `cutout` alpha are dropped; back to the plain program afterwards.
 void SceneRenderer::setCutout(float cutout) {
   for (int p = 0; p < kVariants; ++p) {
+    if (!meshPrograms_[p]) continue;
     glUseProgram(meshPrograms_[p]);
     glUniform1f(meshUniforms_[p][MU::cutout], cutout);
   }
-  useProgram(view_.shadows ? kShadowVariant : 0);
+  useProgram(plainVariant());
   boundChunk_ = nullptr;
 }
 
@@ -142,7 +156,7 @@ void SceneRenderer::setCutout(float cutout) {
 // state is one instanced call. Only state that changes between draws is set.
 void SceneRenderer::submit(const std::vector<DrawItem>& list, size_t base, bool batch,
                            FrameStats& stats) {
-  const int plain = view_.shadows ? kShadowVariant : 0;  // the variant without baked ground
+  const int plain = plainVariant();  // the variant without baked ground
   for (size_t i = 0; i < list.size();) {
     const DrawItem& d = list[i];
     size_t n = batch ? runFrom(list, i, sameState) : 1;
@@ -154,8 +168,10 @@ void SceneRenderer::submit(const std::vector<DrawItem>& list, size_t base, bool 
         glDisable(GL_CULL_FACE);
       cull_ = wantCull;
     }
-    if ((d.chunk != nullptr) != (boundChunk_ != nullptr))
+    if ((d.chunk != nullptr) != (boundChunk_ != nullptr)) {
       useProgram(plain | (d.chunk ? kBakedVariant : 0));
+      if (!settings_.anisotropic) glBindSampler(0, d.chunk ? chunkSampler_ : plainSampler_);
+    }
     if (d.chunk && d.chunk != boundChunk_) {
       const MeshChunk& c = *d.chunk;
       glUniform4f(meshUniforms_[program_][MU::chunkRect], c.boundsMin.x, c.boundsMin.z,

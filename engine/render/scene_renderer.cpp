@@ -44,6 +44,7 @@ SceneRenderer::~SceneRenderer() {
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (layerSampler_) glDeleteSamplers(1, &layerSampler_);
   if (plainSampler_) glDeleteSamplers(1, &plainSampler_);
+  if (chunkSampler_) glDeleteSamplers(1, &chunkSampler_);
   forgetBakes(-1);
   if (bakeProgram_) glDeleteProgram(bakeProgram_);
   if (detailProgram_) glDeleteProgram(detailProgram_);
@@ -53,20 +54,24 @@ SceneRenderer::~SceneRenderer() {
   if (fullScreenVao_) glDeleteVertexArrays(1, &fullScreenVao_);
   for (unsigned int p : meshPrograms_)
     if (p) glDeleteProgram(p);
-  if (skyProgram_) glDeleteProgram(skyProgram_);
+  for (unsigned int p : skyPrograms_)
+    if (p) glDeleteProgram(p);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
 }
 
 bool SceneRenderer::init(std::string* error) {
-  // One program per combination of shadows and baked ground: software drivers run both sides
-  // of a branch, so what a draw does not need is left out of its program altogether.
-  const std::string fsBody =
-      std::string(shaders::kMeshFs).substr(std::string(shaders::kMeshFs).find('\n') + 1);
+  // One program per combination of shadows, baked ground and cheap shading: software drivers run
+  // both sides of a branch, so what a draw does not need is left out of its program altogether.
+  auto body = [](const char* source) {
+    return std::string(source).substr(std::string(source).find('\n') + 1);
+  };
+  const std::string vsBody = body(shaders::kMeshVs), fsBody = body(shaders::kMeshFs);
   for (int v = 0; v < kVariants; ++v) {
-    std::string fs = std::string("#version 330 core\n") +
-                     (v & kShadowVariant ? "#define SHADOWS\n" : "") +
-                     (v & kBakedVariant ? "#define BAKED\n" : "") + fsBody;
-    meshPrograms_[v] = buildProgram(shaders::kMeshVs, fs.c_str(), error);
+    if ((v & kCheapVariant) && (v & kShadowVariant)) continue;
+    const std::string defines =
+        std::string("#version 330 core\n") + (v & kShadowVariant ? "#define SHADOWS\n" : "") +
+        (v & kBakedVariant ? "#define BAKED\n" : "") + (v & kCheapVariant ? "#define CHEAP\n" : "");
+    meshPrograms_[v] = buildProgram((defines + vsBody).c_str(), (defines + fsBody).c_str(), error);
     if (!meshPrograms_[v]) return false;
     int* u = meshUniforms_[v];
     for (size_t i = 0; i < std::size(shaders::kMeshUniformNames); ++i)
@@ -80,10 +85,16 @@ bool SceneRenderer::init(std::string* error) {
     glUniform1i(u[shaders::MU::surfaces], 3);
   }
   glUseProgram(0);
-  skyProgram_ = buildProgram(shaders::kSkyVs, shaders::kSkyFs, error);
-  if (!skyProgram_) return false;
-  for (size_t i = 0; i < std::size(shaders::kSkyUniformNames); ++i)
-    skyUniforms_[i] = glGetUniformLocation(skyProgram_, shaders::kSkyUniformNames[i]);
+  for (int cheap = 0; cheap < 2; ++cheap) {
+    const std::string defines =
+        std::string("#version 330 core\n") + (cheap ? "#define CHEAP\n" : "");
+    skyPrograms_[cheap] = buildProgram((defines + body(shaders::kSkyVs)).c_str(),
+                                       (defines + body(shaders::kSkyFs)).c_str(), error);
+    if (!skyPrograms_[cheap]) return false;
+    for (size_t i = 0; i < std::size(shaders::kSkyUniformNames); ++i)
+      skyUniforms_[cheap][i] =
+          glGetUniformLocation(skyPrograms_[cheap], shaders::kSkyUniformNames[i]);
+  }
   glGenVertexArrays(1, &skyVao_);
   glGenBuffers(1, &instanceVbo_);
   shadowProgram_ = buildProgram(shaders::kShadowVs, shaders::kShadowFs, error);
@@ -153,8 +164,16 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   sortByState(view_.opaque);
   sortByState(view_.casters);  // translucent draws keep their order
   view_.gatherDepth(std::max(0.0f, settings_.shadowMargin));
+  // The ground's chunks (after everything else, each its own picture) nearest first, so that a
+  // hill hides what lies behind it before that is shaded.
+  auto chunks = std::partition_point(view_.opaque.begin(), view_.opaque.end(),
+                                     [](const DrawItem& d) { return !d.chunk; });
+  auto away = [&](const DrawItem& d) {
+    return dot(d.centre - view_.camPos, d.centre - view_.camPos);
+  };
+  std::sort(chunks, view_.opaque.end(),
+            [&](const DrawItem& a, const DrawItem& b) { return away(a) < away(b); });
 
-  skyPass(stats);
   setFrameUniforms();
   uploadInstances();
   glEnable(GL_DEPTH_TEST);
@@ -162,6 +181,7 @@ bool SceneRenderer::draw(Runtime& rt, int width, int height, TextureCache& textu
   glFrontFace(GL_CW);
   shadowPass(stats);
   opaquePass(stats);
+  skyPass(stats);
   translucentPass(stats);
   particlePass(textures, stats);
   stats.bakeMs += lastBakeMs_;
@@ -220,9 +240,9 @@ void SceneRenderer::gatherLight() {
   v.ambient = {amb.r, amb.g, amb.b};
   // Until the live casters are known, the sun's box over the near part of the view: what casts
   // into it is gathered, and the depth map's own box is fitted inside it after the gathering.
-  v.shadows = settings_.shadows && shadowProgram_ &&
+  v.shadows = settings_.shadows && !settings_.cheapShading && shadowProgram_ &&
               ensureShadowMap(std::clamp(settings_.shadowMapSize, 256, 4096));
-  v.groundShadows = settings_.shadows;
+  v.groundShadows = settings_.shadows && !settings_.cheapShading;
   v.liveRadius = -1;
   v.sun = v.shadows ? fitSunBox(v.camPos, v.camRot * Vec3{0, 0, 1}, v.fovY, v.aspect, v.lightDir,
                                 settings_.shadowDistance, settings_.shadowCasterHeight, shadowSize_)
@@ -277,7 +297,14 @@ void SceneRenderer::addRenderer(Renderer& r, TextureCache& textures) {
   Vec3 centre = model.transformPoint((g.boundsMin + g.boundsMax) * 0.5f);
   float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   float radius = length(g.boundsMax - g.boundsMin) * 0.5f * maxScale;
-  const bool inView = v.sees(centre, radius);
+  bool inView = v.sees(centre, radius);
+  if (inView && r.isStatic && settings_.smallestScenery > 0) {
+    // Static scenery smaller than a few pixels across at this distance is left out.
+    const float depth = -v.view.transformPoint(centre).z;
+    const float pixels =
+        radius * static_cast<float>(v.height) / (2 * depth * std::tan(v.fovY * 0.00872665f));
+    if (depth > radius && pixels < settings_.smallestScenery) inView = false;
+  }
   if (v.shadows && !r.isStatic && length(centre - v.camPos) < settings_.shadowDistance * 0.5f)
     v.addLiveCaster(centre, radius);
   if (!inView && !(v.shadows && v.sun.reaches(centre, radius))) return;

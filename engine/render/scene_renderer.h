@@ -65,8 +65,8 @@ struct RenderSettings {
   float groundDetail = 45;
   // Texels a side of each baked ground chunk's picture.
   int groundBakeSize = 512;
-  // False: pictures are filtered trilinearly only, never anisotropically (a road seen at a
-  // grazing angle blurs sooner; much cheaper on a software driver).
+  // False: pictures are filtered from the nearest mip level only, never anisotropically (a road
+  // seen at a grazing angle blurs sooner; much cheaper on a software driver).
   bool anisotropic = true;
   // Share of particles drawn: 1 all, 0.5 every second one, 0 none.
   float particles = 1;
@@ -75,6 +75,13 @@ struct RenderSettings {
   // False: a ground blended from surfaces is drawn with its material's own picture instead of its
   // bake (for slow machines).
   bool blendGround = true;
+  // True: light and fog worked out per vertex in the pictures' sRGB, not per pixel in linear light,
+  // and no shadows (for slow machines: a pixel costs one picture read and a multiply-add).
+  bool cheapShading = false;
+  // Static scenery whose bounding sphere is under this many pixels in radius is not drawn (0:
+  // all is drawn; for slow machines, where each small far object's triangles cost more than its
+  // few pixels show).
+  float smallestScenery = 0;
 };
 
 class SceneRenderer {
@@ -144,6 +151,10 @@ class SceneRenderer {
   void submit(const std::vector<DrawItem>& list, size_t base, bool batch, FrameStats& stats);
   void setCutout(float cutout);
   void useProgram(int variant);
+  // The mesh program for draws that are not a baked ground's.
+  int plainVariant() const {
+    return settings_.cheapShading ? kCheapVariant : view_.shadows ? kShadowVariant : 0;
+  }
   void bindInstances(size_t offset);
   bool ensureShadowMap(int size);
   // Depth only into `framebuffer` (`size` square) as the sun sees it through `sunViewProj`, with
@@ -165,7 +176,8 @@ class SceneRenderer {
   unsigned int particleProgram_ = 0, particleVao_ = 0, particleVbo_ = 0;
   int particleViewProjAt_ = -1, particleRoundAt_ = -1;
 
-  static constexpr int kShadowVariant = 1, kBakedVariant = 2, kVariants = 4;
+  // Variants by their bits; the cheap ones draw no shadows, so 5 and 7 are not built (0).
+  static constexpr int kShadowVariant = 1, kBakedVariant = 2, kCheapVariant = 4, kVariants = 8;
   unsigned int meshPrograms_[kVariants] = {};
   int meshUniforms_[kVariants][shaders::MU::count] = {};
   // The state submit() last set, so that runs of equal state set nothing again.
@@ -182,12 +194,13 @@ class SceneRenderer {
   int bakeUniforms_[shaders::BU::count] = {};
   int detailSizeAt_ = -1, detailOnlyAt_ = -1;
 
-  unsigned int skyProgram_ = 0, skyVao_ = 0, instanceVbo_ = 0;
+  unsigned int skyPrograms_[2] = {}, skyVao_ = 0, instanceVbo_ = 0;  // full, cheap
   unsigned int shadowProgram_ = 0, shadowFbo_ = 0, shadowTex_ = 0;
   unsigned int layerSampler_ = 0;  // the blended ground's surfaces: trilinear, not anisotropic
-  unsigned int plainSampler_ = 0;  // unit 0 without anisotropic filtering (settings)
+  // Unit 0 without anisotropic filtering (settings): pictures, and baked ground chunks.
+  unsigned int plainSampler_ = 0, chunkSampler_ = 0;
   int shadowSize_ = 0, shadowMatrixAt_ = -1;
-  int skyUniforms_[shaders::SU::count] = {};
+  int skyUniforms_[2][shaders::SU::count] = {};
 };
 
 }  // namespace vorn::render

@@ -4,6 +4,11 @@ namespace vorn::render::shaders {
 
 // Every draw is instanced: locations 3-10 carry each instance's model matrix, normal matrix and
 // colour (see MeshCache), so one call draws every copy of a mesh with the same texture.
+// Every draw is instanced: locations 3-10 carry each instance's model matrix, normal matrix and
+// colour (see MeshCache), so one call draws every copy of a mesh with the same texture. CHEAP (the
+// slow machines' variant, never with shadows) lights and fogs each vertex in place of each pixel:
+// the sun's light and the fog are worked out here for a pixel to blend in squared sRGB values
+// (close to linear light) without decoding or encoding with pow().
 const char* const kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -12,29 +17,77 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in mat3 iNormalMat;
 layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
-out vec3 vNormal;
 out vec2 vUV;
-out vec3 vWorld;
 out vec4 vColor;
+#ifdef CHEAP
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform vec4 uChunkRect;
+out vec3 vLight;   // the light times the fog's share, encoded and squared
+out vec3 vFogAdd;  // the fog's colour squared, times the fog's share
+#else
+out vec3 vNormal;
+out vec3 vWorld;
 out vec3 vLocal;
+#endif
 void main() {
-  vLocal = aPos;
   vec4 w = iModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = iNormalMat * aNormal;
   vUV = aUV;
   vColor = iColor;
   gl_Position = uViewProj * w;
+#ifdef CHEAP
+#ifdef BAKED
+  vUV = (aPos.xz - uChunkRect.xy) / uChunkRect.zw;
+#endif
+  float diffuse = max(dot(normalize(iNormalMat * aNormal), -uLightDir), 0.0);
+  float d = length(w.xyz - uCamPos);
+  float f = 1.0;
+  if (uFog.x == 1.0) f = exp(-uFog.y * d);
+  else if (uFog.x == 2.0) f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+  // Encoding a product is the product of the encodings, so without fog a pixel is exact.
+  vLight = pow((uAmbient + uLightColor * diffuse) * f, vec3(2.0 / 2.2));
+  vFogAdd = uFogColor * uFogColor * (1.0 - f);
+#else
+  vLocal = aPos;
+  vWorld = w.xyz;
+  vNormal = iNormalMat * aNormal;
+#endif
 }
 )";
 
 const char* const kMeshFs = R"(#version 330 core
-in vec3 vNormal;
 in vec2 vUV;
-in vec3 vWorld;
 in vec4 vColor;
-in vec3 vLocal;
 uniform sampler2D uTex;
+uniform float uCutout;
+out vec4 fragColor;
+#ifdef CHEAP
+in vec3 vLight;
+in vec3 vFogAdd;
+void main() {
+  // A baked chunk's picture (vUV over the chunk; its alpha is the baked shadow, not shown here)
+  // or the material's; lit and fogged per vertex.
+#ifdef BAKED
+  vec4 albedo = vColor * vec4(texture(uTex, vUV).rgb, 1.0);
+#else
+  vec4 albedo = vColor * texture(uTex, vUV);
+  if (albedo.a < uCutout) discard;
+#endif
+  vec3 c = sqrt(albedo.rgb * albedo.rgb * vLight + vFogAdd);
+  // The soft shoulder of the full shading, in encoded values: up to 0.9 (0.8 in linear light)
+  // unchanged, brighter ones approaching 1.
+  vec3 over = max(c - 0.9036, 0.0);
+  c = min(c, 0.9036) + 0.0964 * over / (over + 0.0964);
+  fragColor = vec4(c, albedo.a);
+}
+#else
+in vec3 vNormal;
+in vec3 vWorld;
+in vec3 vLocal;
 // A chunk of a baked ground (see ground_bake.cpp): uTex holds the chunk's blended surfaces in rgb
 // and the sun's visibility past the static scenery in a, over uChunkRect (the chunk's x, z extent
 // in the mesh: min x, min z, size x, size z); near the camera the grain of the surface with the
@@ -54,8 +107,6 @@ uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // mode (0 none, 1 exp, 2 linear), density or start, end
-uniform float uCutout;
-out vec4 fragColor;
 void main() {
   vec4 base;
   float visible = 1.0;
@@ -76,7 +127,10 @@ void main() {
   base = texture(uTex, vUV);
 #endif
   vec4 albedo = vColor * base;
+#ifndef BAKED
+  // (A ground is never cut out: without a discard the driver can skip what is hidden early.)
   if (albedo.a < uCutout) discard;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float diffuse = max(dot(n, -uLightDir), 0.0);
@@ -107,6 +161,7 @@ void main() {
   c = min(c, 0.8) + 0.2 * over / (over + 0.2);
   fragColor = vec4(pow(c, vec3(1.0 / 2.2)), albedo.a);
 }
+#endif
 )";
 
 // Baking a ground chunk: the chunk's triangles laid flat over the whole target, each pixel the
@@ -238,22 +293,55 @@ void main() {
 }
 )";
 
+// The sky lies at the far plane: drawn after the opaque world, depth-tested, it shades only the
+// pixels nothing covers. Its colour runs from the horizon up to the zenith and down to the ground
+// colour, by the view direction through each pixel; CHEAP (slow machines) works it out at the
+// corners of a grid of 8 x 24 cells over the screen and blends between them.
 const char* const kSkyVs = R"(#version 330 core
+#ifdef CHEAP
+const int kColumns = 8, kRows = 24;
+uniform mat4 uInvViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uGround;
+out vec3 vSky;
+vec3 skyColour(vec2 ndc) {
+  vec4 w = uInvViewProj * vec4(ndc, 1.0, 1.0);
+  vec3 dir = normalize(w.xyz / w.w);
+  return dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6))
+                      : mix(uHorizon, uGround, min(1.0, -dir.y * 4.0));
+}
+void main() {
+  // Two triangles a cell, six corners: (0,0) (1,0) (0,1), (1,0) (1,1) (0,1).
+  int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+  int cx = (corner == 1 || corner == 3 || corner == 4) ? 1 : 0;
+  int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+  vec2 p = vec2(float(cell % kColumns + cx) / float(kColumns),
+                float(cell / kColumns + cy) / float(kRows)) * 2.0 - 1.0;
+  vSky = skyColour(p);
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+#else
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
+#endif
 )";
 
 const char* const kSkyFs = R"(#version 330 core
+out vec4 fragColor;
+#ifdef CHEAP
+in vec3 vSky;
+void main() { fragColor = vec4(vSky, 1.0); }
+#else
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uGround;
-out vec4 fragColor;
 void main() {
   vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(w.xyz / w.w);
@@ -261,6 +349,7 @@ void main() {
                         : mix(uHorizon, uGround, min(1.0, -dir.y * 4.0));
   fragColor = vec4(c, 1.0);
 }
+#endif
 )";
 
 const char* const kMeshUniformNames[MU::count] = {

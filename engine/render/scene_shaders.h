@@ -1,7 +1,7 @@
 // The scene renderer's GLSL sources and the uniform names its programs look up. The mesh
-// fragment shader is built in variants: SHADOWS and BAKED are defined for the programs that need
+// shaders are built in variants: SHADOWS, BAKED and CHEAP are defined for the programs that need
 // them, so a software driver never runs the code a draw does not use; BAKED draws a chunk of a
-// baked ground.
+// baked ground, CHEAP lights each vertex instead of each pixel (slow machines, no shadows).
 #pragma once
 
 namespace vorn::render::shaders {
@@ -65,6 +65,8 @@ extern const char* const kBakeUniformNames[BU::count];
 struct SU {
   enum { invViewProj, horizon, zenith, ground, count };
 };
+// The cheap sky's grid (kSkyVs): vertices drawn, two triangles a cell.
+constexpr int kSkyCheapVertices = 8 * 24 * 6;
 extern const char* const kSkyUniformNames[SU::count];
 
 }  // namespace vorn::render::shaders

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Finishes the browser page after the link: its manifest, service worker and icons beside it,
 the files' sizes written into the page (for its progress bar), each file gzipped beside itself
-for the server to send, and the download printed as it goes over the network.
+for the server to send, and in Brotli too where Debian's brotli tool is installed (browsers ask
+for it over HTTPS and on localhost; gzip stays for the rest), and the download printed as it goes
+over the network.
     python3 tools/web/pack_page.py SOURCE_DIR PAGE_DIR
 """
 import gzip
@@ -9,6 +11,7 @@ import json
 import os
 import shutil
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -90,24 +93,40 @@ def main(source, page):
     with open(html, "w", encoding="utf-8") as f:
         f.write(text.replace(marker, json.dumps(sizes)))
 
-    print("pack-page: the first download, as sent (gzip):")
-    whole = sent_whole = 0
+    brotli = shutil.which("brotli")
+    if not brotli:
+        print("pack-page: no brotli tool (Debian package brotli): the page is sent gzipped only")
+    print("pack-page: the first download, as sent (gzip, and Brotli where the browser takes it):")
+    whole = sent_gzip = sent_brotli = 0
     for name in DOWNLOADED + BESIDE:
         path = os.path.join(page, name)
         plain = open(path, "rb").read()
-        packed = gzip.compress(plain, 9, mtime=0)
-        if len(packed) < len(plain):
-            with open(path + ".gz", "wb") as f:
-                f.write(packed)
-            sent = len(packed)
-        else:
-            if os.path.exists(path + ".gz"):
-                os.remove(path + ".gz")
-            sent = len(plain)
+        gz = keep_smaller(path + ".gz", plain, gzip.compress(plain, 9, mtime=0))
+        br = gz
+        if brotli:
+            subprocess.run([brotli, "-q", "11", "-f", "-o", path + ".br", path], check=True)
+            br = keep_smaller(path + ".br", gz, open(path + ".br", "rb").read())
+        elif os.path.exists(path + ".br"):
+            os.remove(path + ".br")
         whole += len(plain)
-        sent_whole += sent
-        print(f"pack-page:   {name:22} {len(plain) / 1e3:9.1f} kB  sent {sent / 1e3:8.1f} kB")
-    print(f"pack-page:   {'in all':22} {whole / 1e3:9.1f} kB  sent {sent_whole / 1e3:8.1f} kB")
+        sent_gzip += len(gz)
+        sent_brotli += len(br)
+        print(f"pack-page:   {name:22} {len(plain) / 1e3:9.1f} kB  gzip {len(gz) / 1e3:8.1f} kB"
+              f"  brotli {len(br) / 1e3:8.1f} kB")
+    print(f"pack-page:   {'in all':22} {whole / 1e3:9.1f} kB  gzip {sent_gzip / 1e3:8.1f} kB"
+          f"  brotli {sent_brotli / 1e3:8.1f} kB")
+
+
+def keep_smaller(path, smallest, packed):
+    """Writes packed to path when it is smaller than smallest (the file or a smaller packing so
+    far) and returns it; else removes path, for the server to send smallest, and returns that."""
+    if len(packed) < len(smallest):
+        with open(path, "wb") as f:
+            f.write(packed)
+        return packed
+    if os.path.exists(path):
+        os.remove(path)
+    return smallest
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 
 Only the names in PAGE_FILES are ever sent, each a regular file directly in the folder (a symlink
 is refused, wherever it points): no listings, no build files, no certificates. Where the client
-accepts gzip and the build left NAME.gz beside NAME, that is sent with Content-Encoding: gzip.
+accepts Brotli and the build left NAME.br beside NAME, that is sent with Content-Encoding: br;
+else, where it accepts gzip and NAME.gz is there, that with Content-Encoding: gzip.
 Anything else is 404.
     python3 tools/web/serve_page.py HOST PORT FOLDER [CERT KEY]
 """
@@ -28,6 +29,28 @@ PAGE_FILES = {
     "/icon-192.png": ("icon-192.png", "image/png"),
     "/icon-512.png": ("icon-512.png", "image/png"),
 }
+
+
+# Precompressed copies the build may leave beside a file, best first: (coding, suffix).
+ENCODINGS = [("br", ".br"), ("gzip", ".gz")]
+
+
+def accepted_codings(header):
+    """The content codings an Accept-Encoding header accepts (those not given q=0)."""
+    codings = set()
+    for item in header.split(","):
+        coding, *params = [part.strip() for part in item.split(";")]
+        q = 1.0
+        for param in params:
+            name, _, value = param.partition("=")
+            if name.strip().lower() == "q":
+                try:
+                    q = float(value)
+                except ValueError:
+                    q = 0.0
+        if coding and q > 0:
+            codings.add(coding.lower())
+    return codings
 
 
 def open_page_file(folder, name):
@@ -63,9 +86,13 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         name, content_type = entry
         opened = None
         encoding = None
-        if "gzip" in self.headers.get("Accept-Encoding", ""):
-            opened = open_page_file(self.folder, name + ".gz")
-            encoding = "gzip" if opened else None
+        codings = accepted_codings(self.headers.get("Accept-Encoding", ""))
+        for coding, suffix in ENCODINGS:
+            if coding in codings:
+                opened = open_page_file(self.folder, name + suffix)
+                if opened:
+                    encoding = coding
+                    break
         if opened is None:
             opened = open_page_file(self.folder, name)
         if opened is None:

@@ -85,6 +85,11 @@ def make_fixture(top):
             f.write(text)
     with open(os.path.join(page, "vorn-offroad.js.gz"), "wb") as f:
         f.write(gzip.compress(files["vorn-offroad.js"]))
+    # The page in Brotli (only its name matters to the server) and in gzip.
+    with open(os.path.join(page, "vorn-offroad.html.br"), "wb") as f:
+        f.write(b"brotli: the page")
+    with open(os.path.join(page, "vorn-offroad.html.gz"), "wb") as f:
+        f.write(gzip.compress(files["vorn-offroad.html"]))
     with open(os.path.join(outside, "secret.txt"), "wb") as f:
         f.write(b"secret")
     with open(os.path.join(top, "secret.txt"), "wb") as f:
@@ -100,7 +105,8 @@ REFUSED = [
     "/libvorn_app.a", "/serve.log", "/CMakeFiles/", "/CMakeFiles/Makefile.cmake", "/engine/",
     "/engine/secret.txt", "/vorn-offroad.data", "/../secret.txt", "/%2e%2e/secret.txt",
     "/%2E%2E%2Fsecret.txt", "/..%2fsecret.txt", "/vorn-offroad.html/../secret.txt",
-    "//etc/passwd", "/%2fetc%2fpasswd", "/vorn-offroad.js.gz", "/vorn-offroad.html%00",
+    "//etc/passwd", "/%2fetc%2fpasswd", "/vorn-offroad.js.gz", "/vorn-offroad.html.br",
+    "/vorn-offroad.html%00",
     "/VORN-OFFROAD.JS", "http://127.0.0.1/../secret.txt",
 ]
 
@@ -127,6 +133,14 @@ def check_fixture():
             status, fields, body = request(port, "/vorn-offroad.js")
             check(status == 200 and "Content-Encoding" not in fields and body == b"// the game",
                   "the script goes out plain otherwise")
+            # Brotli where it is there and asked for; gzip where Brotli is not asked (or q=0).
+            for accept, coding in [("gzip, deflate, br", "br"), ("BR;q=1.0", "br"),
+                                   ("gzip", "gzip"), ("br;q=0, gzip", "gzip"), ("identity", None)]:
+                status, fields, body = request(port, "/", headers=f"Accept-Encoding: {accept}\r\n")
+                sent = {"br": b"brotli: the page", None: b"<!doctype html><title>page</title>"}
+                ok = status == 200 and fields.get("Content-Encoding") == coding and (
+                    gzip.decompress(body) == sent[None] if coding == "gzip" else body == sent[coding])
+                check(ok, f"the page goes out as {coding or 'plain'} for {accept!r}")
             check(not any(k.startswith("Cross-Origin") for k in fields),
                   "no isolation headers are needed")
             # A taken port is one line, not a traceback.

@@ -1,7 +1,8 @@
 // Pictures on surfaces: a textured quad shows its image's texels the right way up, a picture that
 // cannot be read is one warning and the texture's own colour, an edited texture is made again
 // once it says so, and a ground blended from surfaces by a surface map shows each surface where
-// the map puts it, blending between them, with the shadows of static scenery baked in.
+// the map puts it, blending between them, with the shadows of static scenery baked in; the slow
+// machines' cheap shading looks like the full one, and their smallest static scenery is left out.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -236,6 +237,81 @@ TEST_F(WindowTextureTest, AStaticBlocksShadowIsBakedIntoTheGround) {
     // The sky, the ground and the block; with the block live, its one draw into the depth map.
     EXPECT_EQ(window_->lastFrameStats().drawCalls, live ? 4 : 3);
   }
+}
+
+// The slow machines' cheap shading (lit and fogged per vertex) looks like the full shading: a
+// blended ground and a plain block, both in a coloured sun, ambient light and fog, seen from
+// above at an angle so that the fog thickens up the picture.
+TEST_F(WindowTextureTest, TheCheapShadingLooksLikeTheFullShading) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
+  auto cam = std::make_unique<SceneObject>("Camera");
+  cam->setLocalPosition({0, 8, -9});
+  cam->setRotation(Quat::axisAngle(Vec3::right(), 40));
+  Camera* c = cam->add<Camera>();
+  c->clearColor = {0.55f, 0.7f, 0.9f, 1};
+  c->fogDensity = 0.025f;
+  scene().addRoot(std::move(cam));
+  auto sun = std::make_unique<SceneObject>("Sun");
+  sun->setRotation(Quat::axisAngle(Vec3::up(), 30) * Quat::axisAngle(Vec3::right(), 50));
+  Light* l = sun->add<Light>();
+  l->color = {1, 0.9f, 0.75f, 1};
+  l->ambient = {0.3f, 0.35f, 0.45f, 1};
+  scene().addRoot(std::move(sun));
+  Material m;
+  m.name = "Ground";
+  m.surfaceMap =
+      texture("Map", png("surfaces.png", 2, 2, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 0}}));
+  m.surfaces = {texture("Red", "", {0.8f, 0.2f, 0.1f, 1}),
+                texture("Blue", "", {0.1f, 0.3f, 0.8f, 1}),
+                texture("Green", "", {0.3f, 0.7f, 0.2f, 1})};
+  drawn(Mesh{"Ground", "plane", {16, 1, 16}, {}}, m);
+  auto block = std::make_unique<SceneObject>("Block");
+  block->setLocalPosition({0, 1, 0});
+  Renderer* r = block->add<Renderer>();
+  r->mesh = scene().assets().addMesh(Mesh{"Block", "box", {2, 2, 2}, {}});
+  r->color = {0.9f, 0.85f, 0.3f, 1};
+  scene().addRoot(std::move(block));
+  render::RenderSettings& rs = window_->renderSettings();
+  rs.shadows = false;  // the cheap shading has none: the two are compared in light and fog alone
+  frames(1);
+  Picture full = shot("shading_full.png");
+  rs.cheapShading = true;
+  frames(1);
+  Picture cheap = shot("shading_cheap.png");
+  ASSERT_TRUE(full.ok() && cheap.ok());
+  // Near and far ground of each surface, the block's top and its side, the sky.
+  const int points[][2] = {{200, 650}, {1080, 650}, {640, 120}, {300, 250},
+                           {640, 290}, {690, 400},  {640, 10}};
+  for (const auto& [x, y] : points)
+    EXPECT_TRUE(near(full.at(x, y), cheap.at(x, y), 14))
+        << "at " << x << "," << y << ": " << full.at(x, y) << " vs " << cheap.at(x, y);
+}
+
+// Static scenery drawn smaller than the settings' smallest size is left out; live objects of the
+// same size, and bigger static ones, are drawn.
+TEST_F(WindowTextureTest, StaticSceneryUnderTheSmallestSizeIsLeftOut) {
+  VORN_OPEN_WINDOW("scenes/fixtures/render_empty.json");
+  // 10 m up: a 4 cm box is 2 pixels in radius.
+  look({0, 10, 0}, Quat::axisAngle(Vec3::right(), 90));
+  auto box = [&](const char* name, Vec3 at, float size, bool isStatic) {
+    auto o = std::make_unique<SceneObject>(name);
+    o->setLocalPosition(at);
+    Renderer* r = o->add<Renderer>();
+    r->mesh = scene().assets().addMesh(Mesh{name, "box", {size, size, size}, {}});
+    r->isStatic = isStatic;
+    scene().addRoot(std::move(o));
+  };
+  box("SmallStatic", {-2, 0, 0}, 0.04f, true);
+  box("SmallLive", {2, 0, 0}, 0.04f, false);
+  box("BigStatic", {0, 0, 2}, 0.6f, true);
+  render::RenderSettings& rs = window_->renderSettings();
+  auto triangles = [&](float smallest) {
+    rs.smallestScenery = smallest;
+    frames(1);
+    return window_->lastFrameStats().triangles;
+  };
+  const long all = triangles(0), fewer = triangles(4);
+  EXPECT_EQ(all - fewer, 12) << all << " triangles with every box, " << fewer << " without";
 }
 
 }  // namespace
