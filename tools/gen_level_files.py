@@ -469,6 +469,10 @@ def level4():
               "Mud holds you back: keep the power on", "canyon")
     for dz, r in ((150, 12), (330, 15), (520, 13)):
         L.paint_disc(dz, r, "mud")
+    # Long wallows: the road itself is deep mud, where mud tyres count more than power.
+    L.paint_stretch(350, 420, 6, "mud")
+    L.paint_stretch(490, 545, 6, "mud")
+    L.paint_stretch(610, 680, 6, "mud")
     L.coins(40, 100, 150, 210, 280, 330, 400, 460, 520, 600)
     L.coins(365, offset=10)
     L.box(245, offset=-8)

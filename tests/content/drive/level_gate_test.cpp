@@ -30,13 +30,13 @@ constexpr MedalRow kMedals[] = {
     {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 1
     {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 2
     {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 3
-    {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 4
+    {"SSGS", "SSGS", "SSGG", "SSGG"},  // level 4
     {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 5
     {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 6
     {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 7
     {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 8
     {"SSSG", "SSSG", "SSSG", "SSSG"},  // level 9
-    {"SSSG", "SSSG", "SSGS", "SSGS"},  // level 10
+    {"SSSG", "SSSG", "SSGG", "SSGG"},  // level 10
 };
 static_assert(std::size(kMedals) == kGateLevels, "a medal row for every level");
 

@@ -1,13 +1,15 @@
 // How the game's four vehicles drive, measured on the real vehicle data (the drivable vehicles of
 // the gameplay scene, their physics parts only) on test ground: 0-50 km/h, top speed, the
-// steepest slope climbed from a standstill, braking from 50 km/h, a mud stretch, a jump off a ramp
-// and how far the body leans in a hard turn. Prints the table; checks the order that makes the
+// steepest slope climbed from a standstill, braking from 50 km/h, a mud stretch, a stretch of
+// painted mud (where the tyres' own grip on mud counts), a jump off a ramp and how far the body
+// leans in a hard turn. Prints the table; checks the order that makes the
 // vehicles differ (cheapest slow and steady, dearest fast and strong, the light one jumps far and
 // rolls easily), never exact numbers.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -64,11 +66,32 @@ struct Build {
   UpgradeSteps steps{};
 };
 
-// One vehicle alone on test ground, in a runtime of its own.
+// The surfaces fixture's painted terrain (dirt, mud and water stripes along Z, flat at y = 0), and
+// the picture it is painted with, copied below the course's asset root.
+constexpr const char* kStripes = "scenes/fixtures/surface_stripes.png";
+json stripedGround(const std::filesystem::path& root) {
+  std::ifstream in(std::string(VORN_SOURCE_DIR) + "/assets/scenes/fixtures/physics_surfaces.json");
+  json doc = json::parse(in);
+  std::filesystem::create_directories((root / kStripes).parent_path());
+  std::filesystem::copy_file(std::string(VORN_SOURCE_DIR) + "/assets/" + kStripes, root / kStripes);
+  for (json& o : doc["objects"]) {
+    if (o.value("name", "") != "Terrain") continue;
+    // Named, so that the tyres' grip by kind of ground applies.
+    for (json& c : o["components"])
+      if (c["type"] == "TerrainSurfaces") c["names"] = {"dirt", "mud", "water"};
+    return o;
+  }
+  ADD_FAILURE() << "the surfaces fixture has no Terrain";
+  return json::object();
+}
+
+// One vehicle alone on test ground, in a runtime of its own; `painted` lays the striped terrain.
 class Course {
  public:
-  explicit Course(const Build& b) : rt(dir.path(), makeRegistry()) {
-    writeFile(dir.path() / "course.json", json{{"objects", {physicsOnly(b.truck)}}}.dump());
+  explicit Course(const Build& b, bool painted = false) : rt(dir.path(), makeRegistry()) {
+    json objects = {physicsOnly(b.truck)};
+    if (painted) objects.push_back(stripedGround(dir.path()));
+    writeFile(dir.path() / "course.json", json{{"objects", objects}}.dump());
     rt.addSystemFactory(physicsSystemFactory());
     rt.setSceneTable({{"Course", "course.json"}});
     EXPECT_TRUE(rt.loadSceneNow("Course")) << rt.fatalError();
@@ -130,13 +153,14 @@ class Course {
 struct Handling {
   std::string name;
   float mass = 0;
-  double to50 = 0;     // s
-  float topSpeed = 0;  // km/h
-  float slope = 0;     // degrees
-  float braking = 0;   // m from 50 km/h
-  double mud = 0;      // s over 40 m of mud
-  float jump = 0;      // m in the air off the ramp
-  float lean = 0;      // degrees at most in a hard turn at 60 km/h
+  double to50 = 0;        // s
+  float topSpeed = 0;     // km/h
+  float slope = 0;        // degrees
+  float braking = 0;      // m from 50 km/h
+  double mud = 0;         // s over 40 m of mud
+  double paintedMud = 0;  // s over 80 m of painted mud in a curve, from a standstill
+  float jump = 0;         // m in the air off the ramp
+  float lean = 0;         // degrees at most in a hard turn at 60 km/h
 };
 
 double timeTo50(const Build& v) {
@@ -211,6 +235,22 @@ double mudTime(const Build& v) {
   return out >= 0 && in >= 0 ? out - in : 999;
 }
 
+// Painted mud: 80 m of path from a standstill on the fixture's mud stripe, steering a wide
+// curve, so the tyres must hold the vehicle sideways as well as push it; the ground's grip,
+// rolling resistance and drag, and the tyres' own grip on mud, act as in a level.
+double paintedMudTime(const Build& v) {
+  Course c(v, true);
+  c.place({0, 1, 0});  // the middle of the mud stripe, 150 m from its edges
+  Vec3 last = c.position();
+  double path = 0, start = c.t;
+  c.each = [&] {
+    path += distance(last, c.position());
+    last = c.position();
+  };
+  c.drive(1, 0, 0.35f, 60, [&] { return path >= 80; });
+  return path >= 80 ? c.t - start : 999;
+}
+
 // A 12 degree kicker 6 m long met at 60 km/h; the distance from where the last wheel leaves it
 // to where the first wheel touches down.
 float jumpLength(const Build& v) {
@@ -266,6 +306,7 @@ Handling measure(const Build& b, const std::string& name) {
   x.slope = steepestSlope(b);
   x.braking = brakingFrom50(b);
   x.mud = mudTime(b);
+  x.paintedMud = paintedMudTime(b);
   x.jump = jumpLength(b);
   x.lean = leanInTurn(b);
   return x;
@@ -274,10 +315,12 @@ Handling measure(const Build& b, const std::string& name) {
 void printTable(const std::vector<Handling>& h) {
   std::printf(
       "\n| vehicle | mass kg | 0-50 km/h s | top km/h | steepest climb deg | braking from 50 m | "
-      "40 m mud s | jump m | lean in turn deg |\n|---|---|---|---|---|---|---|---|---|\n");
+      "40 m mud s | 80 m painted mud curve s | jump m | lean in turn deg |\n"
+      "|---|---|---|---|---|---|---|---|---|---|\n");
   for (const Handling& x : h)
-    std::printf("| %s | %.0f | %.2f | %.1f | %.1f | %.1f | %.2f | %.1f | %.1f |\n", x.name.c_str(),
-                x.mass, x.to50, x.topSpeed, x.slope, x.braking, x.mud, x.jump, x.lean);
+    std::printf("| %s | %.0f | %.2f | %.1f | %.1f | %.1f | %.2f | %.2f | %.1f | %.1f |\n",
+                x.name.c_str(), x.mass, x.to50, x.topSpeed, x.slope, x.braking, x.mud, x.paintedMud,
+                x.jump, x.lean);
 }
 
 // Every offered upgrade at `step`.
@@ -318,9 +361,11 @@ TEST(Handling, TheFourVehiclesDifferTheWayTheirPricesSay) {
     EXPECT_GT(ranger.jump, other->jump);
     EXPECT_GT(ranger.lean, other->lean);
   }
-  // The lifted truck out-climbs the two cheaper ones.
+  // The lifted truck out-climbs the two cheaper ones, and its mud tyres take it through painted
+  // mud ahead of the Titan's road tyres.
   EXPECT_GT(hauler.slope, scout.slope);
   EXPECT_GT(hauler.slope, ranger.slope);
+  EXPECT_LT(hauler.paintedMud, titan.paintedMud);
 }
 
 // Each vehicle with every upgrade it offers at step 0 to 3 (a row per step). Each step pulls
@@ -340,6 +385,7 @@ TEST(Handling, EachUpgradeStepPullsAndGripsMore) {
       EXPECT_LT(steps[s].to50, steps[s - 1].to50);
       EXPECT_GE(steps[s].slope, steps[s - 1].slope);
       EXPECT_LE(steps[s].mud, steps[s - 1].mud);
+      EXPECT_LE(steps[s].paintedMud, steps[s - 1].paintedMud);
     }
     rows.insert(rows.end(), steps.begin(), steps.end());
   }
