@@ -39,7 +39,8 @@ std::string forGlslEs(const char* src) {
   std::string_view text(src);
   if (text.substr(0, kDesktop.size()) != kDesktop) return std::string(text);
   return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-         "precision highp sampler2D;\nprecision highp sampler2DShadow;" +
+         "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
+         "precision highp sampler2DArray;" +
          std::string(text.substr(kDesktop.size()));
 }
 #endif
