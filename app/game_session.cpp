@@ -4,7 +4,6 @@
 
 #include "app/editor/custom_slot.h"
 #include "app/editor/editor_session.h"
-#include "app/editor/screen_custom_run.h"
 #include "app/editor/screen_link.h"
 #include "app/game_types.h"
 #include "app/save_notice.h"
@@ -81,8 +80,7 @@ GameSession::~GameSession() {
   // The scenes go before the SDK (the ad service destroys its banners) and the store, and before
   // the editor: a custom level's run still under way ends on the saves it was played on.
   runtime_.reset();
-  CustomRun::abandon();  // after the scenes, which may still write to its scratch save
-  editor_.reset();       // stops a proof under way and puts the player's saves back
+  editor_.reset();  // stops a proof under way and puts the player's saves back
   adsdk::AdSdk::setCurrent(nullptr);
   sdk_.reset();
   store_->checkpoint();

@@ -62,10 +62,11 @@ TimedSequence GamePlay_Vorn_Kx::NextTimeDelay() {
   co_await wait(1.0);
   showInterstitial();
   co_await wait(2.0);
-  if (Levels_Vorn_Kx::LevelNo < kLevelCount) {
+  if (!NextGoesHome && Levels_Vorn_Kx::LevelNo < kLevelCount) {
     reloadActiveScene();
   } else {
-    // Past the last level (also after Next was pressed more than once there).
+    // Past the last level (also after Next was pressed more than once there), or a level
+    // played on its own.
     setTimeScale(1);
     loadMainMenu();
   }

@@ -93,6 +93,7 @@ void registerGameplayTypes(TypeRegistry& r) {
         G::instance.reset();
         G::rewardShow = 0;
         G::HomeScene = "MainMenuVorn1";
+        G::NextGoesHome = false;
       })
       .field("Players", &G::Players)
       .field("Levels", &G::Levels)

@@ -117,7 +117,7 @@ void GamePlay_Vorn_Kx::startLeaveSequence(TimedSequence seq) {
 void GamePlay_Vorn_Kx::Next() {
   beginLeaving();
   int& level = Levels_Vorn_Kx::LevelNo;
-  if (level < INT_MAX) ++level;
+  if (!NextGoesHome && level < INT_MAX) ++level;
   if (LoadingPanel) LoadingPanel->setActive(true);
   startLeaveSequence(NextTimeDelay());
 }

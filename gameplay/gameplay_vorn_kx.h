@@ -44,6 +44,8 @@ class GamePlay_Vorn_Kx : public Component {
   // Where Home (and Next after the last level) leads: the main menu, or the screen a run of a
   // player's own level was started from.
   inline static std::string HomeScene = "MainMenuVorn1";
+  // A level played on its own (not one of the ten in turn): Next leads to HomeScene.
+  inline static bool NextGoesHome = false;
   // The pending double-reward ticket, issued by Reward2X and redeemed by the reward dispatch.
   inline static int rewardAmounts = 0;
   inline static int check = 0;

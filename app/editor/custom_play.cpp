@@ -2,12 +2,17 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include "app/game_session.h"
 #include "content/editor/custom_levels.h"
 #include "core/best_time.h"
 #include "core/medals.h"
 #include "core/prefs.h"
+#include "core/save_keys.h"
 #include "engine/base/log.h"
+#include "gameplay/gameplay_vorn_kx.h"
+#include "garage/garage_vorn_kx.h"
 #include "menus/levels_vorn_kx.h"
 
 namespace vorn {
@@ -16,7 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kGameplayScene = "GamePlayVorn1";
-}
+constexpr const char* kMainMenuScene = "MainMenuVorn1";
+constexpr int kSlot = GameSession::kCustomLevelSlot;
+}  // namespace
 
 CustomPlay::CustomPlay(GameSession& session, CustomLevels& custom)
     : session_(session), custom_(custom) {
@@ -31,19 +38,16 @@ CustomPlay::~CustomPlay() {
   alive_.reset();
 }
 
-std::string CustomPlay::begin(const std::string& name) {
+std::string CustomPlay::begin(const std::string& name, int vehicle, const std::string& backScene) {
   if (!custom_.exists(name)) return "no custom level named \"" + name + "\"";
   if (!custom_.proven(name))
     return "the custom level \"" + name + "\" is not proven: no vehicle has finished it yet";
-  return start(custom_.levelFile(name), name);
+  return start({custom_.levelFile(name), name, vehicle, backScene, true});
 }
 
-std::string CustomPlay::testDrive(const fs::path& levelFile) {
-  return start(levelFile, "");
-}
-
-std::string CustomPlay::start(const fs::path& levelFile, const std::string& name) {
+std::string CustomPlay::start(const Run& run) {
   end();
+  said_.clear();
   PrefStore& real = session_.store();
   scratchDir_ = custom_.folder() / (".play-" + std::to_string(::getpid()));
   std::error_code ec;
@@ -63,18 +67,42 @@ std::string CustomPlay::start(const fs::path& levelFile, const std::string& name
     else
       scratch_->setString(key, std::get<std::string>(*v));
   }
+  // The slot's records start empty: its best time and medal are the custom level's, not the
+  // first level's.
+  scratch_->setInt(compositeKey(keys::BestTimeBase, kSlot), 0);
+  scratch_->setInt(compositeKey(keys::MedalBase, kSlot), 0);
   setPrefs(scratch_.get());
-  // A custom level keeps its last and best runs with it; a test drive keeps none.
-  session_.drive().setLastRunFolder(name.empty() ? fs::path()
-                                                 : custom_.folder() / name / "replays");
-  session_.setCustomLevel(levelFile);
-  Levels_Vorn_Kx::LevelNo = GameSession::kCustomLevelSlot;
-  name_ = name;
+  // A proven custom level keeps its last and best runs with it; a test drive's go with the
+  // scratch folder, so no ghost of the first level is raced and none is left behind.
+  session_.drive().setLastRunFolder(run.keepReplays && !run.name.empty()
+                                        ? custom_.folder() / run.name / "replays"
+                                        : scratchDir_ / "replays");
+  session_.setCustomLevel(run.levelFile);
+  Levels_Vorn_Kx::LevelNo = kSlot;
+  if (run.vehicle >= 0) Garage_Vorn_Kx::_index = run.vehicle;
+  GamePlay_Vorn_Kx::HomeScene = run.backScene;
+  GamePlay_Vorn_Kx::NextGoesHome = true;
+  name_ = run.name;
   entered_ = false;
   session_.runtime().loadScene(kGameplayScene);
-  Log::info(name.empty() ? std::string("editor: test drive")
-                         : "editor: playing the custom level \"" + name + "\"");
+  Log::info(run.name.empty() ? std::string("editor: test drive")
+                             : "editor: playing the custom level \"" + run.name + "\"");
   return {};
+}
+
+void CustomPlay::keepRecord() {
+  // The run keeps its best time and medal under the slot's keys of the scratch saves.
+  const int ms = bestTimeMs(*scratch_, kSlot);
+  const int medal = static_cast<int>(bestMedal(*scratch_, kSlot));
+  if (ms <= 0 || name_.empty()) return;
+  std::string error;
+  if (custom_.recordRun(name_, ms, medal, &error)) {
+    Log::info("editor: \"" + name_ + "\" best time " + formatRunTime(ms));
+    said_ = "A new best time on " + name_ + ": " + formatRunTime(ms);
+  } else if (!error.empty()) {
+    Log::warning("editor: the record of \"" + name_ + "\" was not kept: " + error);
+    said_ = "The run's time was not kept: " + error;
+  }
 }
 
 void CustomPlay::frame() {
@@ -85,28 +113,29 @@ void CustomPlay::frame() {
     entered_ = inGameplay;
     return;
   }
-  // The run keeps its best time and medal under the slot's keys of the scratch saves.
-  const int ms = bestTimeMs(*scratch_, GameSession::kCustomLevelSlot);
-  const int medal = static_cast<int>(bestMedal(*scratch_, GameSession::kCustomLevelSlot));
-  if (ms > 0 && !name_.empty()) {
-    std::string error;
-    if (custom_.recordRun(name_, ms, medal, &error))
-      Log::info("editor: \"" + name_ + "\" best time " + formatRunTime(ms));
-    else if (!error.empty())
-      Log::warning("editor: the record of \"" + name_ + "\" was not kept: " + error);
-  }
-  if (!inGameplay) end();
+  keepRecord();
+  if (!inGameplay) finish();
 }
 
-void CustomPlay::end() {
-  if (!scratch_) return;
-  setPrefs(&session_.store());
-  session_.drive().setLastRunFolder(session_.store().filePath().parent_path() / "replays");
-  session_.setCustomLevel({});
-  scratch_.reset();
-  std::error_code ec;
-  fs::remove_all(scratchDir_, ec);
-  name_.clear();
+std::string CustomPlay::end() {
+  finish();
+  return std::exchange(said_, {});
+}
+
+void CustomPlay::finish() {
+  if (scratch_) {
+    keepRecord();
+    setPrefs(&session_.store());
+    session_.drive().setLastRunFolder(session_.store().filePath().parent_path() / "replays");
+    session_.setCustomLevel({});
+    scratch_.reset();
+    std::error_code ec;
+    fs::remove_all(scratchDir_, ec);
+    name_.clear();
+    GamePlay_Vorn_Kx::HomeScene = kMainMenuScene;
+    GamePlay_Vorn_Kx::NextGoesHome = false;
+    Levels_Vorn_Kx::LevelNo = 0;
+  }
 }
 
 }  // namespace vorn

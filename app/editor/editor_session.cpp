@@ -150,7 +150,9 @@ std::string EditorSession::testDrive() {
   fs::path file;
   const LevelFiles files = encodeLevel(level_->data(), name_.empty() ? kUnnamed : name_);
   if (std::string why = writeScratch("drive", files, &file); !why.empty()) return why;
-  return play_.testDrive(file);
+  CustomPlay::Run run;
+  run.levelFile = file;
+  return play_.start(run);
 }
 
 std::string EditorSession::startProof(const fs::path& game) {

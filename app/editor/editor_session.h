@@ -55,6 +55,8 @@ class EditorSession {
   // Plays a saved, proven custom level (see custom_play.h); empty when it starts, else why not.
   std::string playCustom(const std::string& name) { return play_.begin(name); }
   bool playingCustom() const { return play_.playing(); }
+  // The one player of custom levels, for the screens (their test drives, the level select's page).
+  CustomPlay& play() { return play_; }
   // Drives the level as it is now (saved or not, proven or not) with the chosen vehicle; the
   // level stays here to go on editing when the gameplay scene is left. Empty when it starts.
   std::string testDrive();

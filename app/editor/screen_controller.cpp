@@ -8,7 +8,6 @@
 #include "ads/ads_manager.h"
 #include "app/editor/editor_session.h"
 #include "app/editor/screen_custom_page.h"
-#include "app/editor/screen_custom_run.h"
 #include "app/editor/screen_link.h"
 #include "app/game_session.h"
 #include "core/game_table.h"
@@ -75,7 +74,7 @@ void EditorScreen::start() {
   if (AdsManager* ads = AdsManager::instance.get()) ads->hideAllAdmobBanners();
   Session& s = session();
   // Back from a test drive: the game's own save again, the run's record kept.
-  std::string said = CustomRun::end();
+  std::string said = editor()->play().end();
   if (!said.empty()) s.status = said;
   if (!s.viewSet) {
     s.view = EditorView::top(level().data().width(), level().data().length());
@@ -359,9 +358,9 @@ void EditorScreen::TestDrive(int vehicle) {
     return;
   }
   if (!saveNow()) return;
-  std::string error;
-  if (!CustomRun::begin(s.name, editor()->custom().levelFile(s.name), vehicle, kEditorScene,
-                        &error)) {
+  // The saved level, proven or not, its record kept; Home and Next come back here.
+  CustomPlay::Run run{editor()->custom().levelFile(s.name), s.name, vehicle, kEditorScene, false};
+  if (std::string error = editor()->play().start(run); !error.empty()) {
     s.status = error;
     refreshLabels();
   }

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/editor/editor_session.h"
-#include "app/editor/screen_custom_run.h"
 #include "app/editor/screen_link.h"
 #include "app/game_session.h"
 #include "content/editor/custom_levels.h"
@@ -26,7 +25,7 @@ TextLabel* labelOf(SceneObject* entry, const char* child) {
 
 void CustomLevelsPage::start() {
   // Back from a custom run: the game's own save again.
-  CustomRun::end();
+  if (GameSession* g = linkedSession()) g->editor().play().end();
   if (ReturnToLevels) {
     ReturnToLevels = false;
     if (MainMenu) MainMenu->setActive(false);
@@ -88,9 +87,7 @@ void CustomLevelsPage::PlayCustom(int entry) {
   const std::string& name = names_[static_cast<size_t>(entry)];
   // Only a level some vehicle has finished is played from here.
   if (!levels.proven(name)) return;
-  std::string error;
-  if (!CustomRun::begin(name, levels.levelFile(name), Garage_Vorn_Kx::_index, "MainMenuVorn1",
-                        &error)) {
+  if (std::string error = g->editor().play().begin(name, Garage_Vorn_Kx::_index); !error.empty()) {
     Log::warning("custom level " + name + ": " + error);
     return;
   }

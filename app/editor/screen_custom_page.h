@@ -1,6 +1,6 @@
 // The level select's page of the player's own levels: each with its best time and medal, and
-// only those a check has proven offered for play. Playing one is a run of a custom level
-// (screen_custom_run.h); coming back from it, or from the editor, opens the level select again.
+// only those a check has proven offered for play. Playing one is a play of a custom level
+// (custom_play.h); coming back from it, or from the editor, opens the level select again.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // The level editor's screen played headless through the real binary and scene files: from the
 // level select to the editor, edits by tap and by button, a test drive and back, and the ten
 // levels' saves left as they were.
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,7 @@ std::string script(const char* name) {
 }
 
 TEST(EditorScreenTest, BuildEditTestDriveAndBackKeepTheEditsAndTheGamesOwnSaves) {
+  if (std::getenv("VORN_GAME_COMMAND")) GTEST_SKIP() << "the browser's build proves no levels";
   TempDir data;
   GameRun run =
       runBinary({"--headless", "--ads", "none", "--data-dir", data.path().string(), "--scene",
@@ -29,7 +31,9 @@ TEST(EditorScreenTest, BuildEditTestDriveAndBackKeepTheEditsAndTheGamesOwnSaves)
   EXPECT_NE(record.str().find("\"bestMs\""), std::string::npos) << record.str();
   for (const char* replay : {"level-1.replay", "best-level-1.replay"})
     EXPECT_FALSE(std::filesystem::exists(data.path() / "replays" / replay)) << replay;
-  EXPECT_FALSE(std::filesystem::exists(data.path() / "custom-run")) << "the scratch save is gone";
+  for (const auto& e : std::filesystem::directory_iterator(data.path() / "custom"))
+    EXPECT_FALSE(e.path().filename().string().starts_with(".play-"))
+        << "the scratch save is gone: " << e.path();
 }
 
 TEST(EditorScreenTest, TapsOnTheScreenActOnTheGroundUnderThem) {
@@ -38,6 +42,17 @@ TEST(EditorScreenTest, TapsOnTheScreenActOnTheGroundUnderThem) {
       runBinary({"--headless", "--ads", "none", "--data-dir", data.path().string(), "--scene",
                  "LevelEditorVorn1", "--script", script("editor_taps.script")});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
+// The page has no child processes to prove a level with: Check says so and saves nothing.
+TEST(EditorScreenTest, TheBrowsersCheckSaysItNeedsTheDesktopGame) {
+  if (!std::getenv("VORN_GAME_COMMAND")) GTEST_SKIP() << "the desktop game proves levels";
+  TempDir data;
+  GameRun run =
+      runBinary({"--headless", "--ads", "none", "--data-dir", data.path().string(), "--scene",
+                 "LevelEditorVorn1", "--script", script("editor_check_web.script")});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "custom" / "Web Check"));
 }
 
 }  // namespace
