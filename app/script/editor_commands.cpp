@@ -15,7 +15,7 @@ namespace {
 
 using namespace script;
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kEditorFrame = 1.0 / 60.0;
 // A proof's runs each end within their own time limit; this is only a guard against a hung run.
 constexpr auto kMostProofWait = std::chrono::minutes(30);
 
@@ -202,7 +202,7 @@ void cmdCheck(ScriptCall& c) {
     if (p.done) break;
     if (std::chrono::steady_clock::now() > deadline) fail("the proof to finish", "no end in time");
     if (window) {
-      if (!c.host.frame(kFrame)) return;
+      if (!c.host.frame(kEditorFrame)) return;
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -284,7 +284,7 @@ void cmdExpectCustom(ScriptCall& c) {
   if (found != want) fail("custom level \"" + name + "\" " + want, found);
 }
 
-void cmdDrive(ScriptCall& c) {
+void cmdEditorDrive(ScriptCall& c) {
   level(c);
   done(c, editor(c).testDrive());
 }
@@ -325,7 +325,7 @@ std::vector<ScriptCommand> editorCommands() {
       {"expect-proof", "expect-proof proven|unproven | VEHICLE finished|stuck|flipped|fell|failed",
        "", cmdExpectProof},
       {"editor-drive", "editor-drive",
-       "test-drive the level as it is (unproven too; keeps no record)", cmdDrive},
+       "test-drive the level as it is (unproven too; keeps no record)", cmdEditorDrive},
       {"editor-save", "editor-save NAME", "as custom/NAME/ in the data folder", cmdSave},
       {"editor-export", "editor-export FILE NAME", "custom level NAME as one file", cmdExport},
       {"editor-import", "editor-import FILE [NAME]", "an exported level, checked, unproven",
