@@ -8,6 +8,7 @@
 // so a test drive in the gameplay scene comes back to the editor as it was left.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,7 +49,8 @@ class EditorScreen : public Component {
     std::string scenery = "tree";  // a scenery kind
     float brushRadius = 8, brushStrength = 0.5f, routeSpeed = 12;
     std::string status;
-    bool checking = false;  // a check of this screen's is under way
+    bool checking = false;   // a check of this screen's is under way
+    std::string lastImport;  // the exports folder's file Import took last
   };
   static Session& session();
   static void resetSession();
@@ -105,6 +107,8 @@ class EditorScreen : public Component {
   void OpenMine();            // the player's next saved level, by name, in turn
   void NameEdited();          // the name entry's edit ended
   void Save();
+  void Export();  // saves, then writes the level as one file into the exports folder
+  void Import();  // the exports folder's next file, checked, as a level of the player's
   void Check();
   void CloseCheck();
   void ShowDrive();             // the vehicles a test drive may take
@@ -131,6 +135,7 @@ class EditorScreen : public Component {
   EditLevel& level() const;       // a flat ground when nothing is being edited
   std::string checkSummary() const;
   bool saveNow();
+  std::filesystem::path exportsFolder() const;  // DATA/exports
   SceneObject* marker(size_t i);
   void dragMarker(Vec2 at);  // the dragged route point's marker, while the pointer is down
 

@@ -52,6 +52,8 @@ void registerEditorScreenTypes(TypeRegistry& r) {
       .handler("OpenMine", &E::OpenMine)
       .handler("NameEdited", &E::NameEdited)
       .handler("Save", &E::Save)
+      .handler("Export", &E::Export)
+      .handler("Import", &E::Import)
       .handler("Check", &E::Check)
       .handler("CloseCheck", &E::CloseCheck)
       .handler("ShowDrive", &E::ShowDrive)

@@ -44,6 +44,26 @@ TEST(EditorScreenTest, TapsOnTheScreenActOnTheGroundUnderThem) {
   EXPECT_EQ(run.status, 0) << run.out << run.err;
 }
 
+// A level passes between players as one file: Export on one data folder, Import on another.
+TEST(EditorScreenTest, ExportThenImportOnAFreshDataFolderGivesAnUnprovenLevel) {
+  TempDir from, to;
+  GameRun out =
+      runBinary({"--headless", "--ads", "none", "--data-dir", from.path().string(), "--scene",
+                 "LevelEditorVorn1", "--script", script("editor_export.script")});
+  ASSERT_EQ(out.status, 0) << out.out << out.err;
+  const std::filesystem::path file = from.path() / "exports" / "Passed Round.level";
+  ASSERT_TRUE(std::filesystem::is_regular_file(file));
+  std::filesystem::create_directories(to.path() / "exports");
+  std::filesystem::copy_file(file, to.path() / "exports" / "Passed Round.level");
+  std::ofstream(to.path() / "exports" / "A torn.level") << "{\"level\": ";
+  GameRun in =
+      runBinary({"--headless", "--ads", "none", "--data-dir", to.path().string(), "--scene",
+                 "LevelEditorVorn1", "--script", script("editor_import.script")});
+  EXPECT_EQ(in.status, 0) << in.out << in.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(to.path() / "custom" / "Passed Round" /
+                                               "Passed Round.json"));
+}
+
 // The page has no child processes to prove a level with: Check says so and saves nothing.
 TEST(EditorScreenTest, TheBrowsersCheckSaysItNeedsTheDesktopGame) {
   if (!std::getenv("VORN_GAME_COMMAND")) GTEST_SKIP() << "the desktop game proves levels";
