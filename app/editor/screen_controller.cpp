@@ -277,6 +277,14 @@ void EditorScreen::OpenLevel(int level) {
   refresh();
 }
 
+void EditorScreen::opened(const std::string& name) {
+  Session& s = session();
+  s.name = name;
+  if (NameEntry) NameEntry->setText(name);
+  s.checking = false;
+  s.view = EditorView::top(level().data().width(), level().data().length());
+}
+
 void EditorScreen::OpenMine() {
   Session& s = session();
   std::vector<CustomLevels::Entry> mine = editor()->customLevels();
@@ -293,10 +301,7 @@ void EditorScreen::OpenMine() {
   if (std::string error = editor()->openCustom(name); !error.empty()) {
     s.status = error;
   } else {
-    s.name = name;
-    if (NameEntry) NameEntry->setText(name);
-    s.checking = false;
-    s.view = EditorView::top(level().data().width(), level().data().length());
+    opened(name);
     s.status = "Opened " + name;
   }
   refresh();

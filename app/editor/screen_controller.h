@@ -119,6 +119,8 @@ class EditorScreen : public Component {
 
  private:
   void refresh();  // the ground, the markers and the labels, after a change
+  // A saved level now open under `name`: the name box, a new top view, no check shown.
+  void opened(const std::string& name);
   void refreshLabels();
   void showGround();
   void showMarkers();

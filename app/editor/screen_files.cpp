@@ -75,10 +75,7 @@ void EditorScreen::Import() {
   } else if (error = editor()->openCustom(name); !error.empty()) {
     s.status = error;
   } else {
-    s.name = name;
-    if (NameEntry) NameEntry->setText(name);
-    s.checking = false;
-    s.view = EditorView::top(level().data().width(), level().data().length());
+    opened(name);
     s.status = "Imported " + name + " from " + chosen + ": Check it before it is played";
   }
   refresh();
