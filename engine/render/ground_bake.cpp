@@ -141,10 +141,7 @@ void SceneRenderer::bakeStaticShadows(const std::vector<DrawItem>& all, Vec3 cen
     const DrawItem& d = casters[i];
     size_t n = runFrom(casters, i, sameGeometry);
     glBindVertexArray(d.mesh->vao);
-    bindInstances(i * sizeof(DrawInstance));
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub.firstIndex) * 4),
-                            static_cast<GLsizei>(n));
+    drawRun(d, i, n, nullptr);
     i += n;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);

@@ -87,12 +87,7 @@ void SceneRenderer::shadowPass(FrameStats& stats) {
       const DrawItem& d = list[i];
       size_t n = runFrom(list, i, sameGeometry);
       if (d.mesh->vao != vao) glBindVertexArray(vao = d.mesh->vao);
-      bindInstances((v.depthBase() + i) * sizeof(DrawInstance));
-      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub.firstIndex) * 4),
-                              static_cast<GLsizei>(n));
-      stats.drawCalls += 1;
-      stats.triangles += static_cast<long>(d.sub.indexCount / 3 * n);
+      drawRun(d, v.depthBase() + i, n, &stats);
       i += n;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -187,14 +182,19 @@ void SceneRenderer::submit(const std::vector<DrawItem>& list, size_t base, bool 
     boundChunk_ = d.chunk;
     if (d.texture != boundTexture_) glBindTexture(GL_TEXTURE_2D, boundTexture_ = d.texture);
     if (d.mesh->vao != boundVao_) glBindVertexArray(boundVao_ = d.mesh->vao);
-    bindInstances((base + i) * sizeof(DrawInstance));
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub.firstIndex) * 4),
-                            static_cast<GLsizei>(n));
-    stats.drawCalls += 1;
-    stats.triangles += static_cast<long>(d.sub.indexCount / 3 * n);
+    drawRun(d, base + i, n, &stats);
     i += n;
   }
+}
+
+void SceneRenderer::drawRun(const DrawItem& d, size_t first, size_t n, FrameStats* stats) {
+  bindInstances(first * sizeof(DrawInstance));
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.sub.indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(d.sub.firstIndex) * 4),
+                          static_cast<GLsizei>(n));
+  if (!stats) return;
+  stats->drawCalls += 1;
+  stats->triangles += static_cast<long>(d.sub.indexCount / 3 * n);
 }
 
 // Points the bound mesh's per-instance locations at the frame's instance buffer from `offset`.

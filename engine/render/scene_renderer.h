@@ -156,6 +156,9 @@ class SceneRenderer {
     return settings_.cheapShading ? kCheapVariant : view_.shadows ? kShadowVariant : 0;
   }
   void bindInstances(size_t offset);
+  // Draws `d`'s sub-mesh `n` times, from instance `first` of the frame's instance buffer, with
+  // the draw and its triangles counted in `stats` when given. The mesh's vertex array is bound.
+  void drawRun(const DrawItem& d, size_t first, size_t n, FrameStats* stats);
   bool ensureShadowMap(int size);
   // Depth only into `framebuffer` (`size` square) as the sun sees it through `sunViewProj`, with
   // the shadow program bound and the slope bias on.
